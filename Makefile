@@ -1,0 +1,26 @@
+# make play: set up, build, open the game in a window.  make test: set up, build, run every test.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: setup build play test clean format
+
+setup:
+	@scripts/setup.sh
+
+$(BUILD)/Makefile: CMakeLists.txt
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: setup $(BUILD)/Makefile
+	cmake --build $(BUILD) -j $(JOBS)
+
+play: build
+	$(BUILD)/gostop
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 900
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,439 @@
+// Actions: timed changes of a node, composed with sequence, spawn, repeat, speed and easing.
+//
+// Timing: an action run during a frame gets its first step in the next frame's action pass,
+// with that frame's time step. Interval actions accumulate elapsed time and call update(t)
+// with t = elapsed / duration clamped to [0, 1]; at completion update(1) is always called
+// exactly once, so end states are exact. A zero-duration interval completes on its first step.
+#pragma once
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "Ref.h"
+#include "Texture.h"
+#include "Types.h"
+
+namespace eng {
+
+class Node;
+
+class Action : public Ref {
+public:
+    virtual void startWithTarget(Node* target);
+    virtual void stop();                // detaches from the target
+    virtual void step(float dt) = 0;
+    virtual bool isDone() const = 0;
+    Node* getTarget() const { return m_target; }
+    int getTag() const { return m_tag; }
+    void setTag(int t) { m_tag = t; }
+    bool init() { return true; }
+
+protected:
+    Node* m_target = nullptr;
+    int m_tag = -1;
+};
+
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return m_duration; }
+    // Fresh copy that can run again (used by repeat and by reusing one action on many nodes).
+    virtual FiniteTimeAction* clone() const = 0;
+
+protected:
+    float m_duration = 0;
+};
+
+class ActionInterval : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override { return m_done; }
+    float getElapsed() const { return m_elapsed; }
+    // t in [0, 1]
+    virtual void update(float t) = 0;
+
+protected:
+    explicit ActionInterval(float duration);
+    float m_elapsed = 0;
+    bool m_done = false;
+};
+
+class ActionInstant : public FiniteTimeAction {
+public:
+    void step(float dt) override;
+    bool isDone() const override { return m_done; }
+    virtual void execute() = 0;
+
+protected:
+    bool m_done = false;
+};
+
+// --- interval actions --------------------------------------------------------------------------
+
+class MoveTo : public ActionInterval {
+public:
+    static MoveTo* create(float duration, Vec2 to);
+    void startWithTarget(Node* t) override;
+    void update(float t) override;
+    MoveTo* clone() const override;
+
+protected:
+    MoveTo(float d, Vec2 to) : ActionInterval(d), m_to(to) {}
+    Vec2 m_from, m_to;
+};
+
+class MoveBy : public ActionInterval {
+public:
+    static MoveBy* create(float duration, Vec2 delta);
+    void startWithTarget(Node* t) override;
+    void update(float t) override;
+    MoveBy* clone() const override;
+
+protected:
+    MoveBy(float d, Vec2 delta) : ActionInterval(d), m_delta(delta) {}
+    Vec2 m_start, m_delta;
+};
+
+class ScaleTo : public ActionInterval {
+public:
+    static ScaleTo* create(float duration, float s);
+    static ScaleTo* create(float duration, float sx, float sy);
+    void startWithTarget(Node* t) override;
+    void update(float t) override;
+    ScaleTo* clone() const override;
+
+protected:
+    ScaleTo(float d, float sx, float sy) : ActionInterval(d), m_toX(sx), m_toY(sy) {}
+    float m_fromX = 1, m_fromY = 1, m_toX, m_toY;
+};
+
+class RotateTo : public ActionInterval {
+public:
+    static RotateTo* create(float duration, float degrees); // shortest way round
+    void startWithTarget(Node* t) override;
+    void update(float t) override;
+    RotateTo* clone() const override;
+
+protected:
+    RotateTo(float d, float deg) : ActionInterval(d), m_to(deg) {}
+    float m_from = 0, m_to, m_diff = 0;
+};
+
+class RotateBy : public ActionInterval {
+public:
+    static RotateBy* create(float duration, float degrees);
+    void startWithTarget(Node* t) override;
+    void update(float t) override;
+    RotateBy* clone() const override;
+
+protected:
+    RotateBy(float d, float deg) : ActionInterval(d), m_delta(deg) {}
+    float m_start = 0, m_delta;
+};
+
+class FadeTo : public ActionInterval {
+public:
+    static FadeTo* create(float duration, uint8_t opacity);
+    void startWithTarget(Node* t) override;
+    void update(float t) override;
+    FadeTo* clone() const override;
+
+protected:
+    FadeTo(float d, uint8_t o) : ActionInterval(d), m_to(o) {}
+    uint8_t m_from = 255, m_to;
+};
+
+class FadeIn : public FadeTo { // to 255
+public:
+    static FadeIn* create(float duration);
+    FadeIn* clone() const override;
+
+protected:
+    using FadeTo::FadeTo;
+};
+
+class FadeOut : public FadeTo { // to 0
+public:
+    static FadeOut* create(float duration);
+    FadeOut* clone() const override;
+
+protected:
+    using FadeTo::FadeTo;
+};
+
+class TintTo : public ActionInterval {
+public:
+    static TintTo* create(float duration, Color3B to);
+    void startWithTarget(Node* t) override;
+    void update(float t) override;
+    TintTo* clone() const override;
+
+protected:
+    TintTo(float d, Color3B c) : ActionInterval(d), m_to(c) {}
+    Color3B m_from, m_to;
+};
+
+// Toggles visibility `times` times over the duration; restores the original visibility at the end.
+class Blink : public ActionInterval {
+public:
+    static Blink* create(float duration, int times);
+    void startWithTarget(Node* t) override;
+    void update(float t) override;
+    void stop() override;
+    Blink* clone() const override;
+
+protected:
+    Blink(float d, int n) : ActionInterval(d), m_times(n) {}
+    int m_times;
+    bool m_originalVisible = true;
+};
+
+class DelayTime : public ActionInterval {
+public:
+    static DelayTime* create(float duration);
+    void update(float) override {}
+    DelayTime* clone() const override;
+
+protected:
+    using ActionInterval::ActionInterval;
+};
+
+// Runs its actions one after another; time left over by one step flows into the next.
+class Sequence : public ActionInterval {
+public:
+    static Sequence* create(std::initializer_list<FiniteTimeAction*> actions); // nulls skipped
+    static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+    void startWithTarget(Node* t) override;
+    void step(float dt) override;
+    void stop() override;
+    void update(float) override {}
+    Sequence* clone() const override;
+    ~Sequence() override;
+
+protected:
+    explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
+    std::vector<FiniteTimeAction*> m_actions; // retained
+    size_t m_current = 0;
+};
+
+// Runs its actions together; lasts as long as the longest.
+class Spawn : public ActionInterval {
+public:
+    static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
+    static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+    void startWithTarget(Node* t) override;
+    void step(float dt) override;
+    void stop() override;
+    void update(float) override {}
+    Spawn* clone() const override;
+    ~Spawn() override;
+
+protected:
+    explicit Spawn(const std::vector<FiniteTimeAction*>& actions);
+    std::vector<FiniteTimeAction*> m_actions; // retained
+};
+
+class Repeat : public ActionInterval {
+public:
+    static Repeat* create(FiniteTimeAction* action, unsigned times);
+    void startWithTarget(Node* t) override;
+    void step(float dt) override;
+    void stop() override;
+    void update(float) override {}
+    Repeat* clone() const override;
+    ~Repeat() override;
+
+protected:
+    Repeat(FiniteTimeAction* a, unsigned times);
+    FiniteTimeAction* m_inner;
+    unsigned m_times, m_done_count = 0;
+};
+
+// A frame animation over texture rectangles (or whole textures), delayPerUnit seconds each.
+struct AnimationFrame {
+    RefPtr<Texture2D> texture;
+    Rect rect; // in pixels; empty = whole texture
+};
+
+class Animate : public ActionInterval {
+public:
+    static Animate* create(const std::vector<AnimationFrame>& frames, float delayPerUnit,
+                           bool restoreOriginalFrame = false);
+    void startWithTarget(Node* t) override;
+    void update(float t) override;
+    void stop() override;
+    Animate* clone() const override;
+
+protected:
+    Animate(const std::vector<AnimationFrame>& frames, float delay, bool restore);
+    std::vector<AnimationFrame> m_frames;
+    float m_delay;
+    bool m_restore;
+    int m_lastFrame = -1;
+    RefPtr<Texture2D> m_origTexture;
+    Rect m_origRect;
+};
+
+// A camera orbiting the target: only the turn about the vertical axis (angleX deltas 0) is
+// shown, as the node's rotation about y. Angles in degrees.
+class OrbitCamera : public ActionInterval {
+public:
+    static OrbitCamera* create(float duration, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
+                               float angleX, float deltaAngleX);
+    void startWithTarget(Node* t) override;
+    void update(float t) override;
+    OrbitCamera* clone() const override;
+
+protected:
+    OrbitCamera(float d, float r, float dr, float z, float dz, float x, float dx);
+    float m_radius, m_deltaRadius, m_angleZ, m_deltaAngleZ, m_angleX, m_deltaAngleX;
+};
+
+// Changes the pace of its inner action (factor 2 = twice as fast). Not finite-time itself.
+class Speed : public Action {
+public:
+    static Speed* create(ActionInterval* action, float speed);
+    void startWithTarget(Node* t) override;
+    void stop() override;
+    void step(float dt) override;
+    bool isDone() const override;
+    void setSpeed(float s) { m_speed = s; }
+    float getSpeed() const { return m_speed; }
+    ~Speed() override;
+
+protected:
+    Speed(ActionInterval* a, float s);
+    ActionInterval* m_inner;
+    float m_speed;
+};
+
+class RepeatForever : public Action {
+public:
+    static RepeatForever* create(ActionInterval* action);
+    void startWithTarget(Node* t) override;
+    void stop() override;
+    void step(float dt) override;
+    bool isDone() const override { return false; }
+    ~RepeatForever() override;
+
+protected:
+    explicit RepeatForever(ActionInterval* a);
+    ActionInterval* m_inner;
+};
+
+// --- easing ------------------------------------------------------------------------------------
+
+class ActionEase : public ActionInterval {
+public:
+    void startWithTarget(Node* t) override;
+    void stop() override;
+    void update(float t) override;
+    virtual float ease(float t) const = 0;
+    ~ActionEase() override;
+
+protected:
+    explicit ActionEase(ActionInterval* inner);
+    ActionInterval* m_inner;
+};
+
+class EaseOut : public ActionEase { // t^(1/rate)
+public:
+    static EaseOut* create(ActionInterval* action, float rate);
+    float ease(float t) const override;
+    EaseOut* clone() const override;
+
+protected:
+    EaseOut(ActionInterval* a, float rate) : ActionEase(a), m_rate(rate) {}
+    float m_rate;
+};
+
+class EaseIn : public ActionEase { // t^rate
+public:
+    static EaseIn* create(ActionInterval* action, float rate);
+    float ease(float t) const override;
+    EaseIn* clone() const override;
+
+protected:
+    EaseIn(ActionInterval* a, float rate) : ActionEase(a), m_rate(rate) {}
+    float m_rate;
+};
+
+class EaseBackIn : public ActionEase {
+public:
+    static EaseBackIn* create(ActionInterval* action);
+    float ease(float t) const override;
+    EaseBackIn* clone() const override;
+
+protected:
+    using ActionEase::ActionEase;
+};
+
+class EaseBackOut : public ActionEase {
+public:
+    static EaseBackOut* create(ActionInterval* action);
+    float ease(float t) const override;
+    EaseBackOut* clone() const override;
+
+protected:
+    using ActionEase::ActionEase;
+};
+
+class EaseElasticOut : public ActionEase {
+public:
+    static EaseElasticOut* create(ActionInterval* action, float period = 0.3f);
+    float ease(float t) const override;
+    EaseElasticOut* clone() const override;
+
+protected:
+    EaseElasticOut(ActionInterval* a, float p) : ActionEase(a), m_period(p) {}
+    float m_period;
+};
+
+// --- instant actions ---------------------------------------------------------------------------
+
+class CallFunc : public ActionInstant {
+public:
+    static CallFunc* create(const std::function<void()>& fn);
+    void execute() override;
+    CallFunc* clone() const override;
+
+protected:
+    explicit CallFunc(std::function<void()> fn) : m_fn(std::move(fn)) {}
+    std::function<void()> m_fn;
+};
+
+class Show : public ActionInstant {
+public:
+    static Show* create();
+    void execute() override;
+    Show* clone() const override;
+};
+
+class Hide : public ActionInstant {
+public:
+    static Hide* create();
+    void execute() override;
+    Hide* clone() const override;
+};
+
+class Place : public ActionInstant {
+public:
+    static Place* create(Vec2 pos);
+    void execute() override;
+    Place* clone() const override;
+
+protected:
+    explicit Place(Vec2 p) : m_pos(p) {}
+    Vec2 m_pos;
+};
+
+// Removes the target from its parent (with cleanup).
+class RemoveSelf : public ActionInstant {
+public:
+    static RemoveSelf* create();
+    void execute() override;
+    RemoveSelf* clone() const override;
+};
+
+} // namespace eng

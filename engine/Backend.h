@@ -1,0 +1,62 @@
+// The small interface each backend (window, offscreen, headless) implements, and the frame
+// loop that runs the director over it.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Audio.h"
+#include "Event.h"
+#include "Renderer.h"
+#include "Texture.h"
+
+namespace eng {
+
+struct InputEvent {
+    enum Kind { TouchDown, TouchMove, TouchUp, Key, Quit } kind;
+    Vec2 location;     // design coordinates
+    KeyCode key = KeyCode::Unknown;
+    bool pressed = false;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Pictures: full pixels when the backend draws, only the size when headless.
+    virtual Texture2D* loadTexture(const std::string& fullPath) = 0; // not autoreleased; null if unreadable
+    // A TrueType text as a texture (white on transparent, multiply by colour); lines at '\n'.
+    virtual Texture2D* renderText(const std::string& fontFullPath, float size, const std::string& utf8,
+                                  int align /*0 left, 1 centre, 2 right*/) = 0;
+    virtual Renderer& renderer() = 0;
+    virtual std::unique_ptr<AudioDevice> createAudio() = 0;
+    virtual void pollInput(std::vector<InputEvent>& out) = 0;
+    virtual void beginFrame() = 0;
+    virtual void endFrame() = 0;                    // present
+    virtual bool savePNG(const std::string& path) = 0; // the last frame
+    // True when frames follow the wall clock (the window); false for the virtual clock.
+    virtual bool realTime() const = 0;
+
+    static Backend* current();             // the one in use
+    static void setCurrent(Backend* b);
+};
+
+enum class BackendKind { Window, Offscreen, Headless };
+
+struct RunOptions {
+    BackendKind kind = BackendKind::Window;
+    int windowWidth = 540, windowHeight = 900;
+    std::string title;
+    double endAtSeconds = -1;                        // --for
+    std::vector<std::pair<std::string, double>> shots; // --shot FILE@SECONDS
+};
+
+// Creates a backend; on failure returns null and sets `error` (e.g. no display).
+std::unique_ptr<Backend> createBackend(const RunOptions& options, std::string& error);
+
+// The frame loop: input -> dispatch -> director frame -> draw -> present, until the director
+// ends, the window closes, the --for time passes, or the last shot is written. `perFrame`, if
+// set, runs before each frame's input dispatch (drivers inject input there).
+int runLoop(Backend& backend, const RunOptions& options, const std::function<void()>& perFrame = {});
+
+} // namespace eng

@@ -1,0 +1,152 @@
+// The director: running scene, transitions, the engine clock, the scheduler of timers and
+// per-frame updates, the action pass, and the main-thread hand-over.
+#pragma once
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Event.h"
+#include "Node.h"
+#include "Sprites.h"
+
+namespace eng {
+
+class Backend;
+
+// Timers and per-frame updates of nodes, keyed by (node, key). Runs on the main thread.
+class Scheduler {
+public:
+    void scheduleUpdate(Node* node);
+    void unscheduleUpdate(Node* node);
+    void schedule(Node* node, const std::function<void(float)>& cb, float interval, unsigned repeat, float delay,
+                  const std::string& key); // repeat = number of extra runs; UINT_MAX = for ever
+    void unschedule(Node* node, const std::string& key);
+    bool isScheduled(const Node* node, const std::string& key) const;
+    void unscheduleAllForTarget(Node* node);
+    // Thread-safe: fn runs on the main thread at the start of the next scheduler pass.
+    void performFunctionInMainThread(std::function<void()> fn);
+    void update(float dt);
+    int timerCount() const;
+
+private:
+    struct Timer {
+        Node* node;
+        std::string key;
+        std::function<void(float)> cb;
+        float interval, elapsed, delay;
+        unsigned repeat, runs;
+        bool useDelay, removed;
+    };
+    std::vector<Node*> m_updates;
+    std::vector<Timer> m_timers;
+    bool m_inUpdate = false;
+    std::mutex m_mutex;
+    std::vector<std::function<void()>> m_mainThreadFns;
+};
+
+// Steps every running action once per frame; done actions are removed and released.
+class ActionManager {
+public:
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    Action* getActionByTag(int tag, const Node* target) const;
+    int getNumberOfRunningActionsInTarget(const Node* target) const;
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    void update(float dt);
+    int totalActions() const { return (int)m_actions.size(); }
+
+private:
+    struct Entry {
+        Action* action; // retained
+        Node* target;   // retained while the action runs
+        bool paused;
+        bool removed;
+    };
+    std::vector<Entry> m_actions;
+};
+
+// A scene that fades the old scene out to black and the new one in (each half of the time).
+class TransitionFade : public Scene {
+public:
+    static TransitionFade* create(float duration, Scene* next, Color3B color = Color3B::black());
+    Scene* getInScene() const { return m_in.get(); }
+    float getDuration() const { return m_duration; }
+    void onEnter() override;
+    void onExit() override;
+    void visit(Renderer& r, const DrawState& parent) override;
+    void update(float dt) override;
+
+private:
+    RefPtr<Scene> m_in, m_out;
+    float m_duration = 0.3f, m_elapsed = 0;
+    Color3B m_color;
+    bool m_finished = false;
+};
+
+class Director {
+public:
+    static Director& getInstance();
+
+    void runWithScene(Scene* scene);
+    // Takes effect at the start of the next frame (as with every replacement).
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return m_running.get(); }
+
+    // Design resolution (exact fit: the whole design area stretched over the window).
+    void setDesignResolutionSize(float width, float height) { m_design = Size(width, height); }
+    Size getWinSize() const { return m_design; }
+    Size getVisibleSize() const { return m_design; }
+    Vec2 getVisibleOrigin() const { return {0, 0}; }
+
+    void setAnimationInterval(double seconds) { m_animationInterval = seconds; }
+    double getAnimationInterval() const { return m_animationInterval; }
+    void setDisplayStats(bool on) { m_displayStats = on; }
+    void stopAnimation() { m_animating = false; }
+    void startAnimation() { m_animating = true; }
+    bool isAnimating() const { return m_animating; }
+    // Whole-engine pause: timers and actions stop, drawing goes on.
+    void pause();
+    void resume();
+    bool isPaused() const { return m_paused; }
+    void end() { m_ending = true; }
+    bool isEnding() const { return m_ending; }
+
+    // The one engine clock: seconds of game time since start.
+    double getTotalTime() const { return m_totalTime; }
+    unsigned getTotalFrames() const { return m_frames; }
+
+    Scheduler& getScheduler() { return m_scheduler; }
+    ActionManager& getActionManager() { return m_actions; }
+    EventDispatcher& getEventDispatcher() { return m_events; }
+
+    // One frame: pending scene change, scheduler, actions, autorelease drain, then drawing
+    // (when the backend draws). Input must have been dispatched before.
+    void mainLoop(float dt);
+    void drawScene(Renderer& r);
+
+    // For tests and for the end of the app: drop the running scene, listeners, timers, actions.
+    void reset();
+
+private:
+    Director() = default;
+    void setNextScene();
+
+    RefPtr<Scene> m_running, m_next;
+    Size m_design{960, 1600};
+    double m_animationInterval = 1.0 / 60;
+    double m_totalTime = 0;
+    unsigned m_frames = 0;
+    bool m_displayStats = false, m_animating = true, m_paused = false, m_ending = false;
+    Scheduler m_scheduler;
+    ActionManager m_actions;
+    EventDispatcher m_events;
+};
+
+} // namespace eng

@@ -1,0 +1,108 @@
+// Input events: a single touch (the mouse in the window) and keys, dispatched to listeners.
+//
+// Touch listeners registered with scene-graph priority are asked topmost node first (the
+// reverse of drawing order). A listener is skipped while its node is not running, is paused,
+// or the listener is disabled. If the began handler returns true, that listener owns the touch
+// (moved/ended/cancelled go to it); if it also swallows, no further listener sees the touch.
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "Ref.h"
+#include "Types.h"
+
+namespace eng {
+
+class Node;
+
+class Touch {
+public:
+    int getId() const { return m_id; }
+    Vec2 getLocation() const { return m_location; }      // design coordinates, y up
+    Vec2 getStartLocation() const { return m_start; }
+    Vec2 getPreviousLocation() const { return m_previous; }
+    Vec2 getDelta() const { return m_location - m_previous; }
+    void setTouchInfo(int id, Vec2 location, Vec2 start, Vec2 previous) {
+        m_id = id; m_location = location; m_start = start; m_previous = previous;
+    }
+
+private:
+    int m_id = 0;
+    Vec2 m_location, m_start, m_previous;
+};
+
+class Event {
+public:
+    void stopPropagation() { m_stopped = true; }
+    bool isStopped() const { return m_stopped; }
+
+private:
+    bool m_stopped = false;
+};
+
+enum class KeyCode { Unknown, Back, Menu, Enter, Space, Other };
+
+class EventListener : public Ref {
+public:
+    void setEnabled(bool on) { m_enabled = on; }
+    bool isEnabled() const { return m_enabled; }
+    Node* getNode() const { return m_node; }
+    bool init() { return true; }
+
+protected:
+    friend class EventDispatcher;
+    Node* m_node = nullptr; // not retained; the dispatcher drops listeners of a node on request
+    bool m_enabled = true;
+    bool m_registered = false;
+};
+
+class EventListenerTouchOneByOne : public EventListener {
+public:
+    static EventListenerTouchOneByOne* create();
+    void setSwallowTouches(bool on) { m_swallow = on; }
+    bool isSwallowTouches() const { return m_swallow; }
+    std::function<bool(Touch*, Event*)> onTouchBegan;
+    std::function<void(Touch*, Event*)> onTouchMoved;
+    std::function<void(Touch*, Event*)> onTouchEnded;
+    std::function<void(Touch*, Event*)> onTouchCancelled;
+
+private:
+    bool m_swallow = false;
+};
+
+class EventListenerKeyboard : public EventListener {
+public:
+    static EventListenerKeyboard* create();
+    std::function<void(KeyCode, Event*)> onKeyPressed;
+    std::function<void(KeyCode, Event*)> onKeyReleased;
+};
+
+class EventDispatcher {
+public:
+    // Retains the listener until it is removed.
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(Node* node, bool recursive = false);
+    void removeAllEventListeners();
+    void pauseEventListenersForTarget(Node* node);
+    void resumeEventListenersForTarget(Node* node);
+    int listenerCount() const { return (int)m_listeners.size(); }
+
+    // Input from the backend (locations in design coordinates).
+    void dispatchTouchBegan(Vec2 location);
+    void dispatchTouchMoved(Vec2 location);
+    void dispatchTouchEnded(Vec2 location);
+    void dispatchTouchCancelled();
+    void dispatchKey(KeyCode key, bool pressed);
+    bool isTouchActive() const { return m_touchActive; }
+
+private:
+    std::vector<EventListenerTouchOneByOne*> touchListenersInOrder() const;
+    std::vector<EventListener*> m_listeners; // retained
+    std::vector<EventListenerTouchOneByOne*> m_claimed; // owners of the active touch, retained
+    Touch m_touch;
+    bool m_touchActive = false;
+    int m_nextTouchId = 0;
+};
+
+} // namespace eng

@@ -1,0 +1,66 @@
+// Intrusive reference counting with an autorelease pool drained once per frame.
+//
+// The create pattern: T::create(...) returns an object already handed to the pool;
+// whoever keeps it calls retain() (a parent keeps its children, an action its target).
+// An object released from inside its own callback stays alive until the pool drains.
+#pragma once
+#include <utility>
+#include <vector>
+
+namespace eng {
+
+class Ref {
+public:
+    Ref() = default;
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    virtual ~Ref() = default;
+
+    void retain() { ++m_refCount; }
+    void release();            // deletes at zero
+    Ref* autorelease();        // one release at the next drain
+    int getReferenceCount() const { return m_refCount; }
+
+private:
+    int m_refCount = 1;
+};
+
+class AutoreleasePool {
+public:
+    static void add(Ref* obj);
+    // Releases everything added so far (objects added while draining wait for the next drain).
+    static void drain();
+    static int pendingCount();
+};
+
+// Construct, init, autorelease: the body of nearly every create().
+template <class T, class... Args> T* makeAutoreleased(Args&&... args) {
+    T* obj = new T(std::forward<Args>(args)...);
+    if (!obj->init()) {
+        delete obj;
+        return nullptr;
+    }
+    obj->autorelease();
+    return obj;
+}
+
+// A retaining handle, for owners that are not nodes (tests, caches, game objects).
+template <class T> class RefPtr {
+public:
+    RefPtr() = default;
+    RefPtr(T* p) : m_p(p) { if (m_p) m_p->retain(); }
+    RefPtr(const RefPtr& o) : RefPtr(o.m_p) {}
+    RefPtr(RefPtr&& o) noexcept : m_p(std::exchange(o.m_p, nullptr)) {}
+    RefPtr& operator=(RefPtr o) noexcept { std::swap(m_p, o.m_p); return *this; }
+    ~RefPtr() { if (m_p) m_p->release(); }
+    T* get() const { return m_p; }
+    T* operator->() const { return m_p; }
+    T& operator*() const { return *m_p; }
+    explicit operator bool() const { return m_p != nullptr; }
+    void reset(T* p = nullptr) { *this = RefPtr(p); }
+
+private:
+    T* m_p = nullptr;
+};
+
+} // namespace eng
