@@ -1,0 +1,152 @@
+// The turn engine of one player (1 user, 0 computer): plays a hand card, turns over the
+// deck, resolves the captures and special events and runs the turn-end chain. Every step
+// starts an animation, effect or popup and continues in its completion callback.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "engine/Ref.h"
+
+class AppManager;
+class Card;
+class BadakClosedSlot;
+class BadakOpenedSlot;
+class UserClosedSlot;
+class UserOpenedSlot;
+class RoundScene;
+class GameMain;
+
+class GameManager : public eng::Ref {
+public:
+    using Next = std::function<void()>;
+
+    // Returns the engine holding one reference for its creator (kept in G for the process).
+    static GameManager* create(int user);
+    explicit GameManager(int user);
+
+    void init_game_manager();
+    void SetScene(RoundScene* scene) { m_pScene = scene; }
+    void SetGameMain(GameMain* main) { m_pGameMain = main; }
+
+    // --- playing a hand card ---
+    void UserTurnStart();
+    void UserCardSelect(int index);
+    void onCompleteUserCardSelect(Card* card);
+    void UserSelectCardPutDown(Card* card);
+    void UserSelectBonusCardPutDown(Card* card);
+    void UserSelectThreeCardPutDown(Card* card);
+    void onShakeComplete(Card* card, int first, int second);
+    void UserSelectSpecialBombCardPutDown(Card* card);
+    void onToPlayerFromTable(Card* card);
+
+    // --- the computer player's card choice (indexes into the hand) ---
+    int ComAILevel0();
+    int ComAILevel1();
+    int ComAILevel2();
+
+    // --- deck flip and capture resolution ---
+    void UserBadakCardTurn();
+    void UserBadakTurnCardPutDown(Card* card);
+    void UserBadakTurnBonusCardPutDown(Card* card);
+    void UserBadakCardGet();
+    void BadakSlotCardGet(int slot, Next next);
+    void BadakSlotCardCheckGet(int slot, Next next);
+    void BadakSlotCardAllGet(int slot, Next next);
+    void BadakSlotCardSelect(int slot, Next next);
+    void BadakSlotCardSelectCommon(int slot, int index, Next next);
+    void BadakSlotCardGetBySelectIndex(int slot, int index, Next next);
+    void LastTurnBBukCardGet(int slot, Next next);
+    void ReceivePee();
+    void set_event_money(int units);
+
+    // --- turn end ---
+    void CheckFinalTurnRemainCard();
+    void CheckSSakssl();
+    void CheckReceivePee();
+    void CheckGwang();
+    void CheckGodori();
+    void CheckHongDan();
+    void CheckChungDan();
+    void CheckChoDan();
+    void CheckGodoriBisang();
+    void CheckHongDanBisang();
+    void CheckChungDanBisang();
+    void CheckChoDanBisang();
+    void UserTurnEnd();
+    void CalcScale();
+
+    // The twelve shown-once flags, in this order.
+    enum ShownFlag {
+        kShownGwang3Bi,
+        kShownGwang3,
+        kShownGwang4,
+        kShownGwang5,
+        kShownGodori,
+        kShownHongDan,
+        kShownChungDan,
+        kShownChoDan,
+        kAlertGodori,
+        kAlertHongDan,
+        kAlertChungDan,
+        kAlertChoDan,
+        kShownCount
+    };
+
+    AppManager* m_pAppManager = nullptr;
+    int32_t m_iUser;
+    int32_t m_iPutSlot = -1;
+    int32_t m_iTurnSlot = -1;
+    int32_t m_iTurnCount = 0;
+    int32_t m_iBBukCount = 0;
+    int32_t m_iShakeCount = 0;
+    int32_t m_iBombCount = 0;
+    int32_t m_iGoCount = 0;
+    int32_t m_iScore = 0;
+    int32_t m_iViDuvuScore = 7;
+    int32_t m_iStealPee = 0;
+    bool m_bShown[kShownCount] = {};
+    bool m_bMungBak = false;
+    bool m_bGoBak = false;
+    bool m_bGwangBak = false;
+    bool m_bPeeBak = false;
+    bool m_bChongTongGo = false;
+    int64_t m_lScale = 1;
+    int32_t m_iNagariScale = 1, m_iShakeScale = 1, m_iBombScale = 1, m_iMungScale = 1, m_iGoScale = 1,
+            m_iGwangBakScale = 1, m_iPeeBakScale = 1, m_iGoBakScale = 1;
+    RoundScene* m_pScene = nullptr;
+    GameMain* m_pGameMain = nullptr;
+    BadakClosedSlot* m_pDeck = nullptr;
+    BadakOpenedSlot* m_pFloor = nullptr;
+    UserClosedSlot* m_pHand = nullptr;
+    UserOpenedSlot* m_pCaptured = nullptr;
+    UserClosedSlot* m_pOppHand = nullptr;
+    UserOpenedSlot* m_pOppCaptured = nullptr;
+
+private:
+    GameManager* Opponent() const;
+    bool HandEmpty() const;
+    void PlayAsPlainCard(Card* card);
+    void LandOnFloor(Card* card, bool emphasis, Next next);
+    void FinishBomb(int blanks);
+    void AfterBombAnnouncement();
+    void AfterChongTongCheck();
+    void ObtainCard(Card* card, Next next);
+    void MoveToCaptured(Card* card, Next next);
+    void StealOne(int value, Next next);
+    void StuckAnnouncement(int slot, Next next);
+    void ShowPopupThen(int kind, Next next);
+    void ShowMoneyThen(int kind, Next next);
+    void ShowCombination(ShownFlag flag, int kind, Next next);
+    void ShowAlert(ShownFlag flag, int kind, Next next);
+    void NotifyCapture(Card* card);
+    void CollectDeckCard();
+};
+
+// Multiplier from its factors: the product of the eight factors (32-bit), times the mission
+// multiplier when one applies (64-bit, capped at 999,999,999,999), never below 1.
+struct ScaleFactors {
+    int32_t nagari = 1, shake = 1, bomb = 1, mung = 1, go = 1, gwangBak = 1, peeBak = 1, goBak = 1;
+};
+ScaleFactors ComputeScaleFactors(int nagariCount, int shakeCount, int bombCount, int goCount, bool mungBak,
+                                 bool gwangBak, bool peeBak, bool goBak);
+int64_t ComputeScale(const ScaleFactors& f, bool missionApplies, int64_t missionScale);
