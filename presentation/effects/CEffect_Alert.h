@@ -1,0 +1,18 @@
+// One-card-short warning: marks the board while both hands hold cards, then ends at once.
+#pragma once
+#include <functional>
+
+#include "presentation/ZemNode.h"
+
+class CEffect_Alert : public ZemNode {
+public:
+    // The callback is kept per instance and called once when the effect ends.
+    static CEffect_Alert* create(int who, int kind, std::function<void()> callback);
+
+    bool init() override;
+    void onEnterTransitionDidFinish() override;
+
+    int m_iWho = 0;
+    int m_iKind = 0; // 1 red-poem, 2 blue, 3 grass ribbons, 4 godori
+    std::function<void()> m_callback;
+};
