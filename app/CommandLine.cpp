@@ -1,0 +1,184 @@
+#include "app/CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+bool parseSeconds(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v) || v < 0) return false;
+    out = v;
+    return true;
+}
+
+bool parseInt(const std::string& text, int& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || end != text.c_str() + text.size() || v < 1 || v > 16384) return false;
+    out = (int)v;
+    return true;
+}
+
+using Apply = std::function<bool(RunSettings&, const std::string& value, std::string& error)>;
+
+struct OptionSpec {
+    const char* name;
+    const char* valueName; // null: a flag without value
+    const char* help;
+    Apply apply;
+};
+
+bool setKind(RunSettings& s, eng::BackendKind kind, std::string& error) {
+    if (s.kindGiven && s.kind != kind) {
+        error = "--headless and --offscreen exclude each other";
+        return false;
+    }
+    s.kind = kind;
+    s.kindGiven = true;
+    return true;
+}
+
+// New options are added as rows here (and a field of RunSettings).
+const std::vector<OptionSpec>& optionTable() {
+    static const std::vector<OptionSpec> table = {
+        {"--headless", nullptr, "run without window or pictures (virtual clock)",
+         [](RunSettings& s, const std::string&, std::string& e) { return setKind(s, eng::BackendKind::Headless, e); }},
+        {"--offscreen", nullptr, "draw into memory instead of a window (virtual clock)",
+         [](RunSettings& s, const std::string&, std::string& e) { return setKind(s, eng::BackendKind::Offscreen, e); }},
+        {"--shot", "FILE@SECONDS", "write a PNG of the screen at that game time (repeatable; offscreen)",
+         [](RunSettings& s, const std::string& v, std::string& e) {
+             size_t at = v.rfind('@');
+             double secs = 0;
+             if (at == std::string::npos || at == 0 || !parseSeconds(v.substr(at + 1), secs)) {
+                 e = "--shot expects FILE@SECONDS, got '" + v + "'";
+                 return false;
+             }
+             s.shots.emplace_back(v.substr(0, at), secs);
+             return true;
+         }},
+        {"--for", "SECONDS", "end after that many seconds of game time",
+         [](RunSettings& s, const std::string& v, std::string& e) {
+             if (!parseSeconds(v, s.forSeconds) || s.forSeconds <= 0) {
+                 e = "--for expects a positive number of seconds, got '" + v + "'";
+                 return false;
+             }
+             return true;
+         }},
+        {"--save-dir", "DIR", "folder of the save file",
+         [](RunSettings& s, const std::string& v, std::string& e) {
+             if (v.empty()) {
+                 e = "--save-dir expects a folder";
+                 return false;
+             }
+             s.saveDir = v;
+             return true;
+         }},
+        {"--assets", "DIR", "folder of the game's pictures, sounds and font",
+         [](RunSettings& s, const std::string& v, std::string& e) {
+             if (v.empty()) {
+                 e = "--assets expects a folder";
+                 return false;
+             }
+             s.assetDir = v;
+             return true;
+         }},
+        {"--size", "WxH", "window size in pixels (default 540x900)",
+         [](RunSettings& s, const std::string& v, std::string& e) {
+             size_t x = v.find('x');
+             int w = 0, h = 0;
+             if (x == std::string::npos || !parseInt(v.substr(0, x), w) || !parseInt(v.substr(x + 1), h)) {
+                 e = "--size expects WIDTHxHEIGHT (1..16384 each), got '" + v + "'";
+                 return false;
+             }
+             s.width = w;
+             s.height = h;
+             return true;
+         }},
+        {"--help", nullptr, "show this text",
+         [](RunSettings& s, const std::string&, std::string&) {
+             s.help = true;
+             return true;
+         }},
+    };
+    return table;
+}
+
+const OptionSpec* findOption(const std::string& name) {
+    for (const OptionSpec& o : optionTable())
+        if (name == o.name) return &o;
+    return nullptr;
+}
+
+} // namespace
+
+CommandLine::Result CommandLine::Parse(int argc, const char* const* argv, RunSettings& out, std::string& error) {
+    RunSettings s;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        bool inlineValue = false;
+        size_t eq = arg.find('=');
+        if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            inlineValue = true;
+        }
+        const OptionSpec* opt = findOption(arg);
+        if (!opt) {
+            error = "unknown option '" + arg + "'";
+            return Result::Error;
+        }
+        if (opt->valueName && !inlineValue) {
+            if (i + 1 >= argc) {
+                error = std::string(opt->name) + " expects " + opt->valueName;
+                return Result::Error;
+            }
+            value = argv[++i];
+        } else if (!opt->valueName && inlineValue) {
+            error = std::string(opt->name) + " takes no value";
+            return Result::Error;
+        }
+        if (!opt->apply(s, value, error)) return Result::Error;
+    }
+    if (!s.shots.empty()) {
+        if (s.kindGiven && s.kind == eng::BackendKind::Headless) {
+            error = "--shot needs pictures: use it with --offscreen, not --headless";
+            return Result::Error;
+        }
+        if (!s.kindGiven) {
+            s.kind = eng::BackendKind::Offscreen;
+            s.kindGiven = true;
+        }
+    }
+    out = s;
+    return s.help ? Result::Help : Result::Run;
+}
+
+std::string CommandLine::Usage() {
+    std::string text = "usage: gostop [options]\n";
+    for (const OptionSpec& o : optionTable()) {
+        std::string left = std::string("  ") + o.name + (o.valueName ? std::string(" ") + o.valueName : "");
+        if (left.size() < 26) left.resize(26, ' ');
+        text += left + " " + o.help + "\n";
+    }
+    return text;
+}
+
+eng::RunOptions CommandLine::ToRunOptions(const RunSettings& settings) {
+    eng::RunOptions o;
+    o.kind = settings.kind;
+    o.windowWidth = settings.width;
+    o.windowHeight = settings.height;
+    o.title = "CZemViZoviZirov";
+    o.endAtSeconds = settings.forSeconds;
+    o.shots = settings.shots;
+    return o;
+}

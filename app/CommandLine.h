@@ -1,0 +1,29 @@
+// The command line of the gostop program: a table of options parsed into RunSettings.
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Backend.h"
+
+struct RunSettings {
+    eng::BackendKind kind = eng::BackendKind::Window;
+    bool kindGiven = false;
+    std::vector<std::pair<std::string, double>> shots; // file, seconds of game time
+    double forSeconds = -1;                            // -1: until the window closes
+    std::string saveDir;                               // empty: the default writable folder
+    std::string assetDir;                              // empty: the default asset folder
+    int width = 540, height = 900;
+    bool help = false;
+};
+
+class CommandLine {
+  public:
+    enum class Result { Run, Help, Error };
+
+    // Parses argv[1..]; on Error, `error` names the problem.
+    static Result Parse(int argc, const char* const* argv, RunSettings& out, std::string& error);
+    static std::string Usage();
+    // The options for the engine's frame loop.
+    static eng::RunOptions ToRunOptions(const RunSettings& settings);
+};
