@@ -1,0 +1,60 @@
+// The desktop stand-in for the Java layer: answers every Java method of the game in C++.
+// Answers that the phone delivers later reach the native methods on the next frame.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/JavaLayer.h"
+
+class DesktopJavaLayer : public JavaLayer {
+  public:
+    // What may be made to fail, for trying the game's failure paths.
+    struct Options {
+        bool network = true;   // isNetwork; without it cloud requests and ads fail too
+        bool cloudSave = true; // uploads answer 100, else kCloudFailCode
+        bool cloudLoad = true; // downloads answer 200 / -202, else kCloudFailCode
+        bool ads = true;       // full-screen ads answer 0 / rewarded 0, else refused
+        // Parses a list such as "network,cloud,ads" (also "cloudsave", "cloudload"); unknown
+        // words are put into `unknown`.
+        static Options fromFailList(const std::string& list, std::vector<std::string>* unknown = nullptr);
+        // From the environment variable GOSTOP_DESKTOP_FAIL (all working when unset).
+        static Options fromEnvironment();
+    };
+
+    static constexpr int kCloudFailCode = -1;
+    static constexpr int kInterstitialFailCode = 3;
+    static constexpr int kRewardCancelCode = 1; // ads refused
+    static constexpr int kRewardNoNetworkCode = 100;
+    static constexpr int kReviewNotShownCode = 0;
+    static constexpr const char* kSaveFileName = "uZemVizoviZirov.100";
+    static constexpr const char* kCloudFolder = "cloud/";
+    static constexpr const char* kPrevSaveFile = "prevsave.txt";
+    static constexpr size_t kRecordSize = 1348;
+
+    DesktopJavaLayer() : DesktopJavaLayer(Options{}) {}
+    explicit DesktopJavaLayer(Options options);
+
+    JavaResult call(const std::string& cls, const std::string& method, const std::string& signature,
+                    const std::vector<JavaArg>& args) override;
+
+    Options& options() { return m_options; }
+    // Every call received, as "class.method signature", oldest first.
+    const std::vector<std::string>& calls() const { return m_calls; }
+    // The cloud copy of the save file.
+    static std::string cloudFilePath();
+    bool isSignedIn() const { return m_signedIn; }
+    bool hasLoadedData() const { return m_hasLoaded; }
+
+  private:
+    JavaResult answer(const std::string& cls, const std::string& method, const std::vector<JavaArg>& args);
+    void cloudSave();
+    void cloudLoad();
+    void chkPrevSave();
+
+    Options m_options;
+    std::vector<std::string> m_calls;
+    std::vector<uint8_t> m_loaded;
+    bool m_hasLoaded = false;
+    bool m_signedIn = false;
+};
