@@ -1,0 +1,121 @@
+// The one frame loop of every backend.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "engine/Audio.h"
+#include "engine/Backend.h"
+#include "engine/Director.h"
+#include "engine/backend/SdlRenderer.h"
+
+namespace eng {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Sums of the frame interval drift below the exact time; a time counts as reached within this.
+constexpr double kTimeSlack = 1e-6;
+constexpr double kMaxRealStep = 0.1;
+
+// Returns false on Quit (the events after it are dropped with the window).
+bool dispatchInput(const std::vector<InputEvent>& input, EventDispatcher& events) {
+    for (const InputEvent& e : input) {
+        switch (e.kind) {
+        case InputEvent::TouchDown:
+            events.dispatchTouchBegan(e.location);
+            break;
+        case InputEvent::TouchMove:
+            events.dispatchTouchMoved(e.location);
+            break;
+        case InputEvent::TouchUp:
+            events.dispatchTouchEnded(e.location);
+            break;
+        case InputEvent::Key:
+            events.dispatchKey(e.key, e.pressed);
+            break;
+        case InputEvent::Quit:
+            return false;
+        }
+    }
+    return true;
+}
+
+double frameInterval(const Director& director) {
+    double interval = director.getAnimationInterval();
+    return interval > 0 ? interval : 1.0 / 60;
+}
+
+} // namespace
+
+int runLoop(Backend& backend, const RunOptions& options, const std::function<void()>& perFrame) {
+    Director& director = Director::getInstance();
+    auto* sdlRenderer = dynamic_cast<backend::SdlRenderer*>(&backend.renderer());
+    const bool realTime = backend.realTime();
+    const bool draws = backend.renderer().drawsPixels();
+
+    auto shots = options.shots;
+    std::stable_sort(shots.begin(), shots.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    size_t nextShot = 0;
+    int result = 0;
+
+    double clock = 0;
+    auto last = Clock::now() -
+                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameInterval(director)));
+    std::vector<InputEvent> input;
+
+    while (!director.isEnding()) {
+        const auto frameStart = Clock::now();
+        const double interval = frameInterval(director);
+        double dt = interval;
+        if (realTime) {
+            dt = std::min(kMaxRealStep, std::chrono::duration<double>(frameStart - last).count());
+            last = frameStart;
+        }
+
+        if (perFrame) perFrame();
+        input.clear();
+        backend.pollInput(input);
+        if (!dispatchInput(input, director.getEventDispatcher())) break;
+
+        director.mainLoop((float)dt);
+        clock += dt;
+
+        auto shotDue = [&] { return nextShot < shots.size() && clock + kTimeSlack >= shots[nextShot].second; };
+        // Offscreen draws only the frames it saves; the window draws every frame.
+        if (draws && (realTime || shotDue())) {
+            if (sdlRenderer) sdlRenderer->setDesignSize(director.getWinSize());
+            backend.beginFrame();
+            director.drawScene(backend.renderer());
+            for (; shotDue(); ++nextShot) {
+                if (!backend.savePNG(shots[nextShot].first)) result = 1;
+            }
+            backend.endFrame();
+        }
+        for (; shotDue(); ++nextShot) {
+            std::fprintf(stderr, "cannot take %s: this backend draws nothing\n", shots[nextShot].first.c_str());
+            result = 1;
+        }
+
+        if (options.endAtSeconds >= 0 && clock + kTimeSlack >= options.endAtSeconds) break;
+        // Without a run time, the shots decide when the run is over.
+        if (options.endAtSeconds < 0 && !shots.empty() && nextShot == shots.size()) break;
+
+        if (realTime) {
+            auto next =
+                frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
+            std::this_thread::sleep_until(next);
+        }
+    }
+
+    for (; nextShot < shots.size(); ++nextShot) {
+        std::fprintf(stderr, "%s was not taken: the run ended before %g s\n", shots[nextShot].first.c_str(),
+                     shots[nextShot].second);
+        result = 1;
+    }
+    AudioEngine::end();
+    return result;
+}
+
+} // namespace eng
