@@ -3,6 +3,7 @@
 // of the animation, effect or popup it starts.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 class G;
 class GameBackground;
@@ -30,7 +31,7 @@ enum class RoundState {
 };
 
 class GameMain {
-public:
+  public:
     GameMain() = default;
 
     void initGame(RoundScene* scene);
@@ -76,10 +77,13 @@ public:
     GameManager* m_pUserManager = nullptr;
     GameManager* m_pComManager = nullptr;
 
-private:
+  private:
+    int Leader() const;
+    bool Reached(int player) const;
+    void Over();
     void Go(int player);
     void ComDecideGoStop();
-    void UserHandChongTong(bool nextIsMission);
+    void UserHandChongTong(std::function<void()> playOn);
     void AfterDeal();
     void PlaceReplacementFromDeck();
     void SetBak(GameManager* winner, GameManager* loser, int side);

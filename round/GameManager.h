@@ -4,8 +4,13 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/Ref.h"
+
+namespace eng {
+class Node;
+}
 
 class AppManager;
 class Card;
@@ -17,12 +22,13 @@ class RoundScene;
 class GameMain;
 
 class GameManager : public eng::Ref {
-public:
+  public:
     using Next = std::function<void()>;
 
     // Returns the engine holding one reference for its creator (kept in G for the process).
     static GameManager* create(int user);
     explicit GameManager(int user);
+    ~GameManager() override;
 
     void init_game_manager();
     void SetScene(RoundScene* scene) { m_pScene = scene; }
@@ -122,28 +128,32 @@ public:
     UserClosedSlot* m_pOppHand = nullptr;
     UserOpenedSlot* m_pOppCaptured = nullptr;
 
-private:
-    GameManager* Opponent() const;
+  private:
+    int MonthCount(int slot) const;
+    void Decide33(Card* card, Next next);
+    void TakeAt(int slot, int index, Next next);
     bool HandEmpty() const;
-    void PlayAsPlainCard(Card* card);
     void LandOnFloor(Card* card, bool emphasis, Next next);
     void FinishBomb(int blanks);
     void AfterBombAnnouncement();
-    void AfterChongTongCheck();
     void ObtainCard(Card* card, Next next);
-    void MoveToCaptured(Card* card, Next next);
-    void StealOne(int value, Next next);
-    void StuckAnnouncement(int slot, Next next);
+    void StealCard(Card* card, Next next);
+    void StuckAnnouncement(Next next);
     void ShowPopupThen(int kind, Next next);
     void ShowMoneyThen(int kind, Next next);
     void ShowCombination(ShownFlag flag, int kind, Next next);
     void ShowAlert(ShownFlag flag, int kind, Next next);
     void NotifyCapture(Card* card);
     void CollectDeckCard();
+    void AddNode(eng::Node* node, Next fallback);
+    void AddLayer(eng::Node* layer, Next fallback);
+
+    // Bomb blanks created this round; the engine holds them (they are not in the deck's set).
+    std::vector<eng::RefPtr<Card>> m_vBombBlanks;
 };
 
-// Multiplier from its factors: the product of the eight factors (32-bit), times the mission
-// multiplier when one applies (64-bit, capped at 999,999,999,999), never below 1.
+// Multiplier from its factors: the product of the eight factors, times the mission
+// multiplier when one applies; 64-bit, capped at 999,999,999,999, never below 1.
 struct ScaleFactors {
     int32_t nagari = 1, shake = 1, bomb = 1, mung = 1, go = 1, gwangBak = 1, peeBak = 1, goBak = 1;
 };

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 class MissionManager {
-public:
+  public:
     static MissionManager* GetInstance();
 
     void initMission();
@@ -34,6 +34,6 @@ public:
     bool m_bUserBlocked = false;
     bool m_bNewResult[5] = {};
 
-private:
+  private:
     MissionManager() = default;
 };

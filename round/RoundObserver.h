@@ -30,7 +30,7 @@ struct RoundEndInfo {
     int64_t userMoney = 0;
     int64_t comMoney = 0;
     bool gwangBak = false, peeBak = false, goBak = false, mungBak = false; // the winner's penalty flags
-    int level = 0;           // the user's level after the settlement
+    int level = 0;                                                         // the user's level after the settlement
 };
 
 // Players: 1 user, 0 computer. Cards are card numbers (1..52).
@@ -58,20 +58,19 @@ struct RoundObserver {
 
 // The registry of observers. Observers are not owned; remove one before it goes away.
 class RoundObservers {
-public:
+  public:
     static void Add(RoundObserver* observer);
     static void Remove(RoundObserver* observer);
     static bool Empty();
 
     // Calls the member on every observer (a copy of the list, so observers may remove themselves).
     template <class F, class... Args> static void Notify(F member, const Args&... args) {
-        if (List().empty())
-            return;
+        if (List().empty()) return;
         std::vector<RoundObserver*> copy = List();
         for (RoundObserver* o : copy)
             (o->*member)(args...);
     }
 
-private:
+  private:
     static std::vector<RoundObserver*>& List();
 };

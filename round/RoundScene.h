@@ -7,7 +7,7 @@ class Node;
 }
 
 class RoundScene {
-public:
+  public:
     virtual ~RoundScene() = default;
 
     // Adds a one-use animation or effect node (z-order 10000) / a popup or interactive effect layer.
