@@ -1,5 +1,5 @@
-// Achievements and leaderboards of the desktop, kept in a small text file in the writable folder:
-// one line "achievement <id> <value>" or "leaderboard <id> <value>" each.
+// Achievements and leaderboards of the desktop, kept in a small text file in the writable folder,
+// one line each: "achievement <id> <progress> <unlocked 0|1>" or "leaderboard <id> <value>".
 #pragma once
 #include <cstdint>
 #include <map>
@@ -8,11 +8,16 @@
 class DesktopGameService {
   public:
     static constexpr const char* kFileName = "gameservice.txt";
-    static constexpr int kUnlocked = -1; // the value of an achievement unlocked outright
 
-    // Reads the file of the writable folder (missing or bad lines give nothing).
+    struct Achievement {
+        int progress = 0;
+        bool unlocked = false;
+    };
+
+    // Reads the file of the writable folder; a missing file or bad lines give nothing.
     static DesktopGameService load();
-    bool save() const; // written to a temporary file and renamed over the old one
+    // Written to a temporary file and renamed over the old one, so a failed write loses nothing.
+    bool save() const;
 
     void unlockAchievement(int id);
     // Progress: the highest value reported stays.
@@ -21,15 +26,15 @@ class DesktopGameService {
     void submitLeaderBoard(int id, int64_t value);
 
     bool isAchievementUnlocked(int id) const;
-    int achievementValue(int id) const; // 0 when never reported
+    int achievementProgress(int id) const; // 0 when never reported
     bool hasLeaderBoard(int id) const;
-    int64_t leaderBoardValue(int id) const;
-    const std::map<int, int>& achievements() const { return m_achievements; }
+    int64_t leaderBoardValue(int id) const; // 0 when never submitted
+    const std::map<int, Achievement>& achievements() const { return m_achievements; }
     const std::map<int, int64_t>& leaderBoards() const { return m_leaderBoards; }
 
     static std::string filePath();
 
   private:
-    std::map<int, int> m_achievements;
+    std::map<int, Achievement> m_achievements;
     std::map<int, int64_t> m_leaderBoards;
 };

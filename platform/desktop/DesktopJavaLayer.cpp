@@ -1,0 +1,280 @@
+#include "platform/desktop/DesktopJavaLayer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "bridge/NativeMethods.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "platform/desktop/DesktopGameService.h"
+#include "platform/desktop/DesktopToast.h"
+
+#ifndef GOSTOP_VERSION
+#define GOSTOP_VERSION "0.0.0"
+#endif
+#ifndef GOSTOP_VERSION_CODE
+#define GOSTOP_VERSION_CODE 100
+#endif
+
+namespace {
+
+constexpr const char* kG = "com/txlib/assist/G";
+constexpr const char* kPrevSave = "com/txlib/assist/PrevSave";
+
+// Every Java method the game may call, with the signature the Java side declares.
+struct Known {
+    const char* cls;
+    const char* method;
+    const char* signature;
+};
+constexpr Known kKnown[] = {
+    {kG, "CallAppInfo", "()V"},
+    {kG, "ShowToast", "(Ljava/lang/String;)V"},
+    {kG, "CallNotice", "()V"},
+    {kG, "CallCrossPop", "()V"},
+    {kG, "GetCrossOpen", "()I"},
+    {kG, "GetCrossReopen", "()I"},
+    {kG, "GetCrossCursor", "(I)I"},
+    {kG, "AskNotificationPermission", "()V"},
+    {kG, "CallPrivacy", "()V"},
+    {kG, "CallMorePage", "()V"},
+    {kG, "CallMarketBrowser", "()V"},
+    {kG, "CallAppShare", "()V"},
+    {kG, "GetAppNewVer", "()I"},
+    {kG, "isDisplayUMP", "()Z"},
+    {kG, "ShowUMPOption", "()V"},
+    {kG, "SendFBEventPage", "(Ljava/lang/String;)V"},
+    {kG, "SendFBEventPage", "(Ljava/lang/String;I)V"},
+    {kG, "isNetwork", "()Z"},
+    {kG, "requestGoogleSave", "()V"},
+    {kG, "requestGoogleLoad", "()V"},
+    {kG, "getGoogleGamesLoadedData", "()[B"},
+    {kG, "requestGoogleLoadDiscard", "()V"},
+    {kG, "GoogleLogin", "()V"},
+    {kG, "isGoogleLogin", "()Z"},
+    {kG, "LoadAchievement", "()V"},
+    {kG, "SaveAchievement", "()V"},
+    {kG, "CallAchievement", "()V"},
+    {kG, "SendAchievement", "(I)V"},
+    {kG, "SendAchievement", "(II)V"},
+    {kG, "SendLeaderBoard", "(IJ)V"},
+    {kG, "CallLeaderBoard", "(I)V"},
+    {kG, "ShowADFront", "()V"},
+    {kG, "LoadADFront", "()V"},
+    {kG, "ShowVideoAD", "(I)V"},
+    {kG, "showReview", "()V"},
+    {kG, "requestReview", "()V"},
+    {kG, "isReadyReview", "()Z"},
+    {kPrevSave, "chkPrevSave", "()V"},
+};
+
+bool isKnown(const std::string& cls, const std::string& method, const std::string& signature) {
+    for (const Known& k : kKnown)
+        if (cls == k.cls && method == k.method && signature == k.signature) return true;
+    return false;
+}
+
+// The phone answers these later, from its own threads; here they come on the next frame.
+void nextFrame(std::function<void()> fn) {
+    eng::Director::getInstance().getScheduler().performFunctionInMainThread(std::move(fn));
+}
+
+bool readFile(const std::string& path, std::vector<uint8_t>& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// Through a temporary file, so a failed write leaves the old copy whole.
+bool writeFile(const std::string& path, const std::vector<uint8_t>& data) {
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data.data()), (std::streamsize)data.size());
+        out.flush();
+        if (!out) {
+            std::remove(temp.c_str());
+            return false;
+        }
+    }
+    return std::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+int32_t intArg(const std::vector<JavaArg>& args, size_t i) { return std::get<int32_t>(args.at(i)); }
+
+JavaResult done() { return JavaResult{true, {}}; }
+
+template <class T> JavaResult value(T v) {
+    JavaResult r{true, {}};
+    r.value = v;
+    return r;
+}
+
+} // namespace
+
+DesktopJavaLayer::Options DesktopJavaLayer::Options::fromFailList(const std::string& list,
+                                                                  std::vector<std::string>* unknown) {
+    Options o;
+    std::stringstream words(list);
+    std::string word;
+    while (std::getline(words, word, ',')) {
+        word.erase(0, word.find_first_not_of(" \t"));
+        word.erase(word.find_last_not_of(" \t") + 1);
+        if (word.empty()) continue;
+        if (word == "network")
+            o.network = false;
+        else if (word == "cloud")
+            o.cloudSave = o.cloudLoad = false;
+        else if (word == "cloudsave")
+            o.cloudSave = false;
+        else if (word == "cloudload")
+            o.cloudLoad = false;
+        else if (word == "ads")
+            o.ads = false;
+        else if (unknown)
+            unknown->push_back(word);
+    }
+    return o;
+}
+
+DesktopJavaLayer::Options DesktopJavaLayer::Options::fromEnvironment() {
+    const char* list = std::getenv("GOSTOP_DESKTOP_FAIL");
+    return list ? fromFailList(list) : Options{};
+}
+
+DesktopJavaLayer::DesktopJavaLayer(Options options) : m_options(options) {}
+
+std::string DesktopJavaLayer::cloudFilePath() {
+    return eng::FileUtils::getInstance().getWritablePath() + kCloudFolder + kSaveFileName;
+}
+
+JavaResult DesktopJavaLayer::call(const std::string& cls, const std::string& method, const std::string& signature,
+                                  const std::vector<JavaArg>& args) {
+    m_calls.push_back(cls + "." + method + " " + signature);
+    // As on the JVM: a method that is not declared with this signature is not found.
+    if (!isKnown(cls, method, signature)) return {};
+    return answer(cls, method, args);
+}
+
+JavaResult DesktopJavaLayer::answer(const std::string& cls, const std::string& method,
+                                    const std::vector<JavaArg>& args) {
+    if (cls == kPrevSave) {
+        chkPrevSave();
+        return done();
+    }
+    if (method == "CallAppInfo") {
+        nextFrame([] {
+            nativeCallAppInfo("고스톱 모라비", "desktop", std::to_string(GOSTOP_VERSION_CODE),
+                              std::string("Version ") + GOSTOP_VERSION, "", "", 0, 0);
+        });
+        return done();
+    }
+    if (method == "ShowToast") {
+        DesktopToast::show(std::get<std::string>(args.at(0)));
+        return done();
+    }
+    if (method == "GetCrossOpen" || method == "GetCrossReopen" || method == "GetAppNewVer") return value<int32_t>(0);
+    if (method == "GetCrossCursor") return value<int32_t>(-1);
+    if (method == "isDisplayUMP" || method == "isReadyReview") return value(false);
+    if (method == "isNetwork") return value(m_options.network);
+    if (method == "requestGoogleSave") {
+        cloudSave();
+        return done();
+    }
+    if (method == "requestGoogleLoad") {
+        cloudLoad();
+        return done();
+    }
+    if (method == "getGoogleGamesLoadedData") {
+        if (!m_hasLoaded) return done(); // null
+        return value(m_loaded);
+    }
+    if (method == "requestGoogleLoadDiscard") {
+        m_loaded.clear();
+        m_hasLoaded = false;
+        return done();
+    }
+    if (method == "GoogleLogin") {
+        m_signedIn = true;
+        nextFrame([] { nativeGoogleLoginSuccess(); });
+        return done();
+    }
+    if (method == "isGoogleLogin") return value(m_signedIn);
+    if (method == "LoadAchievement") {
+        nextFrame([] { nativeAchieveSyncComplete(); });
+        return done();
+    }
+    if (method == "SendAchievement" || method == "SendLeaderBoard") {
+        DesktopGameService service = DesktopGameService::load();
+        if (method == "SendLeaderBoard")
+            service.submitLeaderBoard(intArg(args, 0), std::get<int64_t>(args.at(1)));
+        else if (args.size() == 1)
+            service.unlockAchievement(intArg(args, 0));
+        else
+            service.reportAchievement(intArg(args, 0), intArg(args, 1));
+        service.save();
+        return done();
+    }
+    if (method == "ShowADFront") {
+        int code = (m_options.network && m_options.ads) ? 0 : kInterstitialFailCode;
+        nextFrame([code] { nativeOnInerstialAds(code); });
+        return done();
+    }
+    if (method == "ShowVideoAD") {
+        int code = !m_options.network ? kRewardNoNetworkCode : !m_options.ads ? kRewardCancelCode : 0;
+        nextFrame([code] { nativeOnRewardAds(code); });
+        return done();
+    }
+    if (method == "showReview") {
+        nextFrame([] { nativeOnReview(kReviewNotShownCode); });
+        return done();
+    }
+    // Pages and services that exist only on a phone.
+    return done();
+}
+
+void DesktopJavaLayer::cloudSave() {
+    int code = kCloudFailCode;
+    if (m_options.network && m_options.cloudSave) {
+        std::vector<uint8_t> image;
+        const std::string saveFile = eng::FileUtils::getInstance().getWritablePath() + kSaveFileName;
+        const std::string folder = eng::FileUtils::getInstance().getWritablePath() + kCloudFolder;
+        // Only a whole record image is worth keeping as the backup.
+        if (readFile(saveFile, image) && image.size() == kRecordSize && eng::FileUtils::createDirectories(folder) &&
+            writeFile(cloudFilePath(), image))
+            code = 100;
+    }
+    nextFrame([code] { nativeOnGoogleSave(code); });
+}
+
+void DesktopJavaLayer::cloudLoad() {
+    int code = kCloudFailCode;
+    m_loaded.clear();
+    m_hasLoaded = false;
+    if (m_options.network && m_options.cloudLoad) {
+        std::vector<uint8_t> image;
+        if (!eng::FileUtils::getInstance().isFileExist(cloudFilePath()))
+            code = -202;
+        else if (readFile(cloudFilePath(), image) && image.size() == kRecordSize) {
+            m_loaded = std::move(image);
+            m_hasLoaded = true;
+            code = 200;
+        }
+    }
+    nextFrame([code] { nativeOnGoogleLoad(code); });
+}
+
+void DesktopJavaLayer::chkPrevSave() {
+    std::vector<uint8_t> bytes;
+    const std::string path = eng::FileUtils::getInstance().getWritablePath() + kPrevSaveFile;
+    if (readFile(path, bytes)) {
+        std::string text(bytes.begin(), bytes.end());
+        nextFrame([text] { nativeonPrevSave(1, text.c_str()); });
+    } else {
+        nextFrame([] { nativeonPrevSave(0, nullptr); });
+    }
+}
