@@ -3,8 +3,20 @@
 #pragma once
 
 class Card;
+class UserClosedSlot;
+class UserOpenedSlot;
+class BadakOpenedSlot;
 
 namespace ComRules {
+
+// The hand card to play, as an index into the hand (0 for an empty hand). The hand's marks
+// must have been refreshed for this turn (UserClosedSlot::SetEnableCard).
+// Level 0: uniformly at random. Level 1: the first card matching the floor.
+int ChooseCardLevel0(UserClosedSlot* hand);
+int ChooseCardLevel1(UserClosedSlot* hand);
+// Level 2: junk-taking plays first while the opponent has junk, then the first match, then
+// the least useful discard.
+int ChooseCardLevel2(UserClosedSlot* hand, BadakOpenedSlot* floor, UserOpenedSlot* opponentPile);
 
 // Go (true) or Stop, looking only at the opponent's score: below 4 go, 4 a coin toss, 5+ stop.
 bool DecideGo(int opponentScore);
