@@ -1,0 +1,1081 @@
+#include "tools/assetgen/Art.h"
+
+#include "tools/assetgen/Paint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+namespace {
+
+// ---- card catalogue as the faces show it -------------------------------------------------
+
+struct CardLook {
+    const char* kind; // the big word on the face
+    const char* note; // set or special role, may be empty
+};
+
+const CardLook kCardLooks[52] = {
+    {"광", ""},
+    {"띠", "홍단"},
+    {"피", ""},
+    {"피", ""}, // 1 pine
+    {"열끗", "고도리"},
+    {"띠", "홍단"},
+    {"피", ""},
+    {"피", ""}, // 2 plum
+    {"광", ""},
+    {"띠", "홍단"},
+    {"피", ""},
+    {"피", ""}, // 3 cherry
+    {"열끗", "고도리"},
+    {"띠", "초단"},
+    {"피", ""},
+    {"피", ""}, // 4
+    {"열끗", ""},
+    {"띠", "초단"},
+    {"피", ""},
+    {"피", ""}, // 5
+    {"열끗", ""},
+    {"띠", "청단"},
+    {"피", ""},
+    {"피", ""}, // 6
+    {"열끗", ""},
+    {"띠", "초단"},
+    {"피", ""},
+    {"피", ""}, // 7
+    {"광", ""},
+    {"열끗", "고도리"},
+    {"피", ""},
+    {"피", ""}, // 8
+    {"열끗", "쌍피 겸용"},
+    {"띠", "청단"},
+    {"피", ""},
+    {"피", ""}, // 9
+    {"열끗", ""},
+    {"띠", "청단"},
+    {"피", ""},
+    {"피", ""}, // 10
+    {"광", ""},
+    {"쌍피", ""},
+    {"피", ""},
+    {"피", ""}, // 11
+    {"광", "비광"},
+    {"열끗", ""},
+    {"띠", ""},
+    {"쌍피", ""}, // 12
+    {"쌍피", "조커"},
+    {"쌍피", "조커"},
+    {"쓰리피", "조커"},
+    {"폭탄", ""}, // bonus cards, bomb blank
+};
+
+const char* const kMonthNames[12] = {"송학",   "매조", "벚꽃", "흑싸리", "난초", "모란",
+                                     "홍싸리", "공산", "국진", "단풍",   "오동", "비"};
+const uint32_t kMonthColours[12] = {0x2E7D32, 0xC2185B, 0xEC407A, 0x4A148C, 0x6A1B9A, 0xD81B60,
+                                    0xAD1457, 0x37474F, 0xF9A825, 0xE64A19, 0x5D4037, 0x283593};
+
+// ---- settings and statistics page labels --------------------------------------------------
+
+struct PageLabel {
+    int y; // design height of the row's centre (origin at the bottom of the page)
+    const char* text;
+    bool heading;
+};
+
+const PageLabel kSetupLabels[] = {
+    {2890, "게임 설정", true},  {2762, "사운드", false},      {2602, "게임 속도", false}, {2442, "게임 배경", false},
+    {2320, "클라우드", true},   {2192, "게임 데이터", false}, {2032, "자동 저장", false}, {1920, "기록", true},
+    {1796, "순위", false},      {1636, "업적", false},        {1476, "통계", false},      {1360, "게임 규칙", true},
+    {1236, "미션 모드", false}, {1076, "조커 장수", false},   {970, "정보", true},
+};
+
+const char* const kStatsRows[33] = {
+    "총 게임 수",
+    "총 플레이 시간",
+    "판당 평균 시간",
+    "전체 전적",
+    "레벨 전적",
+    "최다 연승",
+    "상대 파산",
+    "유저 파산",
+    "누적 획득 금액",
+    "누적 잃은 금액",
+    "최고 획득 금액",
+    "최고 획득 점수",
+    "고",
+    "스톱",
+    "총통",
+    "나가리",
+    "오광",
+    "사광",
+    "삼광",
+    "비광",
+    "고도리",
+    "홍단",
+    "청단",
+    "초단",
+    "쪽",
+    "뻑",
+    "자뻑",
+    "따닥",
+    "싹쓸",
+    "광박",
+    "고박",
+    "멍박",
+    "피박",
+};
+
+// Splits UTF-8 text into its characters.
+std::vector<std::string> characters(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+        out.push_back(text.substr(i, len));
+        i += len;
+    }
+    return out;
+}
+
+double frameTime(const PictureJob& job) {
+    int count = job.last - job.first + 1;
+    return count > 1 ? static_cast<double>(job.index - job.first) / (count - 1) : 0.0;
+}
+
+double easeOut(double t) { return 1 - (1 - t) * (1 - t); }
+
+void fillGradientV(cairo_t* cr, double y0, double y1, uint32_t top, uint32_t bottom, double alpha = 1.0) {
+    cairo_pattern_t* pat = cairo_pattern_create_linear(0, y0, 0, y1);
+    auto stop = [&](double at, uint32_t c) {
+        cairo_pattern_add_color_stop_rgba(pat, at, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0,
+                                          (c & 255) / 255.0, alpha);
+    };
+    stop(0, top);
+    stop(1, bottom);
+    cairo_set_source(cr, pat);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(pat);
+    cairo_new_path(cr);
+}
+
+TextStyle caption(double size, uint32_t fill = 0xFFFFFF, uint32_t outline = 0x000000, double outlineWidth = 0) {
+    TextStyle s;
+    s.size = size;
+    s.fill = fill;
+    s.outline = outline;
+    s.outlineWidth = outlineWidth;
+    return s;
+}
+
+void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turn) {
+    cairo_new_path(cr);
+    for (int i = 0; i < points * 2; ++i) {
+        double r = i % 2 == 0 ? outer : inner;
+        double a = turn - M_PI / 2 + i * M_PI / points;
+        double x = cx + r * std::cos(a), y = cy + r * std::sin(a);
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
+    }
+    cairo_close_path(cr);
+}
+
+// ---- cards --------------------------------------------------------------------------------
+
+void cardBase(cairo_t* cr, double w, double h, uint32_t border) {
+    roundedRect(cr, 3, 3, w - 6, h - 6, 16);
+    fillGradientV(cr, 0, h, 0xFBF3E0, 0xEBDDBD);
+    roundedRect(cr, 3, 3, w - 6, h - 6, 16);
+    setColour(cr, border);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+    roundedRect(cr, 12, 12, w - 24, h - 24, 10);
+    setColour(cr, border, 0.45);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+}
+
+void flower(cairo_t* cr, double cx, double cy, double r, uint32_t colour, double alpha) {
+    for (int i = 0; i < 5; ++i) {
+        double a = -M_PI / 2 + i * 2 * M_PI / 5;
+        cairo_save(cr);
+        cairo_translate(cr, cx + r * 0.55 * std::cos(a), cy + r * 0.55 * std::sin(a));
+        cairo_rotate(cr, a + M_PI / 2);
+        cairo_scale(cr, 0.55, 1.0);
+        cairo_arc(cr, 0, 0, r * 0.5, 0, 2 * M_PI);
+        cairo_restore(cr);
+        setColour(cr, colour, alpha);
+        cairo_fill(cr);
+    }
+    cairo_arc(cr, cx, cy, r * 0.18, 0, 2 * M_PI);
+    setColour(cr, 0xFFE082, std::min(1.0, alpha * 2));
+    cairo_fill(cr);
+}
+
+void paintCardFace(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height;
+    const int number = job.index;
+    const CardLook& look = kCardLooks[number - 1];
+    const bool bonus = number >= 49 && number <= 51;
+    const bool blank = number == 52;
+    const uint32_t colour = bonus ? 0xFF8F00 : blank ? 0x424242 : kMonthColours[(number - 1) / 4];
+    const std::string kind = look.kind;
+    const std::string note = look.note;
+    cardBase(cr, w, h, colour);
+
+    std::string header = bonus ? "조커" : blank ? "폭탄" : std::to_string((number - 1) / 4 + 1) + "월";
+    drawTextLeft(cr, header, 22, 38, caption(32, colour));
+    if (!bonus && !blank) drawText(cr, kMonthNames[(number - 1) / 4], w - 48, 38, caption(20, darker(colour, 0.2)), 70);
+
+    const double cx = w / 2, cy = 146;
+    flower(cr, cx, cy, 82, colour, 0.18);
+    if (kind == "광") {
+        cairo_arc(cr, cx, cy, 46, 0, 2 * M_PI);
+        setColour(cr, 0xD32F2F);
+        cairo_fill_preserve(cr);
+        setColour(cr, 0xFFF8E1);
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        drawText(cr, "광", cx, cy, caption(46, 0xFFFFFF));
+    } else if (kind == "열끗") {
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_rotate(cr, M_PI / 4);
+        roundedRect(cr, -38, -38, 76, 76, 12);
+        cairo_restore(cr);
+        setColour(cr, colour);
+        cairo_fill(cr);
+        drawText(cr, "끗", cx, cy, caption(40, 0xFFFFFF));
+    } else if (kind == "띠") {
+        uint32_t ribbon = note == "청단" ? 0x1E88E5 : 0xE53935;
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_rotate(cr, -0.18);
+        cairo_rectangle(cr, -24, -78, 48, 156);
+        cairo_restore(cr);
+        setColour(cr, ribbon);
+        cairo_fill(cr);
+        if (note == "홍단" || note == "청단") drawText(cr, "띠", cx, cy, caption(34, 0xFFFFFF));
+    } else if (kind == "폭탄") {
+        cairo_arc(cr, cx, cy + 8, 44, 0, 2 * M_PI);
+        setColour(cr, 0x212121);
+        cairo_fill(cr);
+        cairo_move_to(cr, cx + 28, cy - 26);
+        cairo_curve_to(cr, cx + 40, cy - 56, cx + 58, cy - 46, cx + 62, cy - 70);
+        setColour(cr, 0x795548);
+        cairo_set_line_width(cr, 5);
+        cairo_stroke(cr);
+        softDisc(cr, cx + 62, cy - 72, 14, 0xFFC107, 1.0);
+    } else { // junk: the flower itself, bolder
+        flower(cr, cx, cy, 70, colour, 0.85);
+    }
+
+    if (!note.empty()) drawText(cr, note, cx, 236, caption(24, darker(colour, 0.25)), w - 40);
+    drawText(cr, kind, cx, 272, caption(38, 0x3E2723), w - 40);
+    char num[8];
+    std::snprintf(num, sizeof num, "%02d", number);
+    drawTextLeft(cr, num, 20, h - 22, caption(16, 0x8D6E63));
+}
+
+void paintCardBack(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height;
+    roundedRect(cr, 3, 3, w - 6, h - 6, 16);
+    fillGradientV(cr, 0, h, lighter(job.colour, 0.15), darker(job.colour, 0.25));
+    cairo_save(cr);
+    roundedRect(cr, 16, 16, w - 32, h - 32, 10);
+    cairo_clip(cr);
+    setColour(cr, 0xFFCDD2, 0.25);
+    cairo_set_line_width(cr, 2);
+    for (double d = -h; d < w + h; d += 22) {
+        cairo_move_to(cr, d, 0);
+        cairo_line_to(cr, d + h, h);
+        cairo_move_to(cr, d + h, 0);
+        cairo_line_to(cr, d, h);
+    }
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    roundedRect(cr, 16, 16, w - 32, h - 32, 10);
+    setColour(cr, 0xFFD54F);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    cairo_arc(cr, w / 2, h / 2, 40, 0, 2 * M_PI);
+    setColour(cr, darker(job.colour, 0.3));
+    cairo_fill_preserve(cr);
+    setColour(cr, 0xFFD54F);
+    cairo_stroke(cr);
+    drawText(cr, "화투", w / 2, h / 2, caption(28, 0xFFD54F));
+    roundedRect(cr, 3, 3, w - 6, h - 6, 16);
+    setColour(cr, darker(job.colour, 0.5));
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+}
+
+void paintLogoCard(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height;
+    cardBase(cr, w, h, job.colour);
+    flower(cr, w / 2, h / 2, 100, job.colour, 0.2);
+    drawText(cr, job.label, w / 2, h / 2, caption(96, job.colour, 0xFFFFFF, 4), w - 40);
+}
+
+// ---- plain shapes -------------------------------------------------------------------------
+
+void paintBlind(cairo_t* cr, const PictureJob& job) {
+    roundedRect(cr, 3, 3, job.width - 6, job.height - 6, 16);
+    setColour(cr, job.colour, 0.55);
+    cairo_fill(cr);
+}
+
+void paintCover(cairo_t* cr, const PictureJob& job) {
+    cairo_rectangle(cr, 0, 0, job.width, job.height);
+    setColour(cr, job.colour, 0.6);
+    cairo_fill(cr);
+}
+
+void paintShadow(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height;
+    for (int i = 0; i < 10; ++i) {
+        double inset = i * 1.6;
+        roundedRect(cr, inset, inset, w - 2 * inset, h - 2 * inset, 18 - i);
+        setColour(cr, job.colour, 0.05);
+        cairo_fill(cr);
+    }
+}
+
+void paintCardGlow(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height;
+    for (int i = 0; i < 4; ++i) {
+        roundedRect(cr, 4 + i * 2, 4 + i * 2, w - 8 - i * 4, h - 8 - i * 4, 16);
+        setColour(cr, job.colour, 0.9 - i * 0.2);
+        cairo_set_line_width(cr, 5 - i);
+        cairo_stroke(cr);
+    }
+}
+
+void paintPill(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height;
+    roundedRect(cr, 2, 2, w - 4, h - 4, h / 2);
+    fillGradientV(cr, 0, h, lighter(job.colour, 0.2), darker(job.colour, 0.2));
+    roundedRect(cr, 2, 2, w - 4, h - 4, h / 2);
+    setColour(cr, 0xFFFFFF);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    drawText(cr, job.label, w / 2, h / 2, caption(h * 0.5, 0xFFFFFF, darker(job.colour, 0.5), 2), w - 16);
+}
+
+void paintStar(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height;
+    starPath(cr, w / 2, h / 2 + 2, w / 2 - 2, w / 4.4, 5, 0);
+    setColour(cr, job.colour);
+    cairo_fill_preserve(cr);
+    setColour(cr, darker(job.colour, 0.5));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    drawText(cr, job.label, w / 2, h / 2 + 4, caption(h * 0.3, 0x4E342E), w * 0.4);
+}
+
+void paintBackgroundTo(cairo_t* cr, double w, double h, uint32_t colour) {
+    cairo_pattern_t* pat = cairo_pattern_create_radial(w / 2, h * 0.55, 0, w / 2, h * 0.55, std::max(w, h) * 0.75);
+    uint32_t centre = lighter(colour, 0.18), edge = darker(colour, 0.55);
+    auto stop = [&](double at, uint32_t c) {
+        cairo_pattern_add_color_stop_rgb(pat, at, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0,
+                                         (c & 255) / 255.0);
+    };
+    stop(0, centre);
+    stop(0.6, colour);
+    stop(1, edge);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_set_source(cr, pat);
+    cairo_fill(cr);
+    cairo_pattern_destroy(pat);
+    // A faint ring where the floor cards lie.
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, h * (1 - 912.0 / 1600));
+    cairo_scale(cr, 1.0, 0.62);
+    cairo_arc(cr, 0, 0, w * 0.47, 0, 2 * M_PI);
+    cairo_restore(cr);
+    setColour(cr, 0xFFFFFF, 0.06);
+    cairo_set_line_width(cr, std::max(1.0, w / 240));
+    cairo_stroke(cr);
+}
+
+void paintBackground(cairo_t* cr, cairo_surface_t* surface, const PictureJob& job) {
+    paintBackgroundTo(cr, job.width, job.height, job.colour);
+    addGrain(surface, hashName(job.file), 5);
+}
+
+void paintBgThumb(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height;
+    cairo_save(cr);
+    roundedRect(cr, 4, 4, w - 8, h - 8, 10);
+    cairo_clip(cr);
+    paintBackgroundTo(cr, w, h, job.colour);
+    cairo_restore(cr);
+    roundedRect(cr, 4, 4, w - 8, h - 8, 10);
+    setColour(cr, 0xFFFFFF, 0.8);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    drawText(cr, job.label, w / 2, h / 2, caption(30, 0xFFFFFF, 0x000000, 2), w - 16);
+}
+
+void paintBox(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height, r = std::min(28.0, h / 4);
+    roundedRect(cr, 3, 3, w - 6, h - 6, r);
+    fillGradientV(cr, 0, h, lighter(job.colour, 0.12), job.colour, 0.94);
+    roundedRect(cr, 3, 3, w - 6, h - 6, r);
+    setColour(cr, 0xFFD54F);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    roundedRect(cr, 10, 10, w - 20, h - 20, std::max(4.0, r - 6));
+    setColour(cr, 0xFFFFFF, 0.12);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+}
+
+void paintDataBox(cairo_t* cr, const PictureJob& job) {
+    roundedRect(cr, 2, 2, job.width - 4, job.height - 4, 18);
+    setColour(cr, job.colour, 0.45);
+    cairo_fill_preserve(cr);
+    setColour(cr, 0xFFFFFF, 0.25);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+}
+
+void buttonBody(cairo_t* cr, double w, double h, uint32_t colour) {
+    const double r = h * 0.3;
+    roundedRect(cr, 3, 5, w - 6, h - 8, r);
+    setColour(cr, 0x000000, 0.35);
+    cairo_fill(cr);
+    roundedRect(cr, 3, 3, w - 6, h - 8, r);
+    fillGradientV(cr, 0, h, lighter(colour, 0.25), darker(colour, 0.2));
+    roundedRect(cr, 3, 3, w - 6, h - 8, r);
+    setColour(cr, darker(colour, 0.45));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    roundedRect(cr, 10, 8, w - 20, (h - 8) * 0.42, r * 0.7);
+    setColour(cr, 0xFFFFFF, 0.15);
+    cairo_fill(cr);
+}
+
+void paintButton(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height;
+    buttonBody(cr, w, h, job.colour);
+    drawText(cr, job.label, w / 2, h / 2 - 2, caption(h * 0.4, 0xFFFFFF, darker(job.colour, 0.6), 2.5), w - 28, h - 20);
+}
+
+void paintButtonLit(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height;
+    buttonBody(cr, w, h, job.colour);
+    roundedRect(cr, 3, 3, w - 6, h - 8, h * 0.3);
+    setColour(cr, 0xFFEB3B);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+    double s = h * 0.18; // a check mark at the left
+    cairo_move_to(cr, 18, h / 2);
+    cairo_line_to(cr, 18 + s * 0.8, h / 2 + s * 0.8);
+    cairo_line_to(cr, 18 + s * 2.0, h / 2 - s);
+    setColour(cr, 0xFFFFFF);
+    cairo_set_line_width(cr, 5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+    drawText(cr, job.label, w / 2 + s, h / 2 - 2, caption(h * 0.4, 0xFFFFFF, darker(job.colour, 0.6), 2.5),
+             w - 40 - 2 * s, h - 20);
+}
+
+void paintBalloon(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height;
+    // Label centre in picture coordinates (the game places text in bottom-up coordinates).
+    const bool money = job.index == 0;
+    const double cx = money ? 240 : 280;
+    const double cy = h - (money ? 92 : 120);
+    const double bodyW = money ? w - 24 : 240 + (job.index - 1) * 100;
+    const double bodyH = money ? 150 : 180;
+    const double x0 = cx - bodyW / 2, y0 = cy - bodyH / 2;
+    roundedRect(cr, x0, y0, bodyW, bodyH, bodyH * 0.45);
+    cairo_move_to(cr, cx - 36, y0 + bodyH - 6);
+    cairo_line_to(cr, cx - 56, std::min(h - 3, y0 + bodyH + 34));
+    cairo_line_to(cr, cx + 4, y0 + bodyH - 6);
+    cairo_close_path(cr);
+    setColour(cr, job.colour);
+    cairo_fill_preserve(cr);
+    setColour(cr, 0x212121);
+    cairo_set_line_width(cr, 4);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    roundedRect(cr, x0, y0, bodyW, bodyH, bodyH * 0.45); // hide the seam of the tail
+    setColour(cr, job.colour);
+    cairo_fill(cr);
+    roundedRect(cr, x0, y0, bodyW, bodyH, bodyH * 0.45);
+    setColour(cr, 0x212121);
+    cairo_stroke(cr);
+    cairo_move_to(cr, cx - 34, y0 + bodyH - 4);
+    cairo_line_to(cr, cx + 2, y0 + bodyH - 4);
+    setColour(cr, job.colour);
+    cairo_set_line_width(cr, 6);
+    cairo_stroke(cr);
+}
+
+void paintTextArt(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height;
+    double size = std::min(h * 0.72, 120.0);
+    drawText(cr, job.label, w / 2, h / 2, caption(size, job.colour, 0x1A1A1A, std::max(1.5, size * 0.08)), w - 8,
+             h - 4);
+}
+
+void paintMarkBox(cairo_t* cr, const PictureJob& job) {
+    roundedRect(cr, 3, 3, job.width - 6, job.height - 6, 16);
+    setColour(cr, job.colour, 0.75);
+    cairo_fill_preserve(cr);
+    setColour(cr, 0xCFD8DC);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+}
+
+void paintScoreBox(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height;
+    roundedRect(cr, 2, 2, w - 4, h - 4, h / 2 - 2);
+    setColour(cr, job.colour, 0.8);
+    cairo_fill_preserve(cr);
+    setColour(cr, 0xFFD54F);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    drawText(cr, job.label, 184, h / 2, caption(h * 0.5, 0xFFD54F), 24);
+}
+
+void paintBadge(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height, r = std::min(w, h) / 2 - 3;
+    cairo_pattern_t* pat = cairo_pattern_create_radial(w * 0.4, h * 0.35, 2, w / 2, h / 2, r);
+    uint32_t a = lighter(job.colour, 0.35), b = darker(job.colour, 0.2);
+    cairo_pattern_add_color_stop_rgb(pat, 0, ((a >> 16) & 255) / 255.0, ((a >> 8) & 255) / 255.0, (a & 255) / 255.0);
+    cairo_pattern_add_color_stop_rgb(pat, 1, ((b >> 16) & 255) / 255.0, ((b >> 8) & 255) / 255.0, (b & 255) / 255.0);
+    cairo_arc(cr, w / 2, h / 2, r, 0, 2 * M_PI);
+    cairo_set_source(cr, pat);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(pat);
+    setColour(cr, 0xFFFFFF);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    drawText(cr, job.label, w / 2, h / 2, caption(h * 0.36, 0xFFFFFF, darker(job.colour, 0.6), 1.5), r * 1.6);
+}
+
+void paintTick(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height;
+    cairo_arc(cr, w / 2, h / 2, w / 2 - 10, 0, 2 * M_PI);
+    setColour(cr, 0xFFFFFF);
+    cairo_set_line_width(cr, 16);
+    cairo_stroke_preserve(cr);
+    setColour(cr, job.colour);
+    cairo_set_line_width(cr, 10);
+    cairo_stroke(cr);
+}
+
+void paintCross(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height, m = w * 0.18;
+    cairo_move_to(cr, m, m);
+    cairo_line_to(cr, w - m, h - m);
+    cairo_move_to(cr, w - m, m);
+    cairo_line_to(cr, m, h - m);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    setColour(cr, 0xFFFFFF);
+    cairo_set_line_width(cr, w * 0.2);
+    cairo_stroke_preserve(cr);
+    setColour(cr, job.colour);
+    cairo_set_line_width(cr, w * 0.13);
+    cairo_stroke(cr);
+}
+
+// ---- frame strips: one shared random layout per strip, moved by the frame time ----------
+
+void paintDust(cairo_t* cr, const PictureJob& job) {
+    const double t = frameTime(job), w = job.width, h = job.height;
+    Rng rng(hashName("dust"));
+    const double ox = w / 2, oy = h * 0.78;
+    for (int i = 0; i < 16; ++i) {
+        double a = rng.range(-M_PI, 0), speed = rng.range(40, 100), r0 = rng.range(14, 26);
+        double dx = std::cos(a) * speed * 1.3 * easeOut(t), dy = std::sin(a) * speed * 0.55 * easeOut(t);
+        double alpha = 0.75 * std::pow(1 - t, 1.3);
+        softDisc(cr, ox + dx, oy + dy - 30 * t, r0 * (0.6 + 1.2 * t), job.colour, alpha);
+    }
+}
+
+void paintSpark(cairo_t* cr, const PictureJob& job) {
+    const double t = frameTime(job), w = job.width, h = job.height;
+    Rng rng(hashName("spark"));
+    const double cx = w / 2, cy = h / 2;
+    softDisc(cr, cx, cy, 30 * (1 - t) + 6, 0xFFFFFF, 0.9 * (1 - t));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int i = 0; i < 10; ++i) {
+        double a = i * 2 * M_PI / 10 + rng.range(-0.2, 0.2);
+        double reach = rng.range(34, 50);
+        double r0 = reach * easeOut(t) * 0.6, r1 = reach * (0.35 + 0.65 * easeOut(t));
+        cairo_move_to(cr, cx + std::cos(a) * r0, cy + std::sin(a) * r0 * 0.8);
+        cairo_line_to(cr, cx + std::cos(a) * r1, cy + std::sin(a) * r1 * 0.8);
+        setColour(cr, job.colour, 1 - 0.8 * t);
+        cairo_set_line_width(cr, 4 * (1 - t) + 1);
+        cairo_stroke(cr);
+    }
+}
+
+void paintBurst(cairo_t* cr, const PictureJob& job) {
+    const double t = frameTime(job), w = job.width, h = job.height;
+    const double cx = w / 2, cy = h / 2;
+    softDisc(cr, cx, cy, 80 + 60 * t, 0xFFFFFF, 0.7 * (1 - t));
+    double r = 60 + 140 * easeOut(t);
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    setColour(cr, job.colour, 1 - 0.7 * t);
+    cairo_set_line_width(cr, 26 * (1 - t) + 6);
+    cairo_stroke(cr);
+    starPath(cr, cx, cy, r * 0.9, r * 0.35, 8, t * 0.5);
+    setColour(cr, 0xFFFFFF, 0.35 * (1 - t));
+    cairo_fill(cr);
+}
+
+void paintSmoke(cairo_t* cr, const PictureJob& job) {
+    const double t = frameTime(job), w = job.width, h = job.height;
+    Rng rng(hashName("smoke"));
+    for (int i = 0; i < 12; ++i) {
+        double x = rng.range(w * 0.2, w * 0.8), y = rng.range(h * 0.2, h * 0.85), r0 = rng.range(40, 62);
+        double drift = rng.range(20, 50);
+        softDisc(cr, x, y - drift * t, r0 * (0.8 + 0.5 * t), mix(job.colour, 0xFFFFFF, 0.3 * t), 0.85 - 0.55 * t);
+    }
+}
+
+void paintExplosion(cairo_t* cr, const PictureJob& job) {
+    const double t = frameTime(job), w = job.width, h = job.height;
+    const double cx = w / 2, cy = h / 2;
+    Rng rng(hashName("explosion"));
+    // Smoke that rises late in the strip.
+    for (int i = 0; i < 8; ++i) {
+        double a = rng.range(0, 2 * M_PI), d = rng.range(30, 80);
+        double grow = std::max(0.0, t - 0.3) / 0.7;
+        softDisc(cr, cx + std::cos(a) * d * (0.5 + t), cy + std::sin(a) * d * (0.5 + t) - 30 * t, 30 + 30 * grow,
+                 0x616161, 0.6 * grow * (1.1 - t));
+    }
+    softDisc(cr, cx, cy, 40 + 100 * easeOut(t), job.colour, 0.95 * (1 - t));
+    softDisc(cr, cx, cy, 30 + 40 * t, 0xFFF59D, std::max(0.0, 1 - 1.6 * t));
+    double ring = 30 + 115 * easeOut(t);
+    cairo_arc(cr, cx, cy, ring, 0, 2 * M_PI);
+    setColour(cr, 0xFFCC80, std::max(0.0, 0.9 - t));
+    cairo_set_line_width(cr, 10 * (1 - t) + 2);
+    cairo_stroke(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int i = 0; i < 14; ++i) {
+        double a = rng.range(0, 2 * M_PI), speed = rng.range(80, 140);
+        double r1 = speed * easeOut(t), r0 = r1 * 0.7;
+        cairo_move_to(cr, cx + std::cos(a) * r0, cy + std::sin(a) * r0);
+        cairo_line_to(cr, cx + std::cos(a) * r1, cy + std::sin(a) * r1);
+        setColour(cr, 0xFFE082, std::max(0.0, 1 - 1.2 * t));
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+    }
+}
+
+void paintSparkle(cairo_t* cr, const PictureJob& job) {
+    const double t = frameTime(job), w = job.width, h = job.height;
+    const double cx = w / 2, cy = h / 2;
+    Rng rng(hashName("sparkle"));
+    for (int i = 0; i < 12; ++i) {
+        double a = i * 2 * M_PI / 12 + rng.range(-0.25, 0.25), reach = rng.range(70, 110);
+        double d = reach * easeOut(t), size = rng.range(12, 20) * (1 - 0.7 * t);
+        double x = cx + std::cos(a) * d, y = cy + std::sin(a) * d;
+        starPath(cr, x, y, size, size * 0.3, 4, t * 2 + i);
+        setColour(cr, job.colour, 1 - 0.85 * t);
+        cairo_fill(cr);
+        softDisc(cr, x, y, size * 1.4, 0xFFFFFF, 0.5 * (1 - t));
+    }
+}
+
+void paintHitFlash(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height;
+    softDisc(cr, w / 2, h / 2, w / 2, job.colour, 0.8);
+    starPath(cr, w / 2, h / 2, w * 0.48, w * 0.2, 12, 0);
+    setColour(cr, 0xFFFFFF, 0.9);
+    cairo_fill(cr);
+    starPath(cr, w / 2, h / 2, w * 0.3, w * 0.14, 12, M_PI / 12);
+    setColour(cr, job.colour);
+    cairo_fill(cr);
+}
+
+void paintParticle(cairo_t* cr, const PictureJob& job) {
+    softDisc(cr, job.width / 2.0, job.height / 2.0, job.width / 2.0, job.colour, 1.0);
+}
+
+// ---- glyph strips -------------------------------------------------------------------------
+
+// One glyph, kept at least one pixel inside its cell so neighbouring cells never bleed.
+void glyph(cairo_t* cr, const std::string& text, double x, double y, double cw, double ch, uint32_t colour) {
+    cairo_save(cr);
+    cairo_rectangle(cr, x + 1, y + 1, cw - 2, ch - 2);
+    cairo_clip(cr);
+    drawText(cr, text, x + cw / 2, y + ch / 2, caption(ch * 0.8, colour, 0x1A1A1A, std::max(1.0, ch * 0.04)), cw - 4,
+             ch - 4);
+    cairo_restore(cr);
+}
+
+// Digits 0..9 and the thousands separator in the top row; the unit glyphs at columns 1..3
+// and the suffix at column 6 of the row below, as the bitmap number lays them out.
+void paintDigitStrip(cairo_t* cr, const PictureJob& job) {
+    const double cw = job.width / 11.0, ch = job.height / 2.0;
+    for (int d = 0; d < 10; ++d)
+        glyph(cr, std::to_string(d), d * cw, 0, cw, ch, job.colour);
+    glyph(cr, ",", 10 * cw, 0, cw, ch, job.colour);
+    std::vector<std::string> units = characters(job.label);
+    const int columns[4] = {1, 2, 3, 6};
+    for (size_t i = 0; i < units.size() && i < 4; ++i)
+        glyph(cr, units[i], columns[i] * cw, ch, cw, ch, job.colour);
+}
+
+void paintCharStrip(cairo_t* cr, const PictureJob& job) {
+    const double cell = job.height;
+    std::vector<std::string> chars = characters(job.label);
+    for (size_t i = 0; i < chars.size(); ++i)
+        glyph(cr, chars[i], i * cell, 0, cell, cell, job.colour);
+}
+
+// ---- loading, icons, bars -----------------------------------------------------------------
+
+void paintGaugeBack(cairo_t* cr, const PictureJob& job) {
+    roundedRect(cr, 1, 1, job.width - 2, job.height - 2, job.height / 2.0 - 1);
+    setColour(cr, job.colour, 0.9);
+    cairo_fill_preserve(cr);
+    setColour(cr, 0xFFFFFF, 0.6);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+}
+
+void paintGaugeFill(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height;
+    cairo_rectangle(cr, 0, 0, w, h);
+    fillGradientV(cr, 0, h, lighter(job.colour, 0.4), darker(job.colour, 0.15));
+    cairo_rectangle(cr, 0, 2, w, h * 0.35);
+    setColour(cr, 0xFFFFFF, 0.3);
+    cairo_fill(cr);
+}
+
+void paintSpinner(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height, r = w * 0.36;
+    for (int i = 0; i < 12; ++i) {
+        double a = i * 2 * M_PI / 12;
+        cairo_arc(cr, w / 2 + r * std::cos(a), h / 2 + r * std::sin(a), w * 0.07, 0, 2 * M_PI);
+        setColour(cr, job.colour, 0.15 + 0.85 * i / 11.0);
+        cairo_fill(cr);
+    }
+}
+
+void paintAppIcon(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height;
+    roundedRect(cr, 4, 4, w - 8, h - 8, w * 0.2);
+    fillGradientV(cr, 0, h, lighter(job.colour, 0.2), darker(job.colour, 0.35));
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, h * 0.42);
+    cairo_rotate(cr, -0.2);
+    roundedRect(cr, -w * 0.17, -h * 0.26, w * 0.34, h * 0.52, 10);
+    setColour(cr, 0xFBF3E0);
+    cairo_fill(cr);
+    cairo_arc(cr, 0, 0, w * 0.09, 0, 2 * M_PI);
+    setColour(cr, 0xD32F2F);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    drawText(cr, job.label, w / 2, h * 0.83, caption(h * 0.16, 0xFFFFFF, 0x000000, 2), w - 24);
+}
+
+void paintFinger(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height;
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, h / 2);
+    cairo_rotate(cr, -0.45);
+    roundedRect(cr, -14, -62, 28, 76, 14); // index finger
+    roundedRect(cr, -34, -4, 66, 62, 20);  // fist
+    cairo_restore(cr);
+    setColour(cr, job.colour);
+    cairo_fill_preserve(cr);
+    setColour(cr, 0x5D4037);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+}
+
+void paintBar(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height;
+    cairo_rectangle(cr, 0, 0, w, h);
+    fillGradientV(cr, 0, h, lighter(job.colour, 0.1), job.colour, 0.82);
+    // The lower bar shows its top edge on screen, the upper bar its bottom edge.
+    cairo_rectangle(cr, 0, 0, w, 2);
+    cairo_rectangle(cr, 0, h - 2, w, 2);
+    setColour(cr, 0xFFD54F, 0.8);
+    cairo_fill(cr);
+}
+
+void paintMenuBar(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height;
+    cairo_rectangle(cr, 0, 0, w, h);
+    fillGradientV(cr, 0, h, lighter(job.colour, 0.15), darker(job.colour, 0.2), 0.97);
+    cairo_rectangle(cr, 0, h - 4, w, 4);
+    setColour(cr, 0xFFD54F);
+    cairo_fill(cr);
+}
+
+void roundIcon(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height;
+    cairo_arc(cr, w / 2, h / 2, w / 2 - 4, 0, 2 * M_PI);
+    fillGradientV(cr, 0, h, lighter(job.colour, 0.25), darker(job.colour, 0.2));
+    cairo_arc(cr, w / 2, h / 2, w / 2 - 4, 0, 2 * M_PI);
+    setColour(cr, 0xFFFFFF);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    setColour(cr, 0xFFFFFF);
+    cairo_set_line_width(cr, w * 0.09);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+}
+
+void paintIconBack(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height;
+    roundIcon(cr, job);
+    cairo_move_to(cr, w * 0.56, h * 0.3);
+    cairo_line_to(cr, w * 0.36, h * 0.5);
+    cairo_line_to(cr, w * 0.56, h * 0.7);
+    cairo_stroke(cr);
+}
+
+void paintIconHome(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height;
+    roundIcon(cr, job);
+    cairo_move_to(cr, w * 0.28, h * 0.5);
+    cairo_line_to(cr, w * 0.5, h * 0.3);
+    cairo_line_to(cr, w * 0.72, h * 0.5);
+    cairo_move_to(cr, w * 0.36, h * 0.46);
+    cairo_line_to(cr, w * 0.36, h * 0.7);
+    cairo_line_to(cr, w * 0.64, h * 0.7);
+    cairo_line_to(cr, w * 0.64, h * 0.46);
+    cairo_stroke(cr);
+}
+
+void paintIconClose(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height;
+    roundIcon(cr, job);
+    cairo_move_to(cr, w * 0.34, h * 0.34);
+    cairo_line_to(cr, w * 0.66, h * 0.66);
+    cairo_move_to(cr, w * 0.66, h * 0.34);
+    cairo_line_to(cr, w * 0.34, h * 0.66);
+    cairo_stroke(cr);
+}
+
+void paintIconInfo(cairo_t* cr, const PictureJob& job) {
+    roundIcon(cr, job);
+    drawText(cr, "i", job.width / 2.0, job.height / 2.0, caption(job.height * 0.6, 0xFFFFFF));
+}
+
+void paintToggle(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, half = job.height / 2.0;
+    struct State {
+        double top;
+        bool on;
+        const char* text;
+    };
+    const State states[2] = {{0, true, "켜짐"}, {half, false, "꺼짐"}};
+    for (const State& s : states) {
+        const double trackW = w * 0.5, trackH = half * 0.5, tx = 16, ty = s.top + (half - trackH) / 2;
+        roundedRect(cr, tx, ty, trackW, trackH, trackH / 2);
+        setColour(cr, s.on ? job.colour : 0x616161);
+        cairo_fill(cr);
+        double knobX = s.on ? tx + trackW - trackH / 2 : tx + trackH / 2;
+        cairo_arc(cr, knobX, ty + trackH / 2, trackH / 2 + 4, 0, 2 * M_PI);
+        setColour(cr, 0xFAFAFA);
+        cairo_fill(cr);
+        drawText(cr, s.text, tx + trackW + (w - tx - trackW) / 2, s.top + half / 2, caption(40, 0xFFFFFF), w * 0.4);
+    }
+}
+
+void paintCursor(cairo_t* cr, const PictureJob& job) {
+    roundedRect(cr, 4, 4, job.width - 8, job.height - 8, 12);
+    setColour(cr, job.colour);
+    cairo_set_line_width(cr, 7);
+    cairo_stroke(cr);
+}
+
+void pageGround(cairo_t* cr, const PictureJob& job) {
+    cairo_rectangle(cr, 0, 0, job.width, job.height);
+    fillGradientV(cr, 0, job.height, lighter(job.colour, 0.08), darker(job.colour, 0.3));
+}
+
+void paintSetupPage(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height;
+    pageGround(cr, job);
+    for (const PageLabel& label : kSetupLabels) {
+        const double y = h - label.y; // design heights count from the bottom
+        if (label.heading) {
+            drawTextLeft(cr, label.text, 40, y, caption(40, 0xFFD54F));
+            cairo_rectangle(cr, 40, y + 30, w - 80, 2);
+            setColour(cr, 0xFFD54F, 0.5);
+            cairo_fill(cr);
+        } else {
+            roundedRect(cr, 20, y - 74, w - 40, 148, 18);
+            setColour(cr, 0xFFFFFF, 0.06);
+            cairo_fill(cr);
+            drawTextLeft(cr, label.text, 44, y, caption(38, 0xFFFFFF));
+        }
+    }
+}
+
+void paintStatsPage(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height;
+    pageGround(cr, job);
+    drawTextLeft(cr, "레벨", 60, h - 2528, caption(60, 0xFFDA00));
+    double y = 2392;
+    for (int row = 1; row <= 33; ++row) {
+        const double iy = h - y;
+        roundedRect(cr, 30, iy - 32, w - 60, 64, 12);
+        setColour(cr, 0xFFFFFF, row % 2 ? 0.07 : 0.03);
+        cairo_fill(cr);
+        drawTextLeft(cr, kStatsRows[row - 1], 60, iy, caption(40, 0xCFD8DC, 0, 0));
+        y -= 68;
+        if (row == 8 || row == 12) y -= 64; // the gaps between the groups of rows
+    }
+}
+
+void paintRatingMark(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height;
+    roundedRect(cr, 4, 4, w - 8, h - 8, 16);
+    setColour(cr, job.colour);
+    cairo_fill_preserve(cr);
+    setColour(cr, 0xFFFFFF);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    drawText(cr, job.label, w / 2, h * 0.42, caption(h * 0.42, 0xFFFFFF), w - 24);
+    drawText(cr, "이용가", w / 2, h * 0.8, caption(h * 0.15, 0xFFFFFF), w - 24);
+}
+
+void paintRatingInfo(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height;
+    const char* rows[4][2] = {
+        {"제명", "고스톱 모라비"}, {"이용등급", "12세 이용가"}, {"등급분류번호", "-"}, {"내용정보", "사행성"}};
+    roundedRect(cr, 2, 2, w - 4, h - 4, 12);
+    setColour(cr, job.colour, 0.95);
+    cairo_fill(cr);
+    const double rowH = (h - 4) / 4;
+    for (int i = 0; i < 4; ++i) {
+        double cy = 2 + rowH * (i + 0.5);
+        drawText(cr, rows[i][0], w * 0.18, cy, caption(30, 0x263238), w * 0.32);
+        drawText(cr, rows[i][1], w * 0.64, cy, caption(30, 0x263238), w * 0.6);
+        if (i > 0) {
+            cairo_rectangle(cr, 10, 2 + rowH * i, w - 20, 1.5);
+            setColour(cr, 0x90A4AE);
+            cairo_fill(cr);
+        }
+    }
+    cairo_rectangle(cr, w * 0.36, 10, 1.5, h - 20);
+    setColour(cr, 0x90A4AE);
+    cairo_fill(cr);
+}
+
+} // namespace
+
+void paintPicture(cairo_t* cr, cairo_surface_t* surface, const PictureJob& job) {
+    switch (job.art) {
+    case Art::CardFace:
+        return paintCardFace(cr, job);
+    case Art::CardBack:
+        return paintCardBack(cr, job);
+    case Art::Blind:
+        return paintBlind(cr, job);
+    case Art::Cover:
+        return paintCover(cr, job);
+    case Art::Shadow:
+        return paintShadow(cr, job);
+    case Art::CardGlow:
+        return paintCardGlow(cr, job);
+    case Art::Pill:
+        return paintPill(cr, job);
+    case Art::Star:
+        return paintStar(cr, job);
+    case Art::Background:
+        return paintBackground(cr, surface, job);
+    case Art::BgThumb:
+        return paintBgThumb(cr, job);
+    case Art::Box:
+        return paintBox(cr, job);
+    case Art::DataBox:
+        return paintDataBox(cr, job);
+    case Art::Button:
+        return paintButton(cr, job);
+    case Art::ButtonLit:
+        return paintButtonLit(cr, job);
+    case Art::Balloon:
+        return paintBalloon(cr, job);
+    case Art::TextArt:
+        return paintTextArt(cr, job);
+    case Art::MarkBox:
+        return paintMarkBox(cr, job);
+    case Art::ScoreBox:
+        return paintScoreBox(cr, job);
+    case Art::Badge:
+        return paintBadge(cr, job);
+    case Art::Tick:
+        return paintTick(cr, job);
+    case Art::Cross:
+        return paintCross(cr, job);
+    case Art::Dust:
+        return paintDust(cr, job);
+    case Art::Spark:
+        return paintSpark(cr, job);
+    case Art::Burst:
+        return paintBurst(cr, job);
+    case Art::Smoke:
+        return paintSmoke(cr, job);
+    case Art::Explosion:
+        return paintExplosion(cr, job);
+    case Art::Sparkle:
+        return paintSparkle(cr, job);
+    case Art::Particle:
+        return paintParticle(cr, job);
+    case Art::HitFlash:
+        return paintHitFlash(cr, job);
+    case Art::DigitStrip:
+        return paintDigitStrip(cr, job);
+    case Art::CharStrip:
+        return paintCharStrip(cr, job);
+    case Art::GaugeBack:
+        return paintGaugeBack(cr, job);
+    case Art::GaugeFill:
+        return paintGaugeFill(cr, job);
+    case Art::Spinner:
+        return paintSpinner(cr, job);
+    case Art::AppIcon:
+        return paintAppIcon(cr, job);
+    case Art::Finger:
+        return paintFinger(cr, job);
+    case Art::Bar:
+        return paintBar(cr, job);
+    case Art::MenuBar:
+        return paintMenuBar(cr, job);
+    case Art::IconBack:
+        return paintIconBack(cr, job);
+    case Art::IconHome:
+        return paintIconHome(cr, job);
+    case Art::IconClose:
+        return paintIconClose(cr, job);
+    case Art::IconInfo:
+        return paintIconInfo(cr, job);
+    case Art::Toggle:
+        return paintToggle(cr, job);
+    case Art::Cursor:
+        return paintCursor(cr, job);
+    case Art::SetupPage:
+        return paintSetupPage(cr, job);
+    case Art::StatsPage:
+        return paintStatsPage(cr, job);
+    case Art::LogoCard:
+        return paintLogoCard(cr, job);
+    case Art::RatingMark:
+        return paintRatingMark(cr, job);
+    case Art::RatingInfo:
+        return paintRatingInfo(cr, job);
+    }
+}
+
+} // namespace assetgen

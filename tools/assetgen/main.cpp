@@ -1,0 +1,99 @@
+// assetgen <output root>: writes every picture under qmImage/, every sound under sounds/
+// and the font font/font.ttf, so the game finds e.g. <root>/qmImage/card/01.png.
+#include "tools/assetgen/Art.h"
+#include "tools/assetgen/AssetTable.h"
+#include "tools/assetgen/Jpeg.h"
+#include "tools/assetgen/Sound.h"
+
+#include <cairo.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace fs = std::filesystem;
+using namespace assetgen;
+
+namespace {
+
+constexpr int kSampleRate = 44100;
+
+// The distribution's Korean font; the first one present is copied.
+const char* const kFontCandidates[] = {
+    "/usr/share/fonts/truetype/nanum/NanumGothic.ttf",
+    "/usr/share/fonts/truetype/nanum/NanumBarunGothic.ttf",
+};
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool writePicture(const fs::path& root, const PictureJob& job) {
+    fs::path dir = root / "qmImage" / job.folder;
+    fs::path path = dir / job.file;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, job.width, job.height);
+    cairo_t* cr = cairo_create(surface);
+    paintPicture(cr, surface, job);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    bool ok = endsWith(job.file, ".jpg") ? writeJpeg(surface, path.string(), 90)
+                                         : cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    if (!ok) std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+    return ok;
+}
+
+bool copyFont(const fs::path& root) {
+    for (const char* candidate : kFontCandidates) {
+        std::error_code ec;
+        if (!fs::exists(candidate, ec)) continue;
+        fs::copy_file(candidate, root / "font" / "font.ttf", fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            std::fprintf(stderr, "assetgen: cannot copy %s: %s\n", candidate, ec.message().c_str());
+            return false;
+        }
+        return true;
+    }
+    std::fprintf(stderr, "assetgen: no Korean font found (install fonts-nanum)\n");
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: assetgen <output folder>\n");
+        return 2;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    const fs::path root = argv[1];
+    std::error_code ec;
+    for (const char* dir :
+         {"qmImage/card", "qmImage/badak", "qmImage/popup", "qmImage/effect", "qmImage/logo", "sounds", "font"}) {
+        fs::create_directories(root / dir, ec);
+        if (ec) {
+            std::fprintf(stderr, "assetgen: cannot create %s: %s\n", (root / dir).c_str(), ec.message().c_str());
+            return 1;
+        }
+    }
+
+    int failures = 0, pictures = 0;
+    for (const PictureJob& job : expandPictures()) {
+        failures += writePicture(root, job) ? 0 : 1;
+        ++pictures;
+    }
+    for (const SoundRow& row : kSounds) {
+        fs::path path = root / "sounds" / row.file;
+        if (!writeMp3(renderSound(row, kSampleRate), kSampleRate, path.string())) {
+            std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+            ++failures;
+        }
+    }
+    failures += copyFont(root) ? 0 : 1;
+
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("assetgen: %d pictures, %zu sounds, 1 font in %.2f s\n", pictures, kSounds.size(), seconds);
+    return failures == 0 ? 0 : 1;
+}
