@@ -1,0 +1,101 @@
+// Pictures: headless reads only the size, and it must be the size the drawing backends see.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "Support.h"
+#include "engine/Backend.h"
+#include "engine/backend/ImageSize.h"
+
+namespace {
+
+using eng::Color4B;
+
+constexpr Color4B kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255};
+
+struct PictureCase {
+    const char* name;
+    int cellW, cellH, cols, rows;
+};
+
+class PictureSizes : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(PictureSizes, HeadlessAndOffscreenAgreeWithTheFile) {
+    const PictureCase& c = GetParam();
+    support::Blocks blocks{c.cellW, c.cellH, {}};
+    for (int r = 0; r < c.rows; ++r) {
+        blocks.rows.emplace_back();
+        for (int k = 0; k < c.cols; ++k)
+            blocks.rows.back().push_back((r + k) % 2 ? kRed : kBlue);
+    }
+    std::string path = support::writePicture(c.name, blocks);
+    const int wantW = c.cellW * c.cols, wantH = c.cellH * c.rows;
+
+    int w = 0, h = 0;
+    ASSERT_TRUE(eng::backend::readImageSize(path, w, h));
+    EXPECT_EQ(w, wantW);
+    EXPECT_EQ(h, wantH);
+
+    auto headless = support::make(eng::BackendKind::Headless);
+    auto offscreen = support::make(eng::BackendKind::Offscreen);
+    ASSERT_TRUE(headless && offscreen);
+    auto ht = support::adopt(headless->loadTexture(path));
+    auto ot = support::adopt(offscreen->loadTexture(path));
+    ASSERT_TRUE(ht && ot);
+    EXPECT_EQ(ht->getPixelsWide(), wantW);
+    EXPECT_EQ(ht->getPixelsHigh(), wantH);
+    EXPECT_EQ(ht->getPixels(), nullptr) << "headless keeps no pixels";
+    EXPECT_EQ(ot->getPixelsWide(), wantW);
+    EXPECT_EQ(ot->getPixelsHigh(), wantH);
+    EXPECT_NE(ot->getPixels(), nullptr);
+    EXPECT_EQ(ht->getPath(), path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PictureSizes,
+                         ::testing::Values(PictureCase{"one.png", 1, 1, 1, 1}, PictureCase{"wide.png", 37, 5, 8, 1},
+                                           PictureCase{"tall.png", 3, 300, 1, 2}, PictureCase{"card.jpg", 16, 16, 5, 7},
+                                           PictureCase{"odd.jpg", 13, 9, 3, 11},
+                                           PictureCase{"board.bmp", 10, 10, 6, 4}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n)
+                                 if (ch == '.') ch = '_';
+                             return n;
+                         });
+
+void writeBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+TEST(PictureFiles, UnreadableFilesGiveNoTexture) {
+    const std::string dir = support::scratchDir();
+    writeBytes(dir + "empty.png", "");
+    writeBytes(dir + "text.png", "this is not a picture at all");
+    writeBytes(dir + "cut.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16)); // header cut before the size
+    writeBytes(dir + "cut.jpg", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10));    // no frame marker
+
+    auto headless = support::make(eng::BackendKind::Headless);
+    auto offscreen = support::make(eng::BackendKind::Offscreen);
+    for (const char* name : {"missing.png", "empty.png", "text.png", "cut.png", "cut.jpg"}) {
+        std::string path = dir + name;
+        int w = -1, h = -1;
+        EXPECT_FALSE(eng::backend::readImageSize(path, w, h)) << name;
+        EXPECT_FALSE(support::adopt(headless->loadTexture(path))) << name;
+        EXPECT_FALSE(support::adopt(offscreen->loadTexture(path))) << name;
+    }
+}
+
+TEST(PictureFiles, CurrentBackendFallsBackToHeadless) {
+    eng::Backend::setCurrent(nullptr);
+    eng::Backend* fallback = eng::Backend::current();
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_FALSE(fallback->renderer().drawsPixels());
+    EXPECT_FALSE(fallback->realTime());
+    EXPECT_EQ(fallback, eng::Backend::current()) << "the same fallback every time";
+
+    auto offscreen = support::make(eng::BackendKind::Offscreen);
+    eng::Backend::setCurrent(offscreen.get());
+    EXPECT_EQ(eng::Backend::current(), offscreen.get());
+    eng::Backend::setCurrent(nullptr);
+    EXPECT_EQ(eng::Backend::current(), fallback);
+}
+
+} // namespace
