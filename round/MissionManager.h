@@ -1,6 +1,7 @@
 // The round's mission: chosen after the deal, marked on the cards, followed at every turn end.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 class MissionManager {
   public:
@@ -13,6 +14,9 @@ class MissionManager {
     void fn_set_mission_force();
     void SetCardMissionMark();
     void CheckMission();
+    // The check against any source of captured cards: whether the user's / the computer's
+    // pile holds the card of that number.
+    void CheckMissionWith(const std::function<bool(int)>& userHolds, const std::function<bool(int)>& comHolds);
 
     // Mission multiplier of a player's engine (1 user, 0 computer).
     int GetScale(int player) const { return player == 1 ? m_iUserScale : m_iComScale; }

@@ -1,6 +1,5 @@
 #include "round/MissionManager.h"
 
-#include "cards/CardSlotManager.h"
 #include "economy/G.h"
 #include "util/TxUtil.h"
 
@@ -22,35 +21,12 @@ constexpr ClassMission kFixedClasses[] = {
     {{5, 13, 30}, 3, 4},  // 6: godori birds
 };
 
-int Pow2(int n) { return 1 << n; }
-
 } // namespace
-
-MissionManager* MissionManager::GetInstance() {
-    static MissionManager instance;
-    return &instance;
-}
-
-void MissionManager::initMission() {
-    m_iMissionType = 0;
-    m_iUserScale = m_iComScale = 1;
-    m_iMissionClass = 0;
-    m_iClassScale = 1;
-    m_iCardCount = 0;
-    m_iDecidedCount = 0;
-    for (int i = 0; i < 5; ++i) {
-        m_aiMissionCard[i] = 0;
-        m_iCardResult[i] = 9;
-        m_bNewResult[i] = false;
-    }
-    m_bActive = m_bComplete = m_bChanged = m_bUserAll = m_bComBlocked = m_bUserBlocked = false;
-}
 
 void MissionManager::SetMission() {
     G* g = G::GetInstance();
     m_bActive = g->m_b미션룰 != 0;
-    if (!m_bActive)
-        return;
+    if (!m_bActive) return;
     if (g->m_bBigGame) {
         fn_set_mission_force();
         return;
@@ -93,8 +69,7 @@ void MissionManager::fn_set_mission_class() {
         const int removed = TxUtil::GetRandom(0, 4);
         int k = 0;
         for (int i = 0; i < 5; ++i)
-            if (i != removed)
-                m_aiMissionCard[k++] = kBrights[i];
+            if (i != removed) m_aiMissionCard[k++] = kBrights[i];
         m_iCardCount = 4;
         m_iClassScale = 6;
         break;
@@ -126,69 +101,4 @@ void MissionManager::fn_set_mission_card() {
     do
         m_aiMissionCard[2] = TxUtil::GetRandom(1, 48);
     while (m_aiMissionCard[2] == m_aiMissionCard[0] || m_aiMissionCard[2] == m_aiMissionCard[1]);
-}
-
-void MissionManager::SetCardMissionMark() {
-    CardSlotManager* slots = G::GetInstance()->m_pCardSlotManager;
-    if (!slots)
-        return;
-    for (Card* card : slots->GetDeck()->GetFullSet())
-        for (int i = 0; i < m_iCardCount; ++i)
-            if (card->m_iCardNum == m_aiMissionCard[i])
-                card->SetMission();
-}
-
-void MissionManager::CheckMission() {
-    m_bChanged = false;
-    if (!m_bActive || m_bComplete || m_iMissionType == 3)
-        return;
-    CardSlotManager* slots = G::GetInstance()->m_pCardSlotManager;
-    if (!slots)
-        return;
-    UserOpenedSlot* userPile = slots->GetCaptured(1);
-    UserOpenedSlot* comPile = slots->GetCaptured(0);
-    int u = 0, c = 0;
-    for (int i = 0; i < m_iCardCount; ++i) {
-        m_bNewResult[i] = false;
-        if (m_iCardResult[i] == 9) {
-            if (userPile->FindCardByCardNum(m_aiMissionCard[i])) {
-                m_iCardResult[i] = 1;
-                m_bNewResult[i] = true;
-            } else if (comPile->FindCardByCardNum(m_aiMissionCard[i])) {
-                m_iCardResult[i] = 0;
-                m_bNewResult[i] = true;
-            }
-        }
-        u += m_iCardResult[i] == 1;
-        c += m_iCardResult[i] == 0;
-    }
-    const int d = u + c;
-    const int previous = m_iDecidedCount;
-    m_iDecidedCount = d;
-    if (d == 0)
-        return;
-    if (!m_bUserBlocked && d > previous)
-        m_bChanged = true;
-    if (d == m_iCardCount) {
-        m_bComplete = true;
-        if (u == m_iCardCount)
-            m_bUserAll = true;
-    }
-    if (m_iMissionType == 2) {
-        m_iUserScale = Pow2(u);
-        m_iComScale = Pow2(c);
-        if (c == 3)
-            m_bUserBlocked = true;
-        if (u == 3)
-            m_bComBlocked = true;
-    } else {
-        if (u == m_iCardCount)
-            m_iUserScale = m_iClassScale;
-        else if (c == m_iCardCount)
-            m_iComScale = m_iClassScale;
-        if (c >= 1)
-            m_bUserBlocked = true;
-        if (u >= 1)
-            m_bComBlocked = true;
-    }
 }
