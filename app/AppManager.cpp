@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "bridge/JNI_Tool.h"
@@ -10,6 +11,7 @@
 #include "presentation/CDraw.h"
 #include "presentation/ZemLayer.h"
 #include "presentation/board/GameBar.h"
+#include "util/TxUtil.h"
 
 namespace {
 
@@ -47,6 +49,12 @@ int backgroundSetting(int index) { return index < 0 ? G::GetInstance()->m_ië°°ê²
 
 eng::Action* spinForever(float degrees, float seconds) {
     return eng::RepeatForever::create(eng::RotateBy::create(seconds, degrees));
+}
+
+// r / 2^31 for r drawn like the C library's rand(), from the game's one (seedable) source.
+float randomFraction() {
+    std::uniform_int_distribution<int> draw(0, RAND_MAX);
+    return (float)((double)draw(TxUtil::RandomEngine()) / 2147483648.0);
 }
 
 } // namespace
@@ -149,8 +157,8 @@ eng::Action* AppManager::createShakeAction(eng::Node* node, bool self) {
     constexpr float kAmplitude = 10.0f;
     std::vector<eng::FiniteTimeAction*> steps;
     for (int i = 0; i < kRounds; ++i) {
-        float dx = ((float)std::rand() / 2147483648.0f * 2.0f - 1.0f) * kAmplitude;
-        float dy = ((float)std::rand() / 2147483648.0f * 2.0f - 1.0f) * kAmplitude;
+        float dx = (randomFraction() * 2.0f - 1.0f) * kAmplitude;
+        float dy = (randomFraction() * 2.0f - 1.0f) * kAmplitude;
         steps.push_back(eng::MoveBy::create(kStep, eng::Vec2(dx, dy)));
         steps.push_back(eng::MoveBy::create(kStep, eng::Vec2(-dx, -dy)));
     }

@@ -110,9 +110,10 @@ void CSceneStart::onCloudFound() {
 }
 
 void CSceneStart::onCloudResult(int code) {
-    if (code == kNoSavedGame) G::GetInstance()->m_bAutoCloudSave = true;
     m_bNetAnswered = true;
+    // After the timeout the screen has moved on; a late answer changes nothing.
     if (m_bNetTimeout) return;
+    if (code == kNoSavedGame) G::GetInstance()->m_bAutoCloudSave = true;
     unschedule(kCloudTimerKey);
     hideBusy();
     leaveSoon();
