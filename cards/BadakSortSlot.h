@@ -1,0 +1,30 @@
+// The heap: the cards scattered face down over the middle of the table while they are stirred.
+#pragma once
+#include <vector>
+
+#include "engine/Engine.h"
+
+class Card;
+
+class BadakSortSlot : public eng::Node {
+  public:
+    static constexpr int kMinX = 340, kMaxX = 656, kMinY = 696, kMaxY = 1128;
+
+    static BadakSortSlot* create();
+
+    void AddCard(Card* card);
+    void SetRandomPosition();
+    Card* GetCard();
+    const std::vector<Card*>& GetCards() const { return m_vCards; }
+    int GetCardCount() const { return (int)m_vCards.size(); }
+
+    int m_iRandX = 0;
+    int m_iRandY = 0;
+
+  private:
+    BadakSortSlot() = default;
+    bool init() override;
+    void drawPosition();
+
+    std::vector<Card*> m_vCards;
+};

@@ -1,0 +1,134 @@
+// One physical card: its catalogue entry (month, kinds, junk value) and its on-screen node
+// with face, back, shadow, marks and the small info box of the captured piles.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/Engine.h"
+
+// One row of the card catalogue.
+struct CardInfo {
+    int num;      // 1..52
+    int id;       // month 1..12, 13 bonus, 14 bomb blank
+    bool gwang;   // bright
+    bool ten;     // animal
+    bool five;    // ribbon
+    bool pee;     // junk
+    bool biGwang; // rain bright
+    bool bonus;
+    bool bombCard;
+    bool godori;
+    bool hongDan;
+    bool chungDan;
+    bool choDan;
+    int peeCount; // junk value (2 for card 33 when it counts as junk)
+};
+
+class Card : public eng::Node {
+  public:
+    static constexpr int kFirst = 1;
+    static constexpr int kLast = 52;
+    static constexpr int kBombBlank = 52;
+    static constexpr int kWidth = 204;
+    static constexpr int kHeight = 316;
+
+    static constexpr float kScaleLarge = 0.665f;
+    static constexpr float kScaleMiddle = 0.576f;
+    static constexpr float kScaleMiniview = 0.47f;
+    static constexpr float kScaleSmall = 0.442f;
+
+    // The catalogue row of a card number; null outside 1..52.
+    static const CardInfo* Catalogue(int number);
+    // "%02d.png" of the number.
+    static std::string PictureName(int number);
+
+    // Returns the card holding one reference for its creator (not autoreleased); null for a
+    // number without a catalogue entry.
+    static Card* create(int number);
+
+    void init_card();
+
+    void ShowCardBack();
+    void HideCardBack();
+    bool IsBackShowing() const;
+    void ShowCardShadow();
+    void HideCardShadow();
+
+    void ShowCardAttr();
+    void CardLargeAttr();
+    void CardMiniAttr();
+    void HideCardAttr();
+    void ActionBombMark();
+    void ActionShakeMark();
+    void SetMission();
+
+    void ShowCardCountInfo(const std::string& text);
+    void ShowCardScoreInfo(const std::string& text);
+    void HideCardInfo();
+
+    void ShowCardLarge();
+    void ShowCardMiddle();
+    void ShowCardMiniview();
+    void ShowCardSmall();
+
+    // Whether the design-space point lies inside the card's box in its parent's space.
+    bool TouchCheck(float x, float y) const;
+
+    // Children, for the display code and tests.
+    eng::Sprite* GetShadow() const { return m_pShadow; }
+    eng::Sprite* GetFace() const { return m_pFace; }
+    eng::Sprite* GetBack() const { return m_pBack; }
+    eng::Sprite* GetDarkening() const { return m_pBlind; }
+    eng::Sprite* GetBeginMark() const { return m_pBeginMark; }
+    eng::Sprite* GetEndMark() const { return m_pEndMark; }
+    eng::Sprite* GetMissionMark() const { return m_pMissionMark; }
+    eng::Sprite* GetBombMark() const { return m_pBombMark; }
+    eng::Sprite* GetShakeMark() const { return m_pShakeMark; }
+    eng::LayerColor* GetInfoBox() const { return m_pInfoBox; }
+    eng::Label* GetInfoText() const { return m_pInfoText; }
+
+    // Catalogue fields.
+    int32_t m_iCardNum = 0;
+    int32_t m_iCardID = 0;
+    bool m_bGwang = false;
+    bool m_bTen = false;
+    bool m_bFive = false;
+    bool m_bPee = false;
+    bool m_bBiGwang = false;
+    bool m_bBonus = false;
+    bool m_bBombCard = false;
+    bool m_bGodori = false;
+    bool m_bHongDan = false;
+    bool m_bChungDan = false;
+    bool m_bChoDan = false;
+    int32_t m_iPeeCount = 0;
+
+    // Play state, reset by init_card.
+    bool m_bEnable = true;
+    bool m_bBeginMark = false;
+    bool m_bEndMark = false;
+    bool m_bShakeBomb = false;
+    bool m_bTwoBomb = false;
+    bool m_bMission = false;
+
+  private:
+    Card() = default;
+    bool initWithNumber(int number);
+    void stopMark(eng::Sprite* mark);
+    void stopAllMarks();
+    void blinkMark(eng::Sprite* mark);
+    void swingMark(eng::Sprite* mark);
+    void showInfo(const std::string& text, eng::Color4B box, eng::Color3B textColor);
+
+    eng::Sprite* m_pShadow = nullptr;
+    eng::Sprite* m_pFace = nullptr;
+    eng::Sprite* m_pBlind = nullptr;
+    eng::Sprite* m_pBeginMark = nullptr;
+    eng::Sprite* m_pEndMark = nullptr;
+    eng::Sprite* m_pMissionMark = nullptr;
+    eng::Sprite* m_pBombMark = nullptr;
+    eng::Sprite* m_pShakeMark = nullptr;
+    eng::Sprite* m_pBack = nullptr;
+    eng::LayerColor* m_pInfoBox = nullptr;
+    eng::Label* m_pInfoText = nullptr;
+};

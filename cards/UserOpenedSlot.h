@@ -1,0 +1,79 @@
+// A player's captured pile: four rows by kind, their layout, the base score with the godori
+// and ribbon-set bonuses, the row labels and the junk given up when the opponent steals.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "presentation/ZemNode.h"
+
+class Card;
+
+// The points of one pile, computed from its rows alone.
+struct PileScore {
+    int gwang = 0;
+    int ten = 0;
+    int five = 0;
+    int pee = 0;
+    int total() const { return gwang + ten + five + pee; }
+};
+
+class UserOpenedSlot : public ZemNode {
+  public:
+    static UserOpenedSlot* create(int player);
+
+    void init_user_opened_slot();
+    eng::Vec2 GetAddCardPoint(Card* card) const;
+    void AddCard(Card* card);
+    void SetScoreInfo();
+    Card* GetPeeCard(int value);
+
+    int GetGwangCount() const { return (int)m_vGwang.size(); }
+    int GetTenCount() const { return (int)m_vTen.size(); }
+    int GetFiveCount() const { return (int)m_vFive.size(); }
+    int GetPeeCount() const { return m_iPeeTotal; }
+    int GetGodoriCount() const;
+    int GetHongDanCount() const;
+    int GetChungDanCount() const;
+    int GetChoDanCount() const;
+    bool FindBiGwang() const;
+    bool FindCard(int cardID) const;
+    bool FindCardByCardNum(int cardNum) const;
+
+    // Score of rows holding these cards (filed by their current kind flags).
+    static PileScore Compute(const std::vector<const Card*>& cards);
+    PileScore GetPileScore() const;
+
+    const std::vector<Card*>& GetGwangRow() const { return m_vGwang; }
+    const std::vector<Card*>& GetTenRow() const { return m_vTen; }
+    const std::vector<Card*>& GetFiveRow() const { return m_vFive; }
+    const std::vector<Card*>& GetPeeRow() const { return m_vPee; }
+    std::vector<Card*> GetAllCards() const;
+
+    int32_t m_iTenCount = 0;
+    int32_t m_iFiveCount = 0;
+    int32_t m_iPeeTotal = 0;
+    int32_t m_iGwangScore = 0;
+    int32_t m_iTenScore = 0;
+    int32_t m_iFiveScore = 0;
+    int32_t m_iPeeScore = 0;
+    int32_t m_iPlayer = 0;
+    int32_t m_iRowY1 = 400;
+    int32_t m_iRowY2 = 370;
+    int32_t m_iRowY3 = 340;
+    std::string m_sTenCount = "0";
+    std::string m_sFiveCount = "0";
+    std::string m_sPeeCount = "0";
+
+  private:
+    UserOpenedSlot() = default;
+    bool initWithPlayer(int player);
+    std::vector<Card*>* rowOf(const Card* card);
+    const std::vector<Card*>* rowOf(const Card* card) const;
+    eng::Vec2 pointOf(const std::vector<Card*>& row, size_t index) const;
+    void layRow(const std::vector<Card*>& row);
+    void releaseOpponentSets(const Card* card);
+    void refreshLabels();
+
+    std::vector<Card*> m_vGwang, m_vTen, m_vFive, m_vPee;
+};
