@@ -1,10 +1,11 @@
 // The window backend, where a display exists (run under Xvfb): drawing, input and sound.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "Support.h"
-#include "engine/Backend.h"
+#include "engine/Engine.h"
 
 namespace {
 
@@ -131,6 +132,48 @@ TEST_F(Window, HasSoundOnTheDummyDriver) {
     auto audio = backend->createAudio();
     ASSERT_TRUE(audio);
     EXPECT_EQ(audio->play(support::scratchDir() + "missing.wav", false, 1.0f), -1);
+}
+
+// The window runs on the wall clock at the animation interval, and a click pushed before the
+// loop arrives through it in design coordinates.
+TEST_F(Window, LoopFollowsTheWallClockAndDeliversTheMouse) {
+    eng::Director& d = eng::Director::getInstance();
+    d.reset();
+    d.setAnimationInterval(1.0 / 60);
+    auto* scene = eng::Scene::create();
+    auto* layer = eng::Layer::create();
+    scene->addChild(layer);
+    d.runWithScene(scene);
+    std::vector<eng::Vec2> began;
+    auto* listener = eng::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](eng::Touch* t, eng::Event*) {
+        began.push_back(t->getLocation());
+        return true;
+    };
+    d.getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, layer);
+
+    int frames = 0;
+    eng::RunOptions o;
+    o.endAtSeconds = 0.5;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(eng::runLoop(*backend, o,
+                           [&] {
+                               // The scene is running from the second frame on.
+                               if (++frames == 2) {
+                                   SDL_Event e = mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 270, 225);
+                                   SDL_PushEvent(&e);
+                               }
+                           }),
+              0);
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    d.reset();
+    EXPECT_GE(wall, 0.45);
+    EXPECT_LT(wall, 3.0);
+    EXPECT_GE(frames, 5) << "frames are at most 0.1 s apart";
+    EXPECT_LE(frames, 40) << "about 30 frames at 60 per second";
+    ASSERT_EQ(began.size(), 1u);
+    EXPECT_NEAR(began[0].x, 480, 0.01);
+    EXPECT_NEAR(began[0].y, 1200, 0.01);
 }
 
 } // namespace
