@@ -12,6 +12,11 @@ constexpr float kFontSize = 36;
 constexpr float kPadX = 36, kPadY = 22, kCorner = 12;
 constexpr float kBottomY = 260; // centre height of the toast in design units
 
+std::string& current() {
+    static std::string s_current;
+    return s_current;
+}
+
 std::deque<std::string>& queue() {
     static std::deque<std::string> s_queue;
     return s_queue;
@@ -41,6 +46,7 @@ eng::DrawNode* makeBacking(float w, float h) {
 }
 
 void display(eng::Scene* scene, const std::string& text) {
+    current() = text;
     eng::Node* toast = eng::Node::create();
     toast->setName(DesktopToast::kNodeName);
     eng::Label* label = eng::Label::createWithTTF(text, "font/font.ttf", kFontSize, eng::TextHAlign::Center);
@@ -80,3 +86,8 @@ void DesktopToast::show(const std::string& text) {
 }
 
 int DesktopToast::pendingCount() { return (int)queue().size(); }
+
+std::string DesktopToast::visibleText() {
+    eng::Scene* scene = eng::Director::getInstance().getRunningScene();
+    return scene && scene->getChildByName(kNodeName) ? current() : std::string();
+}

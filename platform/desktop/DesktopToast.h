@@ -10,6 +10,8 @@ class DesktopToast {
     static constexpr int kZOrder = 20000; // above every popup (10000)
 
     static void show(const std::string& text);
-    // Toasts waiting for a scene.
+    // Toasts waiting for a scene or for the toast before them to end.
     static int pendingCount();
+    // The text of the toast now on the running scene, empty when none is shown.
+    static std::string visibleText();
 };

@@ -1,0 +1,389 @@
+// The desktop stand-in for the Java layer: the cloud copy, the previous-save import, the app
+// information, the local game service, the failure switches and the toasts in the window.
+#include "BridgeFixture.h"
+#include "app/AppManager.h"
+#include "bridge/JNIAddon.h"
+#include "bridge/JNI_Tool.h"
+#include "bridge/NativeMethods.h"
+#include "economy/G.h"
+#include "platform/desktop/DesktopGameService.h"
+#include "presentation/ZemLayer.h"
+
+namespace {
+
+std::string saveFile(const BridgeFixture& f) { return f.path(DesktopJavaLayer::kSaveFileName); }
+
+struct LoadOutcome {
+    int success = 0, fail = 0, code = 0;
+};
+
+} // namespace
+
+using DesktopCloud = BridgeFixture;
+
+TEST_F(DesktopCloud, TheRecordImageMakesTheRoundTripByteForByte) {
+    const std::vector<uint8_t> image = patternImage(3);
+    writeBytes(saveFile(*this), image);
+    int saved = 0;
+    JNI_Google::GetInstance()->requestGoogleSave([&] { ++saved; }, nullptr);
+    EXPECT_EQ(saved, 0) << "answered on a later frame, not inside the request";
+    frames(3);
+    ASSERT_EQ(saved, 1);
+    EXPECT_EQ(readBytes(DesktopJavaLayer::cloudFilePath()), image);
+    EXPECT_EQ(readBytes(path("cloud/uZemVizoviZirov.100")), image) << "kept in cloud/ beside the save file";
+
+    writeBytes(saveFile(*this), patternImage(99)); // the local record moves on
+    LoadOutcome out;
+    JNI_Google::GetInstance()->requestGoogleLoad([&] { ++out.success; }, [&](int c) { ++out.fail, out.code = c; });
+    frames(3);
+    ASSERT_EQ(out.success, 1);
+    std::vector<uint8_t> loaded;
+    ASSERT_TRUE(JNI_Google::GetInstance()->getGoogleGamesLoadedData(loaded));
+    EXPECT_EQ(loaded, image);
+
+    JNI_Google::GetInstance()->requestGoogleLoadDiscard();
+    EXPECT_FALSE(JNI_Google::GetInstance()->getGoogleGamesLoadedData(loaded));
+    EXPECT_EQ(readBytes(DesktopJavaLayer::cloudFilePath()), image) << "discarding keeps the backup";
+}
+
+TEST_F(DesktopCloud, OnlyAWholeRecordIsUploadedAndOnlyAWholeRecordIsDownloaded) {
+    const std::vector<uint8_t> good = patternImage(5);
+    writeBytes(saveFile(*this), good);
+    JNI_Google::GetInstance()->requestGoogleSave(nullptr, nullptr);
+    frames(3);
+
+    struct Case {
+        std::vector<uint8_t> saveFile;
+        bool present;
+    };
+    const Case bad[] = {
+        {{}, true}, {std::vector<uint8_t>(1347, 1), true}, {std::vector<uint8_t>(1349, 1), true}, {{}, false}};
+    for (const Case& c : bad) {
+        std::filesystem::remove(saveFile(*this));
+        if (c.present) writeBytes(saveFile(*this), c.saveFile);
+        int saved = 0, failed = 0;
+        JNI_Google::GetInstance()->requestGoogleSave([&] { ++saved; }, [&] { ++failed; });
+        frames(3);
+        EXPECT_EQ(saved, 0) << c.saveFile.size();
+        EXPECT_EQ(failed, 1) << c.saveFile.size();
+        EXPECT_EQ(readBytes(DesktopJavaLayer::cloudFilePath()), good) << "a failed upload keeps the old backup";
+    }
+
+    writeBytes(DesktopJavaLayer::cloudFilePath(), std::vector<uint8_t>(100, 7)); // a damaged backup
+    LoadOutcome out;
+    JNI_Google::GetInstance()->requestGoogleLoad([&] { ++out.success; }, [&](int c) { ++out.fail, out.code = c; });
+    frames(3);
+    EXPECT_EQ(out.fail, 1);
+    EXPECT_EQ(out.code, DesktopJavaLayer::kCloudFailCode);
+    std::vector<uint8_t> loaded;
+    EXPECT_FALSE(JNI_Google::GetInstance()->getGoogleGamesLoadedData(loaded));
+}
+
+TEST_F(DesktopCloud, NoBackupAnswersNoSavedGame) {
+    LoadOutcome out;
+    JNI_Google::GetInstance()->requestGoogleLoadStart([&] { ++out.success; }, [&](int c) { ++out.fail, out.code = c; });
+    frames(3);
+    EXPECT_EQ(out.fail, 1);
+    EXPECT_EQ(out.code, JNI_Google::kLoadNoData);
+    EXPECT_EQ(DesktopToast::visibleText(), "") << "the start-up load is silent";
+}
+
+TEST_F(DesktopCloud, EveryFailureSwitchReachesItsFailurePath) {
+    struct Case {
+        const char* fail;
+        bool network;
+        int saveCode, loadCode, interstitialCode, rewardCode;
+    };
+    const int F = DesktopJavaLayer::kCloudFailCode;
+    const int AF = DesktopJavaLayer::kInterstitialFailCode;
+    const Case cases[] = {
+        {"", true, 100, 200, 0, 0},        {"network", false, F, F, AF, DesktopJavaLayer::kRewardNoNetworkCode},
+        {"cloud", true, F, F, 0, 0},       {"cloudsave", true, F, 200, 0, 0},
+        {"cloudload", true, 100, F, 0, 0}, {"ads", true, 100, 200, AF, DesktopJavaLayer::kRewardCancelCode},
+    };
+    writeBytes(saveFile(*this), patternImage(1));
+    std::filesystem::create_directories(path("cloud"));
+    writeBytes(DesktopJavaLayer::cloudFilePath(), patternImage(2));
+    for (const Case& c : cases) {
+        installDesktop(DesktopJavaLayer::Options::fromFailList(c.fail));
+        int saveCode = 0, loadCode = 0, adCode = 1234, rewardCode = 1234;
+        JNI_Google::GetInstance()->requestGoogleSave([&] { saveCode = 100; }, [&] { saveCode = F; });
+        JNI_Google::GetInstance()->requestGoogleLoad([&] { loadCode = 200; }, [&](int code) { loadCode = code; });
+        JNI_InterstitialAds::GetInstance()->showInterstialAds([&] { adCode = 0; }, [&] { adCode = AF; });
+        JNI_RewardAds::GetInstance()->showRewardAds(
+            0, [&] { rewardCode = 0; }, [&](int code) { rewardCode = code; });
+        frames(12, 0.02f);
+        EXPECT_EQ(JNIAddon::isNetwork(), c.network) << c.fail;
+        EXPECT_EQ(saveCode, c.saveCode) << c.fail;
+        EXPECT_EQ(loadCode, c.loadCode) << c.fail;
+        EXPECT_EQ(adCode, c.interstitialCode) << c.fail;
+        EXPECT_EQ(rewardCode, c.rewardCode) << c.fail;
+        frames(200);
+    }
+}
+
+TEST(DesktopOptions, FailListsAndUnknownWords) {
+    struct Case {
+        const char* list;
+        bool network, cloudSave, cloudLoad, ads;
+        std::vector<std::string> unknown;
+    };
+    const Case cases[] = {
+        {"", true, true, true, true, {}},
+        {"network", false, true, true, true, {}},
+        {"network,cloud,ads", false, false, false, false, {}},
+        {" cloudload , ads ", true, true, false, false, {}},
+        {"cloudsave,,wifi", true, false, true, true, {"wifi"}},
+        {"Network", true, true, true, true, {"Network"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> unknown;
+        auto o = DesktopJavaLayer::Options::fromFailList(c.list, &unknown);
+        EXPECT_EQ(o.network, c.network) << c.list;
+        EXPECT_EQ(o.cloudSave, c.cloudSave) << c.list;
+        EXPECT_EQ(o.cloudLoad, c.cloudLoad) << c.list;
+        EXPECT_EQ(o.ads, c.ads) << c.list;
+        EXPECT_EQ(unknown, c.unknown) << c.list;
+    }
+    ::setenv("GOSTOP_DESKTOP_FAIL", "ads", 1);
+    EXPECT_FALSE(DesktopJavaLayer::Options::fromEnvironment().ads);
+    ::unsetenv("GOSTOP_DESKTOP_FAIL");
+    EXPECT_TRUE(DesktopJavaLayer::Options::fromEnvironment().ads);
+}
+
+using DesktopCalls = BridgeFixture;
+
+TEST_F(DesktopCalls, AMethodUnknownUnderThatSignatureIsNotFound) {
+    JavaResult wrongSig = JNIAddon::Call("com/txlib/assist/G", "GetCrossCursor", "()I");
+    JavaResult wrongClass = JNIAddon::Call("com/txlib/assist/PrevSave", "isNetwork", "()Z");
+    JavaResult missing = JNIAddon::Call("com/txlib/assist/G", "NoSuchMethod", "()V");
+    EXPECT_FALSE(wrongSig.called);
+    EXPECT_FALSE(wrongClass.called);
+    EXPECT_FALSE(missing.called);
+    EXPECT_EQ(m_desktop->calls().back(), "com/txlib/assist/G.NoSuchMethod ()V");
+    EXPECT_LT(JNI_Tool::GetCrossCursor(0), 0) << "no cross-promotion on the desktop";
+    EXPECT_FALSE(JNI_Review::GetInstance()->isReadyReview());
+}
+
+TEST_F(DesktopCalls, SignInSucceedsOnTheNextFrame) {
+    EXPECT_FALSE(JNI_Google::GetInstance()->isGoogleLogin());
+    JNI_Google::GetInstance()->GoogleLogin();
+    EXPECT_TRUE(JNI_Google::GetInstance()->isGoogleLogin());
+    frames(2);
+}
+
+TEST_F(DesktopCalls, AppInformationCarriesTheBuildsVersion) {
+    AppManager* app = AppManager::GetInstance();
+    app->m_iAppVersion = 100;
+    app->m_appInfo.m_iReserved = 77;
+    JNI_Tool::CallAppInfo();
+    EXPECT_EQ(app->m_appInfo.m_iReserved, 77) << "delivered on a later frame";
+    frames(2);
+    EXPECT_EQ(app->m_iAppVersion, GOSTOP_VERSION_CODE);
+    EXPECT_EQ(app->m_appInfo.m_sText[2], std::to_string(GOSTOP_VERSION_CODE));
+    EXPECT_NE(app->m_appInfo.m_sText[3].find(GOSTOP_VERSION), std::string::npos);
+    EXPECT_EQ(app->m_appInfo.m_iReserved, 0);
+}
+
+TEST(NativeAppInfo, StoresTheTextsAndReadsTheVersionFromTheThird) {
+    struct Case {
+        const char* third;
+        int version;
+    };
+    const Case cases[] = {{"105", 105}, {"abc", 0},         {"", 0},      {" 7 ", 7}, {"12x", 0},
+                          {"-3", -3},   {"99999999999", 0}, {"0105", 105}};
+    AppManager* app = AppManager::GetInstance();
+    for (const Case& c : cases) {
+        app->m_appInfo.m_iReserved = 5;
+        nativeCallAppInfo("a", "b", c.third, "d", "e", "f", 11, 22);
+        EXPECT_EQ(app->m_iAppVersion, c.version) << '"' << c.third << '"';
+        EXPECT_EQ(app->m_appInfo.m_sText[0], "a");
+        EXPECT_EQ(app->m_appInfo.m_sText[2], c.third);
+        EXPECT_EQ(app->m_appInfo.m_sText[5], "f");
+        EXPECT_EQ(app->m_appInfo.m_iValue[0], 11);
+        EXPECT_EQ(app->m_appInfo.m_iValue[1], 22);
+        EXPECT_EQ(app->m_appInfo.m_iReserved, 0);
+    }
+    app->m_iAppVersion = 100;
+}
+
+namespace {
+class ValueLayer : public ZemLayer {
+  public:
+    static ValueLayer* create() { return eng::makeAutoreleased<ValueLayer>(); }
+    void onSendIntValue(int value) override { received.push_back(value); }
+    std::vector<int> received;
+};
+} // namespace
+
+TEST_F(DesktopCalls, ValueQueriesAndTheValueHandedToTheMainLayer) {
+    EXPECT_EQ(nativeGetIntValue(1001), 1);
+    EXPECT_EQ(nativeGetIntValue(1000), 0);
+    EXPECT_EQ(nativeGetInt64Value(7), 0);
+    int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    EXPECT_NEAR(double(nativeGetInt64Value(1001)), double(now), 2.0);
+
+    nativeOnSendIntValue(3); // no "mainlayer": nothing happens
+    eng::Scene* scene = eng::Director::getInstance().getRunningScene();
+    ValueLayer* layer = ValueLayer::create();
+    ASSERT_NE(layer, nullptr);
+    scene->addChild(layer, 0, std::string("Gamelayer"));
+    nativeOnSendIntValue(4);
+    EXPECT_TRUE(layer->received.empty()) << "only the layer named mainlayer receives values";
+    layer->setName("mainlayer");
+    nativeOnSendIntValue(5);
+    EXPECT_EQ(layer->received, std::vector<int>{5});
+
+    eng::Director::getInstance().reset();
+    EXPECT_EQ(nativeGetIntValue(1001), 0);
+}
+
+using DesktopPrevSave = BridgeFixture;
+
+TEST_F(DesktopPrevSave, AnOlderSaveIsImportedAndWrittenBeforeTheFoundCallback) {
+    {
+        std::ofstream out(path(DesktopJavaLayer::kPrevSaveFile));
+        out << "_m_l유저머니=123456\n_m_i유저레벨=7\n";
+    }
+    int found = 0, none = 0;
+    size_t sizeAtCallback = 0;
+    JNI_PrevSave::GetInstance()->getPrevSaveData(
+        [&] {
+            ++found;
+            sizeAtCallback = readBytes(saveFile(*this)).size();
+        },
+        [&] { ++none; });
+    EXPECT_EQ(found, 0);
+    frames(2);
+    ASSERT_EQ(found, 1);
+    EXPECT_EQ(none, 0);
+    EXPECT_EQ(G::GetInstance()->m_l유저머니, 123456);
+    EXPECT_EQ(G::GetInstance()->m_i유저레벨, 7);
+    EXPECT_EQ(sizeAtCallback, DesktopJavaLayer::kRecordSize);
+}
+
+TEST_F(DesktopPrevSave, WithoutOneAFreshRecordIsWrittenBeforeTheNoneCallback) {
+    G::GetInstance()->m_l유저머니 = 5;
+    int found = 0, none = 0;
+    size_t sizeAtCallback = 0;
+    JNI_PrevSave::GetInstance()->getPrevSaveData([&] { ++found; },
+                                                 [&] {
+                                                     ++none;
+                                                     sizeAtCallback = readBytes(saveFile(*this)).size();
+                                                 });
+    frames(2);
+    ASSERT_EQ(none, 1);
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(G::GetInstance()->m_l유저머니, 1000);
+    EXPECT_EQ(G::GetInstance()->m_i유저레벨, 1);
+    EXPECT_EQ(sizeAtCallback, DesktopJavaLayer::kRecordSize);
+}
+
+TEST_F(DesktopPrevSave, TextFromTheCloudEndsAsLoadResult201) {
+    int found = 0;
+    LoadOutcome out;
+    JNI_PrevSave::_successCallback = [&] { ++found; };
+    JNI_Google::GetInstance()->requestGoogleLoadStart([&] { ++out.success; }, [&](int c) { ++out.fail, out.code = c; });
+    frames(3); // the desktop's own answer to the load (no backup) comes first
+    out = {};
+    nativeonPrevSave(201, "_m_l유저머니=4242\n");
+    EXPECT_EQ(G::GetInstance()->m_l유저머니, 4242);
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(out.fail, 0) << "the load result is handed over";
+    frames(1);
+    EXPECT_EQ(out.fail, 1);
+    EXPECT_EQ(out.code, 201);
+
+    out = {};
+    nativeOnGoogleLoadWithData("_m_l유저머니=777\n");
+    EXPECT_EQ(G::GetInstance()->m_l유저머니, 777);
+    frames(1);
+    EXPECT_EQ(out.code, 201);
+}
+
+using DesktopGameServiceTest = BridgeFixture;
+
+TEST_F(DesktopGameServiceTest, AchievementsAndLeaderboardsAreKeptLocally) {
+    JNI_Google* google = JNI_Google::GetInstance();
+    google->SendAchievement(3);
+    google->SendAchievement(5, 40);
+    google->SendAchievement(5, 20);
+    google->SendLeaderBoard(2, 10);
+    google->SendLeaderBoard(2, 5);
+    google->SendLeaderBoard(6, 9223000000000000000LL);
+
+    installDesktop({}); // a new provider reads the same file
+    DesktopGameService service = DesktopGameService::load();
+    EXPECT_TRUE(service.isAchievementUnlocked(3));
+    EXPECT_FALSE(service.isAchievementUnlocked(5));
+    EXPECT_EQ(service.achievementProgress(5), 40) << "the best progress stays";
+    EXPECT_EQ(service.leaderBoardValue(2), 10) << "the best score stays";
+    EXPECT_EQ(service.leaderBoardValue(6), 9220000000000000000LL);
+    EXPECT_FALSE(service.hasLeaderBoard(1));
+}
+
+TEST_F(DesktopGameServiceTest, DamagedLinesAreSkipped) {
+    {
+        std::ofstream out(DesktopGameService::filePath());
+        out << "achievement 1 0 1\nleaderboard x 5\ngarbage\nleaderboard 3 99\nachievement 2\n";
+    }
+    DesktopGameService service = DesktopGameService::load();
+    EXPECT_TRUE(service.isAchievementUnlocked(1));
+    EXPECT_EQ(service.leaderBoardValue(3), 99);
+    EXPECT_EQ(service.achievements().size(), 1u);
+    EXPECT_EQ(service.leaderBoards().size(), 1u);
+}
+
+using DesktopToasts = BridgeFixture;
+
+TEST_F(DesktopToasts, AToastShowsNearTheBottomOnTopOfEverythingForAboutTwoSeconds) {
+    AppManager::GetInstance()->showToastIdx(5);
+    eng::Node* toast = eng::Director::getInstance().getRunningScene()->getChildByName(DesktopToast::kNodeName);
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(DesktopToast::visibleText(), "광고 시청 성공!");
+    EXPECT_GT(toast->getLocalZOrder(), 10000);
+    EXPECT_LT(toast->getPositionY(), 400);
+    frames(int(1.8f * 60));
+    EXPECT_EQ(DesktopToast::visibleText(), "광고 시청 성공!");
+    frames(int(0.4f * 60));
+    EXPECT_EQ(DesktopToast::visibleText(), "");
+}
+
+TEST_F(DesktopToasts, ToastsWaitForASceneAndForEachOther) {
+    eng::Director::getInstance().reset();
+    JNI_Tool::ShowToast("first");
+    JNI_Tool::ShowToast("second");
+    EXPECT_EQ(DesktopToast::pendingCount(), 2);
+    frames(3);
+    EXPECT_EQ(DesktopToast::pendingCount(), 2);
+    eng::Director::getInstance().runWithScene(eng::Scene::create());
+    frames(2);
+    EXPECT_EQ(DesktopToast::visibleText(), "first");
+    frames(int(2.2f * 60));
+    EXPECT_EQ(DesktopToast::visibleText(), "second");
+    EXPECT_EQ(DesktopToast::pendingCount(), 0);
+}
+
+TEST(AppFinish, EndsTheEngineAfterStoppingItsWork) {
+    EXPECT_EXIT(
+        {
+            eng::Director& d = eng::Director::getInstance();
+            d.runWithScene(eng::Scene::create());
+            eng::Scene* scene = d.getRunningScene();
+            scene->scheduleOnce([](float) {}, 5, "k");
+            JNI_Tool::AppFinishRequest();
+            std::exit(d.isEnding() && !scene->isScheduled("k") ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            eng::Director& d = eng::Director::getInstance();
+            d.runWithScene(eng::Scene::create());
+            eng::Scene* scene = d.getRunningScene();
+            scene->scheduleOnce([](float) {}, 5, "k");
+            nativeAppFinish();
+            std::exit(d.isEnding() && !scene->isScheduled("k") ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
