@@ -14,6 +14,14 @@ class MissionManager;
 class GameBar;
 class GameBackground;
 
+// What the settlement reads from the winner's turn engine.
+struct RoundOutcome {
+    int32_t score = 0;
+    int32_t turnCount = 0;
+    int64_t scale = 1;
+    bool gwangBak = false, goBak = false, mungBak = false, peeBak = false;
+};
+
 class G : public SaveRecord {
   public:
     static G* GetInstance();
@@ -92,6 +100,9 @@ class G : public SaveRecord {
     static std::vector<int64_t> fn_get_com_money_table(int level);
     void fn_set_com_difficult() { m_iComLevel = 0; }
     void fn_GetGameResult();
+    // The settlement for a winner given by value (m_iGameResult 1 or 0); the score is adjusted
+    // in place for rounds ended by chongtong or a third stuck.
+    void fn_SettleRound(RoundOutcome& winner);
     bool fn_user_levelup();
     std::string fn_MoneyString(int64_t money) const;
     std::string fn_UserMoneyString() const;
@@ -105,6 +116,8 @@ class G : public SaveRecord {
 
     // ---- Statistics and achievements ----
     void GooglePlayGameServiceLog(int64_t seconds);
+    // The same with the drawn-round factor of the user's engine given.
+    void GooglePlayGameServiceLog(int64_t seconds, int userNagariScale);
     void send_start_achivement();
     void send_start_achivement(int hour);
     void send_clear_achivement();

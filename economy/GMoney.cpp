@@ -175,25 +175,40 @@ void G::fn_init_com_money() {
 }
 
 void G::fn_GetGameResult() {
+    GameManager* winner = m_iGameResult == 1 ? m_pUserManager : m_iGameResult == 0 ? m_pComManager : nullptr;
+    RoundOutcome outcome;
+    if (winner) {
+        outcome.score = winner->m_iScore;
+        outcome.turnCount = winner->m_iTurnCount;
+        outcome.scale = winner->m_lScale;
+        outcome.gwangBak = winner->m_bGwangBak;
+        outcome.goBak = winner->m_bGoBak;
+        outcome.mungBak = winner->m_bMungBak;
+        outcome.peeBak = winner->m_bPeeBak;
+    } else {
+        outcome.scale = 0; // no engine: nothing to pay
+    }
+    fn_SettleRound(outcome);
+    if (winner) winner->m_iScore = outcome.score;
+}
+
+void G::fn_SettleRound(RoundOutcome& winner) {
     m_bUserWin = m_bComWin = 0;
     m_bUserPasan = m_bComPasan = 0;
     m_bNewRecordMoney = m_bNewRecordScore = m_bNewRecordStreak = 0;
     const bool userWon = m_iGameResult == 1;
     if (!userWon && m_iGameResult != 0) return; // a drawn round is not settled
     (userWon ? m_bUserWin : m_bComWin) = 1;
-    GameManager* winner = userWon ? m_pUserManager : m_pComManager;
     const bool wonBefore = m_i승리 > 0;
 
     m_i현재게임선 = m_iGameResult;
 
-    if (winner) {
-        if (m_bChongTongEnd)
-            winner->m_iScore = 7;
-        else if (m_bThreeBBukEnd)
-            winner->m_iScore = winner->m_iTurnCount == 3 ? 21 : 7;
-    }
-    const int64_t score = winner ? winner->m_iScore : 0;
-    const int64_t scale = winner ? winner->m_lScale : 0;
+    if (m_bChongTongEnd)
+        winner.score = 7;
+    else if (m_bThreeBBukEnd)
+        winner.score = winner.turnCount == 3 ? 21 : 7;
+    const int64_t score = winner.score;
+    const int64_t scale = winner.scale;
     m_lResultScale = scale;
     m_lResultScore = score;
     m_lResultPoint = SaturatingProduct(scale, score, 1);
@@ -243,12 +258,10 @@ void G::fn_GetGameResult() {
             m_l최고획득점수 = m_lResultPoint;
             m_bNewRecordScore = wonBefore;
         }
-        if (winner) {
-            if (winner->m_bGwangBak) increment(m_i광박);
-            if (winner->m_bGoBak) increment(m_i고박);
-            if (winner->m_bMungBak) increment(m_i멍박);
-            if (winner->m_bPeeBak) increment(m_i피박);
-        }
+        if (winner.gwangBak) increment(m_i광박);
+        if (winner.goBak) increment(m_i고박);
+        if (winner.mungBak) increment(m_i멍박);
+        if (winner.peeBak) increment(m_i피박);
     } else {
         m_i연승 = 0;
         increment(m_i패배);

@@ -65,6 +65,10 @@ int G::get_ach_money(int id) const {
 }
 
 void G::GooglePlayGameServiceLog(int64_t seconds) {
+    GooglePlayGameServiceLog(seconds, m_pUserManager ? m_pUserManager->m_iNagariScale : 1);
+}
+
+void G::GooglePlayGameServiceLog(int64_t seconds, int userNagariScale) {
     google()->SendLeaderBoard(2, m_i승리);
     google()->SendLeaderBoard(3, m_i총게임수);
     google()->SendLeaderBoard(4, m_l최고획득금액);
@@ -76,7 +80,7 @@ void G::GooglePlayGameServiceLog(int64_t seconds) {
             int value = a.kind == AchKind::Wins ? m_i승리 : a.kind == AchKind::Streak ? m_i연승 : get_ach_money(a.id);
             if (value >= 0) google()->SendAchievement(a.id, value);
         }
-        if (m_pUserManager && m_pUserManager->m_iNagariScale > 1) google()->SendAchievement(15);
+        if (userNagariScale > 1) google()->SendAchievement(15);
         if (seconds < kQuickWinSeconds) google()->SendAchievement(17);
         if (m_bChongTongEnd) google()->SendAchievement(19);
         if (m_bThreeBBukEnd) google()->SendAchievement(39);
