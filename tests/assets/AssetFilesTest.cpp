@@ -364,7 +364,8 @@ TEST(AssetGenerator, OutputIsDeterministic) {
     const fs::path tool = fs::path(GOSTOP_BINARY_DIR) / "tools" / "assetgen";
     ASSERT_TRUE(fs::exists(tool)) << tool;
     const fs::path out = fs::temp_directory_path() / ("assetgen_check_" + std::to_string(::getpid()));
-    const std::string command = tool.string() + " " + out.string() + " > /dev/null";
+    const fs::path art = fs::path(GOSTOP_SOURCE_DIR) / "tools" / "art"; // the build passes it too
+    const std::string command = tool.string() + " " + out.string() + " " + art.string() + " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     int compared = 0;
     for (const auto& entry : fs::recursive_directory_iterator(out)) {

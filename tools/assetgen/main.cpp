@@ -1,5 +1,6 @@
-// assetgen <output root>: writes every picture under qmImage/, every sound under sounds/
-// and the font font/font.ttf, so the game finds e.g. <root>/qmImage/card/01.png.
+// assetgen <output root> [<art folder>]: writes every picture under qmImage/, every sound
+// under sounds/ and the font font/font.ttf, so the game finds e.g. <root>/qmImage/card/01.png.
+// A file with the same relative path in the art folder (real art) is copied instead of drawn.
 #include "tools/assetgen/Art.h"
 #include "tools/assetgen/AssetTable.h"
 #include "tools/assetgen/Jpeg.h"
@@ -30,9 +31,20 @@ bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// Copies <art>/<relative> to <root>/<relative> when it exists; true when it was copied.
+bool copyRealArt(const fs::path& art, const fs::path& root, const fs::path& relative, bool& failed) {
+    std::error_code ec;
+    if (art.empty() || !fs::is_regular_file(art / relative, ec)) return false;
+    fs::copy_file(art / relative, root / relative, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        std::fprintf(stderr, "assetgen: cannot copy %s: %s\n", (art / relative).c_str(), ec.message().c_str());
+        failed = true;
+    }
+    return true;
+}
+
 bool writePicture(const fs::path& root, const PictureJob& job) {
-    fs::path dir = root / "qmImage" / job.folder;
-    fs::path path = dir / job.file;
+    fs::path path = root / "qmImage" / job.folder / job.file;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, job.width, job.height);
     cairo_t* cr = cairo_create(surface);
     paintPicture(cr, surface, job);
@@ -63,12 +75,13 @@ bool copyFont(const fs::path& root) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: assetgen <output folder>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: assetgen <output folder> [<art folder>]\n");
         return 2;
     }
     const auto started = std::chrono::steady_clock::now();
     const fs::path root = argv[1];
+    const fs::path art = argc == 3 ? fs::path(argv[2]) : fs::path();
     std::error_code ec;
     for (const char* dir :
          {"qmImage/card", "qmImage/badak", "qmImage/popup", "qmImage/effect", "qmImage/logo", "sounds", "font"}) {
@@ -79,14 +92,23 @@ int main(int argc, char** argv) {
         }
     }
 
-    int failures = 0, pictures = 0;
+    int failures = 0, pictures = 0, copied = 0;
     for (const PictureJob& job : expandPictures()) {
-        failures += writePicture(root, job) ? 0 : 1;
+        bool failed = false;
+        if (copyRealArt(art, root, fs::path("qmImage") / job.folder / job.file, failed))
+            ++copied;
+        else
+            failed = !writePicture(root, job);
+        failures += failed ? 1 : 0;
         ++pictures;
     }
     for (const SoundRow& row : kSounds) {
         fs::path path = root / "sounds" / row.file;
-        if (!writeMp3(renderSound(row, kSampleRate), kSampleRate, path.string())) {
+        bool failed = false;
+        if (copyRealArt(art, root, fs::path("sounds") / row.file, failed)) {
+            ++copied;
+            failures += failed ? 1 : 0;
+        } else if (!writeMp3(renderSound(row, kSampleRate), kSampleRate, path.string())) {
             std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
             ++failures;
         }
@@ -94,6 +116,7 @@ int main(int argc, char** argv) {
     failures += copyFont(root) ? 0 : 1;
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("assetgen: %d pictures, %zu sounds, 1 font in %.2f s\n", pictures, kSounds.size(), seconds);
+    std::printf("assetgen: %d pictures, %zu sounds, 1 font (%d copied from real art) in %.2f s\n", pictures,
+                kSounds.size(), copied, seconds);
     return failures == 0 ? 0 : 1;
 }
