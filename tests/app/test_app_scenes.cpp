@@ -30,6 +30,7 @@ class Scenes : public ::testing::Test {
         eng::Director::getInstance().reset();
         useGeneratedAssets();
         SceneFactory::SetGameSceneFactory(nullptr);
+        G::GetInstance()->ResetForTests();
     }
     void TearDown() override {
         eng::Director::getInstance().reset();

@@ -19,6 +19,7 @@ class Services : public ::testing::Test {
     void SetUp() override {
         eng::Director::getInstance().reset();
         useGeneratedAssets();
+        G::GetInstance()->ResetForTests();
         savedBg = G::GetInstance()->m_i배경설정;
     }
     void TearDown() override {

@@ -17,6 +17,7 @@ using Files = std::vector<std::string>;
 class SoundCues : public ::testing::Test {
   protected:
     void SetUp() override {
+        G::GetInstance()->ResetForTests();
         saved = G::GetInstance()->m_bSound;
         G::GetInstance()->m_bSound = true;
         eng::AudioEngine::setPlayObserver([this](const std::string& path, bool loop) {
