@@ -87,7 +87,7 @@ std::unique_ptr<AudioDevice> openMixerAudio() {
         std::fprintf(stderr, "no sound: %s\n", SDL_GetError());
         return nullptr;
     }
-    Mix_Init(MIX_INIT_OGG);
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         std::fprintf(stderr, "no sound: %s\n", Mix_GetError());
         Mix_Quit();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "Support.h"
@@ -95,6 +96,18 @@ TEST_F(Mixer, PauseResumeAndManySoundsAtOnce) {
     EXPECT_EQ(Mix_Paused(-1), 0);
     device->stopAll();
     EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(Mixer, EveryGeneratedSoundPlays) {
+    const std::filesystem::path dir = std::string(GOSTOP_ASSET_DIR) + "sounds";
+    if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no generated sounds at " << dir;
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        ++files;
+        EXPECT_GT(device->play(entry.path().string(), false, 1.0f), 0) << entry.path();
+        device->stopAll();
+    }
+    EXPECT_GT(files, 0);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // Pictures: headless reads only the size, and it must be the size the drawing backends see.
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
+#include <filesystem>
 #include <fstream>
 
 #include "Support.h"
@@ -96,6 +99,27 @@ TEST(PictureFiles, CurrentBackendFallsBackToHeadless) {
     EXPECT_EQ(eng::Backend::current(), offscreen.get());
     eng::Backend::setCurrent(nullptr);
     EXPECT_EQ(eng::Backend::current(), fallback);
+}
+
+// Every generated picture: the size read from its header is the size of its decoded pixels.
+TEST(PictureFiles, GeneratedPicturesHeadlessSizeIsTheDecodedSize) {
+    const std::filesystem::path dir = std::string(GOSTOP_ASSET_DIR) + "qmImage";
+    if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no generated pictures at " << dir;
+    auto headless = support::make(eng::BackendKind::Headless);
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        if (!entry.is_regular_file()) continue;
+        ++files;
+        const std::string path = entry.path().string();
+        SDL_Surface* decoded = IMG_Load(path.c_str());
+        ASSERT_TRUE(decoded) << path;
+        auto t = support::adopt(headless->loadTexture(path));
+        ASSERT_TRUE(t) << path;
+        EXPECT_EQ(t->getPixelsWide(), decoded->w) << path;
+        EXPECT_EQ(t->getPixelsHigh(), decoded->h) << path;
+        SDL_FreeSurface(decoded);
+    }
+    EXPECT_GT(files, 0);
 }
 
 } // namespace
