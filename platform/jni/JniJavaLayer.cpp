@@ -8,6 +8,15 @@ namespace {
 
 std::atomic<JavaVM*> s_vm{nullptr};
 
+// Detaches a thread that this layer attached when the thread ends, as the JVM requires.
+struct AttachedThread {
+    JavaVM* vm = nullptr;
+    ~AttachedThread() {
+        if (vm) vm->DetachCurrentThread();
+    }
+};
+thread_local AttachedThread t_attached;
+
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += char(c);
