@@ -176,4 +176,36 @@ TEST_F(Window, LoopFollowsTheWallClockAndDeliversTheMouse) {
     EXPECT_NEAR(began[0].y, 1200, 0.01);
 }
 
+// Keeps an environment variable set to a value for one scope, then puts it back.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old, m_had = true;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (m_had)
+            setenv(m_name, m_old.c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+  private:
+    const char* m_name;
+    std::string m_old;
+    bool m_had = false;
+};
+
+TEST(WindowWithoutDisplay, IsRefusedWithTheReason) {
+    ScopedEnv driver("SDL_VIDEODRIVER", "x11"), display("DISPLAY", nullptr);
+    std::string error;
+    auto backend = eng::createBackend(eng::RunOptions{}, error);
+    EXPECT_FALSE(backend);
+    EXPECT_EQ(error.rfind("cannot open a window: ", 0), 0u) << error;
+    EXPECT_GT(error.size(), std::string("cannot open a window: ").size()) << "with SDL's reason";
+}
+
 } // namespace
