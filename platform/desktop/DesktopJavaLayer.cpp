@@ -154,6 +154,8 @@ std::string DesktopJavaLayer::cloudFilePath() {
 
 JavaResult DesktopJavaLayer::call(const std::string& cls, const std::string& method, const std::string& signature,
                                   const std::vector<JavaArg>& args) {
+    if (m_calls.size() >= kCallLogLimit) // a long session keeps only the recent calls
+        m_calls.erase(m_calls.begin(), m_calls.begin() + kCallLogLimit / 2);
     m_calls.push_back(cls + "." + method + " " + signature);
     // As on the JVM: a method that is not declared with this signature is not found.
     if (!isKnown(cls, method, signature)) return {};

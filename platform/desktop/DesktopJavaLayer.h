@@ -31,6 +31,7 @@ class DesktopJavaLayer : public JavaLayer {
     static constexpr const char* kCloudFolder = "cloud/";
     static constexpr const char* kPrevSaveFile = "prevsave.txt";
     static constexpr size_t kRecordSize = 1348;
+    static constexpr size_t kCallLogLimit = 2000;
 
     DesktopJavaLayer() : DesktopJavaLayer(Options{}) {}
     explicit DesktopJavaLayer(Options options);
@@ -39,7 +40,7 @@ class DesktopJavaLayer : public JavaLayer {
                     const std::vector<JavaArg>& args) override;
 
     Options& options() { return m_options; }
-    // Every call received, as "class.method signature", oldest first.
+    // The calls received (the most recent ones), as "class.method signature", oldest first.
     const std::vector<std::string>& calls() const { return m_calls; }
     // The cloud copy of the save file.
     static std::string cloudFilePath();
