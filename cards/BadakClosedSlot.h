@@ -9,6 +9,8 @@ class BadakSortSlot;
 
 class BadakClosedSlot : public eng::Node {
   public:
+    BadakClosedSlot() = default;
+    bool init() override;
     static constexpr int kX = 480;
     static constexpr int kY = 898;
 
@@ -40,8 +42,6 @@ class BadakClosedSlot : public eng::Node {
     static std::vector<int> DeckNumbers(int jokers);
 
   private:
-    BadakClosedSlot() = default;
-    bool init() override;
     void layCard(Card* card, int index);
 
     std::vector<Card*> m_vFullSet; // one reference each, released with the deck

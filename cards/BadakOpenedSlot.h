@@ -10,6 +10,8 @@ class Card;
 
 class BadakOpenedSlot : public eng::Node {
   public:
+    BadakOpenedSlot() = default;
+    bool init() override;
     static constexpr int kSlots = 12;
 
     static BadakOpenedSlot* create();
@@ -41,8 +43,6 @@ class BadakOpenedSlot : public eng::Node {
     void ReArrangeSlot();
 
   private:
-    BadakOpenedSlot() = default;
-    bool init() override;
     int firstEmpty() const;
 
     std::array<Slot*, kSlots> m_aSlots{};

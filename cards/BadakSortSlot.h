@@ -8,6 +8,8 @@ class Card;
 
 class BadakSortSlot : public eng::Node {
   public:
+    BadakSortSlot() = default;
+    bool init() override;
     static constexpr int kMinX = 340, kMaxX = 656, kMinY = 696, kMaxY = 1128;
 
     static BadakSortSlot* create();
@@ -22,8 +24,6 @@ class BadakSortSlot : public eng::Node {
     int m_iRandY = 0;
 
   private:
-    BadakSortSlot() = default;
-    bool init() override;
     void drawPosition();
 
     std::vector<Card*> m_vCards;

@@ -12,3 +12,13 @@ class CardFlight {
     static const std::vector<Card*>& Cards();
     static void Clear();
 };
+
+namespace eng {
+class Node;
+}
+
+// Takes a card off its parent without stopping its actions; it stays alive at least until the
+// end of the frame even if nothing else holds it.
+void DetachCard(Card* card);
+// Moves a card under a new parent (detaching it first), keeping its running actions.
+void AttachCard(eng::Node* parent, Card* card);

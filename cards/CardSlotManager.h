@@ -24,6 +24,8 @@ struct CardWhere {
 
 class CardSlotManager : public eng::Node {
   public:
+    CardSlotManager() = default;
+    bool init() override;
     // Returns the manager holding one reference for its creator.
     static CardSlotManager* create();
 
@@ -49,9 +51,6 @@ class CardSlotManager : public eng::Node {
     static const char* HomeName(CardHome home);
 
   private:
-    CardSlotManager() = default;
-    bool init() override;
-
     BadakSortSlot* m_pHeap = nullptr;
     BadakClosedSlot* m_pDeck = nullptr;
     BadakOpenedSlot* m_pFloor = nullptr;

@@ -46,7 +46,8 @@ class Slot : public eng::Node {
     bool FindMission() const;
     bool FindJokBo() const;
     bool FindSSangPee() const;
-    bool CheckChongTong() const;
+    // Four cards of the place's month: recorded in G as a four-of-a-month on the floor.
+    bool CheckChongTong();
 
     int32_t m_iSlotID = 0;
     int32_t m_iCardID = 0;

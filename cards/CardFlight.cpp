@@ -1,0 +1,42 @@
+#include "cards/CardFlight.h"
+
+#include <algorithm>
+
+#include "cards/Card.h"
+
+namespace {
+std::vector<Card*>& carried() {
+    static std::vector<Card*> cards;
+    return cards;
+}
+} // namespace
+
+void CardFlight::Carry(Card* card) {
+    if (card) carried().push_back(card);
+}
+
+void CardFlight::Drop(Card* card) {
+    auto& cards = carried();
+    auto it = std::find(cards.begin(), cards.end(), card);
+    if (it != cards.end()) cards.erase(it);
+}
+
+const std::vector<Card*>& CardFlight::Cards() { return carried(); }
+
+void CardFlight::Clear() { carried().clear(); }
+
+void DetachCard(Card* card) {
+    if (!card || !card->getParent()) return;
+    card->retain();
+    card->autorelease();
+    card->removeFromParentAndCleanup(false);
+}
+
+void AttachCard(eng::Node* parent, Card* card) {
+    if (!card || !parent) return;
+    if (card->getParent() == parent) return;
+    card->retain();
+    card->removeFromParentAndCleanup(false);
+    parent->addChild(card);
+    card->release();
+}

@@ -1,0 +1,203 @@
+#include "cards/UserClosedSlot.h"
+
+#include <algorithm>
+
+#include "cards/BadakOpenedSlot.h"
+#include "cards/Card.h"
+#include "cards/CardFlight.h"
+#include "cards/CardSlotManager.h"
+#include "cards/UserOpenedSlot.h"
+#include "economy/G.h"
+#include "presentation/GameSpeedManager.h"
+
+namespace {
+constexpr int kRowLength = 7; // cards in the first row of the enlarged view
+
+CardSlotManager* slots() { return G::GetInstance()->m_pCardSlotManager; }
+} // namespace
+
+UserClosedSlot* UserClosedSlot::create(int player) {
+    UserClosedSlot* hand = new UserClosedSlot();
+    if (!hand->initWithPlayer(player)) {
+        delete hand;
+        return nullptr;
+    }
+    hand->autorelease();
+    return hand;
+}
+
+bool UserClosedSlot::initWithPlayer(int player) {
+    if (!eng::Node::init()) return false;
+    setName("UserOpenedSlot");
+    setContentSize(eng::Size(960, 1600));
+    m_iPlayer = player == 1 ? 1 : 0;
+    return true;
+}
+
+void UserClosedSlot::init_user_closed_slot() {
+    m_vCards.clear();
+    removeAllChildren();
+}
+
+bool UserClosedSlot::IsSmallView() const { return m_iPlayer == 1 && G::GetInstance()->m_bUserHandSmall != 0; }
+
+float UserClosedSlot::ViewScale() const {
+    if (m_iPlayer != 1 || IsSmallView()) return Card::kScaleMiniview;
+    return Card::kScaleLarge;
+}
+
+eng::Vec2 UserClosedSlot::GetAddCardPoint() const { return GetAddCardPoint((int)m_vCards.size()); }
+
+eng::Vec2 UserClosedSlot::GetAddCardPoint(int index) const {
+    if (m_iPlayer != 1) return eng::Vec2((float)(48 + 96 * index), 1600);
+    if (IsSmallView()) return eng::Vec2((float)(48 + 96 * index), 136);
+    if (index < kRowLength) return eng::Vec2((float)(74 + 136 * index), 166);
+    return eng::Vec2((float)(74 + 136 * (index - kRowLength)), 376);
+}
+
+void UserClosedSlot::layCard(Card* card, int index) {
+    card->setRotation(0);
+    card->setRotationY(0);
+    card->HideCardShadow();
+    if (m_iPlayer == 1)
+        card->HideCardBack();
+    else
+        card->ShowCardBack();
+    card->setScale(ViewScale());
+    card->setPosition(GetAddCardPoint(index));
+    card->setLocalZOrder(index);
+}
+
+void UserClosedSlot::AddCard(Card* card) {
+    if (!card) return;
+    m_vCards.push_back(card);
+    AttachCard(this, card);
+    layCard(card, (int)m_vCards.size() - 1);
+}
+
+void UserClosedSlot::removeAt(size_t index) { m_vCards.erase(m_vCards.begin() + (long)index); }
+
+Card* UserClosedSlot::GetCard(int index) {
+    if (index < 0 || index >= (int)m_vCards.size()) return nullptr;
+    Card* card = m_vCards[(size_t)index];
+    removeAt((size_t)index);
+    card->ShowCardShadow();
+    DetachCard(card);
+    card->HideCardAttr();
+    ViewChange();
+    return card;
+}
+
+Card* UserClosedSlot::GetCardByCardID(int cardID) {
+    for (size_t i = 0; i < m_vCards.size(); ++i)
+        if (m_vCards[i]->m_iCardID == cardID) return GetCard((int)i);
+    return nullptr;
+}
+
+Card* UserClosedSlot::GetCardReference(int index) const {
+    if (index < 0 || index >= (int)m_vCards.size()) return nullptr;
+    return m_vCards[(size_t)index];
+}
+
+int UserClosedSlot::GetCardNumCompare(int cardID) const {
+    for (const Card* c : m_vCards)
+        if (c->m_iCardID == cardID) return c->m_iCardNum;
+    return Card::kBombBlank;
+}
+
+int UserClosedSlot::GetCardNumCompare(int cardID, int exceptNum) const {
+    for (const Card* c : m_vCards)
+        if (c->m_iCardID == cardID && c->m_iCardNum != exceptNum) return c->m_iCardNum;
+    return Card::kBombBlank;
+}
+
+int UserClosedSlot::GetCardIDCount(int cardID) const {
+    return (int)std::count_if(m_vCards.begin(), m_vCards.end(), [&](const Card* c) { return c->m_iCardID == cardID; });
+}
+
+bool UserClosedSlot::SortComp(const Card* a, const Card* b) { return a->m_iCardNum < b->m_iCardNum; }
+
+void UserClosedSlot::SortCard() {
+    std::stable_sort(m_vCards.begin(), m_vCards.end(), SortComp);
+    for (size_t i = 0; i < m_vCards.size(); ++i)
+        layCard(m_vCards[i], (int)i);
+    ViewChange();
+}
+
+void UserClosedSlot::ViewChange() {
+    const float time = GameSpeedManager::ViewModeChange();
+    const float scale = ViewScale();
+    for (size_t i = 0; i < m_vCards.size(); ++i) {
+        Card* card = m_vCards[i];
+        card->stopAllActions();
+        card->setLocalZOrder((int)i);
+        eng::FiniteTimeAction* move = eng::MoveTo::create(time, GetAddCardPoint((int)i));
+        if (m_iPlayer != 1) {
+            card->runAction(move);
+            continue;
+        }
+        card->runAction(eng::Spawn::create({move, eng::ScaleTo::create(time, scale)}));
+        if (IsSmallView())
+            card->CardMiniAttr();
+        else
+            card->CardLargeAttr();
+    }
+}
+
+bool UserClosedSlot::FindCardOpenedSlot(int cardID) const {
+    CardSlotManager* m = slots();
+    if (!m) return false;
+    for (int player : {1, 0})
+        if (UserOpenedSlot* pile = m->GetCaptured(player); pile && pile->FindCard(cardID)) return true;
+    return false;
+}
+
+void UserClosedSlot::SetEnableCard() {
+    CardSlotManager* m = slots();
+    BadakOpenedSlot* floor = m ? m->GetFloor() : nullptr;
+    for (Card* c : m_vCards) {
+        if (c->m_bBonus || c->m_bBombCard) {
+            c->m_bEnable = true;
+            c->m_bBeginMark = c->m_bEndMark = false;
+            c->m_bShakeBomb = c->m_bTwoBomb = false;
+            continue;
+        }
+        const int month = c->m_iCardID;
+        const int n = GetCardIDCount(month);
+        const bool onFloor = floor && floor->FindSlotID(month) >= 0;
+        const int floorCount = floor ? floor->GetCardIDCount(month) : 0;
+        const bool finished = FindCardOpenedSlot(month) || floorCount >= 3;
+
+        c->m_bEnable = onFloor;
+        c->m_bShakeBomb = n == 3 || n == 4;
+        c->m_bTwoBomb = n == 2 && floorCount == 2;
+        c->m_bBeginMark = c->m_bEndMark = false;
+        if (n == 2 && !onFloor)
+            c->m_bEndMark = finished;
+        else if (onFloor) {
+            c->m_bEndMark = finished;
+            c->m_bBeginMark = !finished;
+        }
+        c->ShowCardAttr();
+    }
+}
+
+bool UserClosedSlot::CheckChongTong() const {
+    if (m_iPlayer != 1) return false;
+    for (const Card* c : m_vCards) {
+        if (c->m_bBonus || c->m_bBombCard) continue;
+        if (GetCardIDCount(c->m_iCardID) == 4) {
+            G* g = G::GetInstance();
+            g->m_bChongTongEnd = 1;
+            g->m_iChongTongMonth = c->m_iCardID;
+            return true;
+        }
+    }
+    return false;
+}
+
+int UserClosedSlot::TouchCheck(float x, float y) const {
+    for (size_t i = 0; i < m_vCards.size(); ++i)
+        if (m_vCards[i]->TouchCheck(x, y)) return (int)i;
+    return -1;
+}

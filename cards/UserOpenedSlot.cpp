@@ -1,0 +1,280 @@
+#include "cards/UserOpenedSlot.h"
+
+#include <algorithm>
+#include <array>
+
+#include "cards/Card.h"
+#include "cards/CardFlight.h"
+#include "economy/G.h"
+#include "presentation/board/GameBackground.h"
+#include "round/GameManager.h"
+
+namespace {
+constexpr float kOffX = -400, kOffY = 2000; // where an unfiled card waits, off screen
+
+GameManager* managerOf(int player) {
+    G* g = G::GetInstance();
+    return player == 1 ? g->m_pUserManager : g->m_pComManager;
+}
+
+int opponent(int player) { return player == 1 ? 0 : 1; }
+
+int brightPoints(int count, bool rain) {
+    if (count >= 5) return 15;
+    if (count == 4) return 4;
+    if (count == 3) return rain ? 2 : 3;
+    return 0;
+}
+
+template <class Pred> int countIf(const std::vector<Card*>& row, Pred pred) {
+    return (int)std::count_if(row.begin(), row.end(), pred);
+}
+} // namespace
+
+UserOpenedSlot* UserOpenedSlot::create(int player) {
+    UserOpenedSlot* pile = new UserOpenedSlot();
+    if (!pile->initWithPlayer(player)) {
+        delete pile;
+        return nullptr;
+    }
+    pile->autorelease();
+    return pile;
+}
+
+bool UserOpenedSlot::initWithPlayer(int player) {
+    if (!ZemNode::init()) return false;
+    setName("UserOpenedSlot");
+    setContentSize(eng::Size(960, 1600));
+    m_iPlayer = player == 1 ? 1 : 0;
+    if (m_iPlayer == 1) {
+        m_iRowY1 = 400, m_iRowY2 = 370, m_iRowY3 = 340;
+    } else {
+        m_iRowY1 = 1460, m_iRowY2 = 1430, m_iRowY3 = 1400;
+    }
+    return true;
+}
+
+void UserOpenedSlot::init_user_opened_slot() {
+    m_vGwang.clear();
+    m_vTen.clear();
+    m_vFive.clear();
+    m_vPee.clear();
+    removeAllChildren();
+    m_iTenCount = m_iFiveCount = m_iPeeTotal = 0;
+    m_iGwangScore = m_iTenScore = m_iFiveScore = m_iPeeScore = 0;
+    m_sTenCount = m_sFiveCount = m_sPeeCount = "0";
+}
+
+const std::vector<Card*>* UserOpenedSlot::rowOf(const Card* card) const {
+    if (!card) return nullptr;
+    if (card->m_bGwang) return &m_vGwang;
+    if (card->m_bTen) return &m_vTen;
+    if (card->m_bFive) return &m_vFive;
+    if (card->m_bPee) return &m_vPee;
+    return nullptr;
+}
+
+std::vector<Card*>* UserOpenedSlot::rowOf(const Card* card) {
+    return const_cast<std::vector<Card*>*>(static_cast<const UserOpenedSlot*>(this)->rowOf(card));
+}
+
+eng::Vec2 UserOpenedSlot::pointOf(const std::vector<Card*>& row, size_t index) const {
+    const int i = (int)index;
+    if (&row == &m_vGwang) {
+        if (i < 3) return eng::Vec2((float)(60 + 28 * i), (float)m_iRowY1);
+        return eng::Vec2((float)(60 + 28 * (i - 3)), (float)m_iRowY2);
+    }
+    if (&row == &m_vPee) {
+        const int y = i < 8 ? m_iRowY1 : (i < 16 ? m_iRowY2 : m_iRowY3);
+        return eng::Vec2((float)(700 + 28 * (i % 8)), (float)y);
+    }
+    const int x0 = &row == &m_vTen ? 236 : 468;
+    return eng::Vec2((float)(x0 + 28 * (i % 5)), (float)(i < 5 ? m_iRowY1 : m_iRowY2));
+}
+
+eng::Vec2 UserOpenedSlot::GetAddCardPoint(Card* card) const {
+    const std::vector<Card*>* row = rowOf(card);
+    if (!row) return eng::Vec2(0, 0);
+    return pointOf(*row, row->size());
+}
+
+void UserOpenedSlot::layRow(const std::vector<Card*>& row) {
+    for (size_t i = 0; i < row.size(); ++i) {
+        row[i]->setPosition(pointOf(row, i));
+        row[i]->setLocalZOrder((int)i);
+    }
+}
+
+void UserOpenedSlot::AddCard(Card* card) {
+    if (!card) return;
+    card->setRotation(0);
+    card->setRotationY(0);
+    card->ShowCardSmall();
+    card->HideCardShadow();
+    card->HideCardBack();
+    AttachCard(this, card);
+    card->setPosition(kOffX, kOffY);
+    if (std::vector<Card*>* row = rowOf(card)) {
+        row->push_back(card);
+        layRow(*row);
+    }
+    releaseOpponentSets(card);
+    SetScoreInfo();
+}
+
+void UserOpenedSlot::releaseOpponentSets(const Card* card) {
+    GameBackground* board = G::GetInstance()->m_pGameBackground;
+    if (!board) return;
+    const int side = opponent(m_iPlayer);
+    if (card->m_bGodori) {
+        board->fn_release_alert_godori(side);
+        board->fn_release_godori(side);
+    }
+    if (card->m_bHongDan) {
+        board->fn_release_alert_red(side);
+        board->fn_release_red(side);
+    }
+    if (card->m_bChungDan) {
+        board->fn_release_alert_blue(side);
+        board->fn_release_blue(side);
+    }
+    if (card->m_bChoDan) {
+        board->fn_release_alert_green(side);
+        board->fn_release_green(side);
+    }
+}
+
+PileScore UserOpenedSlot::Compute(const std::vector<const Card*>& cards) {
+    int gwang = 0, ten = 0, five = 0, pee = 0, godori = 0, red = 0, blue = 0, grass = 0;
+    bool rain = false;
+    for (const Card* c : cards) {
+        if (!c) continue;
+        if (c->m_bGwang) {
+            ++gwang;
+            rain = rain || c->m_bBiGwang;
+        } else if (c->m_bTen) {
+            ++ten;
+            godori += c->m_bGodori ? 1 : 0;
+        } else if (c->m_bFive) {
+            ++five;
+            red += c->m_bHongDan ? 1 : 0;
+            blue += c->m_bChungDan ? 1 : 0;
+            grass += c->m_bChoDan ? 1 : 0;
+        } else if (c->m_bPee) {
+            pee += c->m_iPeeCount;
+        }
+    }
+    PileScore s;
+    s.gwang = brightPoints(gwang, rain);
+    s.ten = (godori >= 3 ? 5 : 0) + (ten >= 5 ? ten - 4 : 0);
+    s.five = 3 * ((red >= 3) + (blue >= 3) + (grass >= 3)) + (five >= 5 ? five - 4 : 0);
+    s.pee = pee >= 10 ? pee - 9 : 0;
+    return s;
+}
+
+std::vector<Card*> UserOpenedSlot::GetAllCards() const {
+    std::vector<Card*> all;
+    for (const auto* row : {&m_vGwang, &m_vTen, &m_vFive, &m_vPee})
+        all.insert(all.end(), row->begin(), row->end());
+    return all;
+}
+
+PileScore UserOpenedSlot::GetPileScore() const {
+    PileScore s;
+    s.gwang = m_iGwangScore;
+    s.ten = m_iTenScore;
+    s.five = m_iFiveScore;
+    s.pee = m_iPeeScore;
+    return s;
+}
+
+void UserOpenedSlot::SetScoreInfo() {
+    m_iTenCount = (int)m_vTen.size();
+    m_iFiveCount = (int)m_vFive.size();
+    m_iPeeTotal = 0;
+    for (const Card* c : m_vPee)
+        m_iPeeTotal += c->m_iPeeCount;
+    m_sTenCount = std::to_string(m_iTenCount);
+    m_sFiveCount = std::to_string(m_iFiveCount);
+    m_sPeeCount = std::to_string(m_iPeeTotal);
+
+    GameManager* manager = managerOf(m_iPlayer);
+    if (m_iTenCount >= 7) {
+        if (manager) manager->m_bMungBak = true;
+        if (GameBackground* board = G::GetInstance()->m_pGameBackground) board->fn_check_bak_mung(opponent(m_iPlayer));
+    }
+
+    const std::vector<Card*> all = GetAllCards();
+    const PileScore s = Compute(std::vector<const Card*>(all.begin(), all.end()));
+    m_iGwangScore = s.gwang;
+    m_iTenScore = s.ten;
+    m_iFiveScore = s.five;
+    m_iPeeScore = s.pee;
+    if (manager) manager->m_iScore = s.total() + manager->m_iGoCount;
+    refreshLabels();
+}
+
+void UserOpenedSlot::refreshLabels() {
+    auto label = [](const std::vector<Card*>& row, int count, int limit) {
+        for (Card* c : row)
+            c->HideCardInfo();
+        if (row.empty()) return;
+        if (count >= limit + 1)
+            row.back()->ShowCardScoreInfo(std::to_string(count - limit));
+        else
+            row.back()->ShowCardCountInfo(std::to_string(count));
+    };
+    label(m_vPee, m_iPeeTotal, 9);
+    label(m_vFive, m_iFiveCount, 4);
+    label(m_vTen, m_iTenCount, 4);
+}
+
+Card* UserOpenedSlot::GetPeeCard(int value) {
+    static const std::array<int, 3> kHigh = {3, 2, 1}, kTwo = {2, 1, 3}, kOne = {1, 2, 3};
+    if (value <= 0 || m_vPee.empty()) return nullptr;
+    const std::array<int, 3>& order = value >= 3 ? kHigh : (value == 2 ? kTwo : kOne);
+    for (int wanted : order) {
+        auto it = std::find_if(m_vPee.begin(), m_vPee.end(), [&](const Card* c) { return c->m_iPeeCount == wanted; });
+        if (it == m_vPee.end()) continue;
+        Card* card = *it;
+        m_vPee.erase(it);
+        card->HideCardInfo();
+        card->ShowCardShadow();
+        DetachCard(card);
+        layRow(m_vPee);
+        SetScoreInfo();
+        return card;
+    }
+    return nullptr;
+}
+
+int UserOpenedSlot::GetGodoriCount() const {
+    return countIf(m_vTen, [](const Card* c) { return c->m_bGodori; });
+}
+int UserOpenedSlot::GetHongDanCount() const {
+    return countIf(m_vFive, [](const Card* c) { return c->m_bHongDan; });
+}
+int UserOpenedSlot::GetChungDanCount() const {
+    return countIf(m_vFive, [](const Card* c) { return c->m_bChungDan; });
+}
+int UserOpenedSlot::GetChoDanCount() const {
+    return countIf(m_vFive, [](const Card* c) { return c->m_bChoDan; });
+}
+
+bool UserOpenedSlot::FindBiGwang() const {
+    return std::any_of(m_vGwang.begin(), m_vGwang.end(), [](const Card* c) { return c->m_iCardNum == 45; });
+}
+
+bool UserOpenedSlot::FindCard(int cardID) const {
+    for (const auto* row : {&m_vGwang, &m_vTen, &m_vFive, &m_vPee})
+        for (const Card* c : *row)
+            if (c->m_iCardID == cardID) return true;
+    return false;
+}
+
+bool UserOpenedSlot::FindCardByCardNum(int cardNum) const {
+    for (const auto* row : {&m_vGwang, &m_vTen, &m_vFive, &m_vPee})
+        for (const Card* c : *row)
+            if (c->m_iCardNum == cardNum) return true;
+    return false;
+}
