@@ -176,7 +176,9 @@ TEST_F(EconomyTest, EachNamedFieldWritesOnlyItsOwnBytes) {
         const std::vector<uint8_t> after = Image();
         for (size_t i = 0; i < kSaveRecordSize; ++i) {
             bool inside = static_cast<int>(i) >= p.offset && static_cast<int>(i) < p.offset + p.size;
-            if (!inside) ASSERT_EQ(after[i], before[i]) << "byte " << i;
+            if (!inside) {
+                ASSERT_EQ(after[i], before[i]) << "byte " << i;
+            }
         }
         if (p.size == 64) {
             EXPECT_STREQ(reinterpret_cast<const char*>(&after[p.offset]), "ab");
