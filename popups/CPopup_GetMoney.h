@@ -5,7 +5,7 @@
 #include "presentation/ZemLayer.h"
 
 class CPopup_GetMoney : public ZemLayer {
-public:
+  public:
     static CPopup_GetMoney* create(int player, int kind, std::function<void(int)> callback);
     static std::function<void(int)> _successCallback;
 

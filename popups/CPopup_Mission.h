@@ -5,7 +5,7 @@
 #include "presentation/ZemLayer.h"
 
 class CPopup_Mission : public ZemLayer {
-public:
+  public:
     static CPopup_Mission* create(bool animateMarks, std::function<void(int)> callback);
     static std::function<void(int)> _successCallback;
 

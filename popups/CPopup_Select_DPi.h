@@ -1,18 +1,18 @@
-// Card 33: animal or double junk.
+// Card 33: counted as an animal or used as double junk.
 #pragma once
 #include <functional>
 
-#include "presentation/ZemLayer.h"
+#include "popups/DecisionPopup.h"
 
-class CPopup_Select_DPi : public ZemLayer {
-public:
+class CPopup_Select_DPi : public DecisionPopup {
+  public:
+    static constexpr int kAnimal = 0;     // left button
+    static constexpr int kDoubleJunk = 1; // right button
+
     static CPopup_Select_DPi* create(std::function<void(int)> callback);
     static std::function<void(int)> _successCallback;
 
     bool init() override;
-    void onEnterTransitionDidFinish() override;
     void Close() override;
     void Make_Display();
-
-    int m_iResult = 0; // 1 card 33 as double junk, 0 as an animal
 };

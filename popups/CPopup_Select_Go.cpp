@@ -1,0 +1,69 @@
+#include "popups/CPopup_Select_Go.h"
+
+#include <algorithm>
+
+#include "economy/G.h"
+#include "popups/PopupCommon.h"
+#include "presentation/SoundPlayManager.h"
+#include "round/GameManager.h"
+
+std::function<void(int)> CPopup_Select_Go::_successCallback;
+
+CPopup_Select_Go* CPopup_Select_Go::create(std::function<void(int)> callback) {
+    int score = 0, goCount = 0;
+    int64_t scale = 1;
+    if (const GameManager* user = G::GetInstance()->m_pUserManager) {
+        score = user->m_iScore;
+        scale = user->m_lScale;
+        goCount = user->m_iGoCount;
+    }
+    return create(score, scale, goCount, std::move(callback));
+}
+
+CPopup_Select_Go* CPopup_Select_Go::create(int score, int64_t scale, int goCount, std::function<void(int)> callback) {
+    auto* popup = new CPopup_Select_Go();
+    popup->m_iScore = score;
+    popup->m_lScale = scale;
+    popup->m_iGoCount = goCount;
+    _successCallback = std::move(callback);
+    if (!popup->init()) {
+        delete popup;
+        return nullptr;
+    }
+    popup->autorelease();
+    return popup;
+}
+
+int64_t CPopup_Select_Go::StopMoney(int score, int64_t scale) {
+    G* g = G::GetInstance();
+    return g->fn_GetableMoney(G::SaturatingProduct(std::max(score, 0), std::max<int64_t>(scale, 0), g->m_i점당판돈));
+}
+
+std::string CPopup_Select_Go::GoButtonFile(int goCount) {
+    int picture = std::clamp(goCount + 1, 1, kLastGoPicture);
+    return "pop_btn" + std::to_string(picture) + ".png";
+}
+
+bool CPopup_Select_Go::init() {
+    if (!initDecision("CPopup_Select_Go")) return false;
+    m_iLeftValue = kStop;
+    m_iRightValue = kGo;
+    Make_Display();
+    return true;
+}
+
+void CPopup_Select_Go::Make_Display() {
+    MakeBoxWithTitle("고 할까요?");
+    popup::MakeText(m_pBox, "스톱 시", popup::kCaptionAt, 40, popup::kDimWhite);
+    popup::MakeText(m_pBox, G::GetInstance()->fn_MoneyString(StopMoney(m_iScore, m_lScale)) + " 획득", popup::kValueAt,
+                    72, popup::kGreen);
+    m_pLeftButton = MakeButton("pop_btn10.png", popup::kLeftButtonAt);
+    m_pRightButton = MakeButton(GoButtonFile(m_iGoCount), popup::kRightButtonAt);
+}
+
+void CPopup_Select_Go::StartOpening() {
+    SoundPlayManager::GetInstance()->fn_snd_pop_viduvu();
+    fn_Pop_Start_SoundOff(m_pBox, [this] { openDone(); });
+}
+
+void CPopup_Select_Go::Close() { CloseWith(_successCallback); }

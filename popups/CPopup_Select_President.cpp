@@ -1,0 +1,43 @@
+#include "popups/CPopup_Select_President.h"
+
+#include "economy/G.h"
+#include "popups/PopupCommon.h"
+#include "round/GameManager.h"
+
+std::function<void(int)> CPopup_Select_President::_successCallback;
+
+CPopup_Select_President* CPopup_Select_President::create(std::function<void(int)> callback) {
+    auto* popup = new CPopup_Select_President();
+    if (const GameManager* user = G::GetInstance()->m_pUserManager) popup->m_lScale = user->m_lScale;
+    _successCallback = std::move(callback);
+    if (!popup->init()) {
+        delete popup;
+        return nullptr;
+    }
+    popup->autorelease();
+    return popup;
+}
+
+int64_t CPopup_Select_President::WinMoney(int64_t scale) {
+    G* g = G::GetInstance();
+    return g->fn_GetableMoney(G::SaturatingProduct(g->m_i점당판돈, scale, kPresidentPoints));
+}
+
+bool CPopup_Select_President::init() {
+    if (!initDecision("CPopup_Select_President")) return false;
+    m_iLeftValue = kStopAndWin;
+    m_iRightValue = kPlayOn;
+    Make_Display();
+    return true;
+}
+
+void CPopup_Select_President::Make_Display() {
+    MakeBoxWithTitle("진행할까요?");
+    popup::MakeText(m_pBox, "중단 시", popup::kCaptionAt, 40, popup::kDimWhite);
+    popup::MakeText(m_pBox, "+" + G::GetInstance()->fn_MoneyString(WinMoney(m_lScale)), popup::kValueAt, 72,
+                    popup::kGreen);
+    m_pLeftButton = MakeButton("pop_btn12.png", popup::kLeftButtonAt);
+    m_pRightButton = MakeButton("pop_btn11.png", popup::kRightButtonAt);
+}
+
+void CPopup_Select_President::Close() { CloseWith(_successCallback); }
