@@ -61,6 +61,7 @@ void Slot::init_slot() {
 void Slot::AddCard(Card* card) {
     if (!card) return;
     card->setRotation(0);
+    card->setRotationY(0);
     card->ShowCardMiddle();
     card->HideCardShadow();
     card->HideCardBack();

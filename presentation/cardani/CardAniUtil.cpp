@@ -1,0 +1,39 @@
+#include "presentation/cardani/CardAniUtil.h"
+
+#include <cstdio>
+
+#include "cards/Slot.h"
+#include "presentation/CDraw.h"
+
+namespace cardani {
+
+eng::Vec2 SlotCentre(int slot) { return Slot::Anchor(slot); }
+
+std::vector<eng::AnimationFrame> StripFrames(const char* pattern, int first, int count) {
+    std::vector<eng::AnimationFrame> frames;
+    CDraw* draw = CDraw::GetInstance();
+    for (int i = first; i < first + count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, pattern, i);
+        eng::AnimationFrame frame;
+        frame.texture = eng::RefPtr<eng::Texture2D>(draw->GetTexture("qmImage/effect/", name));
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
+void RemoveOnlySelf(eng::Node* node) {
+    node->retain();
+    node->autorelease();
+    node->removeFromParentAndCleanup(true);
+}
+
+eng::FiniteTimeAction* MoveAndScale(float time, eng::Vec2 to, float scale) {
+    return eng::Spawn::create({eng::MoveTo::create(time, to), eng::ScaleTo::create(time, scale)});
+}
+
+eng::FiniteTimeAction* TurnToEdge(float time) { return eng::OrbitCamera::create(time, 1, 0, 0, 90, 0, 0); }
+
+eng::FiniteTimeAction* TurnFromEdge(float time) { return eng::OrbitCamera::create(time, 1, 0, 270, 90, 0, 0); }
+
+} // namespace cardani
