@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 
 #include "app/AppManager.h"
 #include "bridge/JNI_Google.h"
@@ -91,7 +92,11 @@ bool G::Load() {
         // A cut-off record is kept aside for inspection rather than overwritten by the new one.
         std::free(data);
         const std::string from = TxUtil::WritableFile(kSaveFileName);
-        const std::string to = from + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+        const std::string stem = from + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+        std::string to = stem;
+        // Never replace a record kept aside earlier in the same second.
+        for (int n = 1; n < 1000 && std::filesystem::exists(to); ++n)
+            to = stem + "-" + std::to_string(n);
         std::rename(from.c_str(), to.c_str());
         return false;
     }

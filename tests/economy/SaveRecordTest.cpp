@@ -2,6 +2,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "EconomyFixture.h"
 #include "app/AppManager.h"
@@ -392,6 +393,17 @@ TEST_F(EconomyTest, ShortFileIsKeptAsideAndNotOverwritten) {
         g->Save();
         EXPECT_EQ(ReadFileBytes(m_dir + kept[0]), bytes) << "the new record goes beside it";
     }
+}
+
+TEST_F(EconomyTest, SeveralShortFilesAreAllKept) {
+    for (uint8_t fill : {uint8_t(1), uint8_t(2), uint8_t(3)}) {
+        WriteFileBytes(SavePath(), std::vector<uint8_t>(10, fill));
+        EXPECT_FALSE(g->Load());
+    }
+    std::set<uint8_t> kept;
+    for (const std::string& n : DamagedFiles(m_dir))
+        kept.insert(ReadFileBytes(m_dir + n).at(0));
+    EXPECT_EQ(kept, (std::set<uint8_t>{1, 2, 3}));
 }
 
 TEST_F(EconomyTest, LongerFileUsesItsFirstRecordAndUnterminatedTextIsCut) {
