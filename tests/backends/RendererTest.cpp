@@ -123,6 +123,30 @@ TEST_F(Offscreen, TextureIsSampledTopDownAndTintedPerVertex) {
     EXPECT_COLOR_NEAR(p.at(67, 450 + 112), (Color4B{128, 0, 0, 255}));
 }
 
+// A quad turned 45 degrees (a diamond) is drawn as true triangles, not as a rectangle copy.
+TEST_F(Offscreen, TurnedQuadMapsTheTextureAlongItsEdges) {
+    open(540, 900);
+    auto tex = quadrants(*backend);
+    ASSERT_TRUE(tex);
+    // The picture's top-left corner at the top, its top-right corner at the right.
+    Vertex top{480, 1200, 0, 0, 255, 255, 255, 255}, right{880, 800, 1, 0, 255, 255, 255, 255};
+    Vertex bottom{480, 400, 1, 1, 255, 255, 255, 255}, left{80, 800, 0, 1, 255, 255, 255, 255};
+    Vertex v[6] = {top, right, bottom, top, bottom, left};
+    backend->renderer().drawTriangles(tex.get(), v, 6);
+    support::Picture p = shot();
+    struct Probe {
+        int x, y;
+        Color4B want;
+    } probes[] = {
+        {270, 337, kRed},   {326, 450, kGreen}, {214, 450, kBlue},
+        {270, 562, kWhite}, {84, 253, kBlack},  {456, 647, kBlack},
+    };
+    for (const Probe& pr : probes) {
+        SCOPED_TRACE("pixel " + std::to_string(pr.x) + "," + std::to_string(pr.y));
+        EXPECT_COLOR_NEAR(p.at(pr.x, pr.y), pr.want);
+    }
+}
+
 TEST_F(Offscreen, SolidTrianglesBlendByTheirAlpha) {
     open(540, 900);
     fill(Rect(0, 0, 960, 1600), kWhite);
