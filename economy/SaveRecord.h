@@ -1,6 +1,7 @@
 // The persistent part of the global state: a 1348-byte little-endian image, and the table of
 // the named fields used for defaults and for importing the text form of older saves.
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -105,6 +106,8 @@ constexpr size_t kFlagOffset = 1252, kFlagCount = 32;
 constexpr size_t kUIDOffset = 1284, kUIDSize = 64;
 
 static_assert(sizeof(SaveRecord) == kSaveRecordSize, "record image size");
+// The image is the record's memory as it stands, which is little-endian only on such hosts.
+static_assert(std::endian::native == std::endian::little, "the record image is little-endian");
 static_assert(offsetof(SaveRecord, m_l누적획득금액) == 0);
 static_assert(offsetof(SaveRecord, m_l누적잃은금액) == 8);
 static_assert(offsetof(SaveRecord, m_l최고획득금액) == 16);
