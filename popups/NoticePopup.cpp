@@ -1,0 +1,61 @@
+#include "popups/NoticePopup.h"
+
+#include "popups/PopupCommon.h"
+
+bool NoticePopup::initNotice(const char* name) {
+    if (!ZemLayer::init()) return false;
+    initListeners();
+    setName(name);
+    setContentSize(eng::Size(960, 1600));
+    m_iState = 0;
+    return true;
+}
+
+void NoticePopup::onEnterTransitionDidFinish() {
+    ZemLayer::onEnterTransitionDidFinish();
+    if (m_bOpened) return;
+    m_bOpened = true;
+    PlayOpenCue();
+    fn_Pop_Start(m_pBox, false);
+}
+
+bool NoticePopup::ButtonCenterForValue(int value, eng::Vec2* designPoint) const {
+    const eng::Node* button = value == 0 ? m_pCloseButton : value == 1 ? m_pRankingButton : nullptr;
+    if (!button) return false;
+    if (designPoint) *designPoint = popup::DesignPointOf(button);
+    return true;
+}
+
+bool NoticePopup::onTouchBegan(eng::Touch* touch, eng::Event*) {
+    if (m_iState != 1) return true;
+    TouchCancel();
+    eng::Vec2 p = touch->getLocation();
+    for (eng::Node* button : {m_pCloseButton, m_pRankingButton}) {
+        if (TouchDownCheck(button, (int)p.x, (int)p.y)) {
+            ButtonDownEffect(button, true);
+            break;
+        }
+    }
+    return true;
+}
+
+void NoticePopup::onTouchEnded(eng::Touch* touch, eng::Event*) {
+    if (m_iState != 1) return;
+    if (m_pPressNode) ButtonUpEffect();
+    eng::Vec2 p = touch->getLocation();
+    if (TouchUpCheck(m_pCloseButton, (int)p.x, (int)p.y))
+        fn_Pop_End(m_pBox);
+    else if (TouchUpCheck(m_pRankingButton, (int)p.x, (int)p.y))
+        OpenRanking();
+}
+
+void NoticePopup::onKeyReleased(eng::KeyCode key, eng::Event* event) {
+    if (event) event->stopPropagation();
+    if (key == eng::KeyCode::Back && m_iState == 1) fn_Pop_End(m_pBox);
+}
+
+void NoticePopup::Close() {
+    if (m_pBox) m_pBox->stopAllActions();
+    stopAllActions();
+    Remove_From_Parent(Callback(), popup::kClosedValue);
+}
