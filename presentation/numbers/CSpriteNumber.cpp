@@ -6,6 +6,7 @@ namespace {
 constexpr int kDigitsPerUnit = 4;      // 만, 억, 조 every four digits
 constexpr int kDigitsPerSeparator = 3; // thousands
 constexpr int kSeparatorColumn = 10;
+constexpr int kLastUnitColumn = 3; // 조: the strip has no glyph for 10^16 and above
 } // namespace
 
 CSpriteNumber* CSpriteNumber::createWithTexture(eng::Texture2D* texture, int cellWidth, int cellHeight,
@@ -113,7 +114,8 @@ int CSpriteNumber::addNumber(int64_t value, int startX, int mode, int groupLimit
                            (float)m_iCellHeight),
                  x);
         x += m_iCellWidth;
-        if (mode == kKoreanUnits && rest > 0 && rest % kDigitsPerUnit == 0) {
+        if (mode == kKoreanUnits && rest > 0 && rest % kDigitsPerUnit == 0 &&
+            rest / kDigitsPerUnit <= kLastUnitColumn) {
             addGlyph(eng::Rect((float)(m_iCutX + rest / kDigitsPerUnit * m_iUnitWidth),
                                (float)(m_iCutY + m_iUnitHeight), (float)m_iUnitWidth, (float)m_iUnitHeight),
                      x);
