@@ -12,14 +12,7 @@
 #include "cards/UserClosedSlot.h"
 #include "cards/UserOpenedSlot.h"
 
-CardSlotManager* CardSlotManager::create() {
-    CardSlotManager* manager = new CardSlotManager();
-    if (!manager->init()) {
-        delete manager;
-        return nullptr;
-    }
-    return manager;
-}
+CardSlotManager* CardSlotManager::create() { return eng::makeAutoreleased<CardSlotManager>(); }
 
 bool CardSlotManager::init() {
     if (!eng::Node::init()) return false;

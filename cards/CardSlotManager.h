@@ -26,7 +26,7 @@ class CardSlotManager : public eng::Node {
   public:
     CardSlotManager() = default;
     bool init() override;
-    // Returns the manager holding one reference for its creator.
+    // Autoreleased, as every create(); the owner keeps it with retain.
     static CardSlotManager* create();
 
     void init_card_slot_manager();

@@ -42,7 +42,6 @@ class TableTest : public ::testing::Test {
         CardSlotManager* created = CardSlotManager::create();
         ASSERT_NE(created, nullptr);
         slots = eng::RefPtr<CardSlotManager>(created);
-        created->release(); // the handle owns it now
         scene->addChild(slots.get());
         g->m_pCardSlotManager = slots.get();
         slots->init_card_slot_manager();
