@@ -1,5 +1,7 @@
 #include "popups/CPopup_Select_President.h"
 
+#include <algorithm>
+
 #include "economy/G.h"
 #include "popups/PopupCommon.h"
 #include "round/GameManager.h"
@@ -7,8 +9,13 @@
 std::function<void(int)> CPopup_Select_President::_successCallback;
 
 CPopup_Select_President* CPopup_Select_President::create(std::function<void(int)> callback) {
+    const GameManager* user = G::GetInstance()->m_pUserManager;
+    return create(user ? user->m_lScale : 1, std::move(callback));
+}
+
+CPopup_Select_President* CPopup_Select_President::create(int64_t scale, std::function<void(int)> callback) {
     auto* popup = new CPopup_Select_President();
-    if (const GameManager* user = G::GetInstance()->m_pUserManager) popup->m_lScale = user->m_lScale;
+    popup->m_lScale = scale;
     _successCallback = std::move(callback);
     if (!popup->init()) {
         delete popup;
@@ -20,7 +27,7 @@ CPopup_Select_President* CPopup_Select_President::create(std::function<void(int)
 
 int64_t CPopup_Select_President::WinMoney(int64_t scale) {
     G* g = G::GetInstance();
-    return g->fn_GetableMoney(G::SaturatingProduct(g->m_i점당판돈, scale, kPresidentPoints));
+    return g->fn_GetableMoney(G::SaturatingProduct(g->m_i점당판돈, std::max<int64_t>(scale, 0), kPresidentPoints));
 }
 
 bool CPopup_Select_President::init() {

@@ -10,7 +10,10 @@ class CPopup_Select_President : public DecisionPopup {
     static constexpr int kPlayOn = 1;     // right button
     static constexpr int kPresidentPoints = 7;
 
+    // Reads the user's multiplier from the user's turn engine.
     static CPopup_Select_President* create(std::function<void(int)> callback);
+    // The same with the multiplier given.
+    static CPopup_Select_President* create(int64_t scale, std::function<void(int)> callback);
     static std::function<void(int)> _successCallback;
 
     // What a four-of-a-month win is worth now: 7 points x multiplier x stake, limited by what
