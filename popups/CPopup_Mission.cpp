@@ -109,6 +109,7 @@ bool CPopup_Mission::init() {
 void CPopup_Mission::Make_Display() {
     m_pBox = m_pDraw->createSpriteWithTexture(this, popup::kBadakFolder, "mission_box.png", eng::Vec2(704, 692),
                                               ALIGN_CENTER);
+    if (!m_pBox) return;
     m_pBox->setScale(0.0f);
     const MissionManager* mission = MissionManager::GetInstance();
     switch (mission->m_iMissionType) {

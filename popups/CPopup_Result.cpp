@@ -75,6 +75,7 @@ void CPopup_Result::Make_Display() {
 eng::Sprite* CPopup_Result::MakeBalloon(const std::string& text, bool top) {
     eng::Sprite* balloon = m_pDraw->createSpriteWithTexture(this, popup::kEffectFolder, BalloonFile(text),
                                                             eng::Vec2(480, top ? kUpperY : kLowerY), ALIGN_CENTER);
+    if (!balloon) return nullptr;
     balloon->setFlippedY(top);
     popup::MakeText(balloon, text, eng::Vec2(280, 120), 60, popup::kBlack);
     balloon->setScale(0.0f);
@@ -86,10 +87,15 @@ void CPopup_Result::MakeAutoSaveNotice() {
                                                       ALIGN_CENTER, true, 0.5f);
     m_pSaveText = m_pDraw->DrawText(this, "자동 저장", 768, 112, popup::kFont, 40, popup::kWhite, ALIGN_LEFT_MIDDLE);
     eng::Node* spinner = m_pSaveSpinner;
+    if (!spinner) return;
     schedule([spinner](float) { spinner->setRotation(spinner->getRotation() + 90.0f); }, 0.3f, kSpinTimer);
 }
 
 void CPopup_Result::PopBalloon(eng::Node* balloon, std::function<void()> done) {
+    if (!balloon) {
+        done();
+        return;
+    }
     auto* grow = eng::EaseBackOut::create(eng::ScaleTo::create(GameSpeedManager::PopupSpeed(), 1.0f));
     balloon->runAction(eng::Sequence::create({grow, eng::CallFunc::create(std::move(done))}));
 }
