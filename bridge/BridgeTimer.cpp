@@ -1,8 +1,12 @@
 #include "bridge/BridgeTimer.h"
 
+#include "engine/Director.h"
+
 void BridgeTimer::start(const std::string& key, std::function<void()> fn) {
-    if (!m_target) m_target.reset(eng::Node::create());
-    m_target->scheduleOnce([fn = std::move(fn)](float) { fn(); }, kDelay, key);
+    eng::Director::getInstance().getScheduler().schedule(
+        nullptr, [fn = std::move(fn)](float) { fn(); }, 0, 0, kDelay, key);
 }
 
-bool BridgeTimer::isPending(const std::string& key) const { return m_target && m_target->isScheduled(key); }
+bool BridgeTimer::isPending(const std::string& key) {
+    return eng::Director::getInstance().getScheduler().isScheduled(nullptr, key);
+}

@@ -7,13 +7,6 @@
 std::function<void()> JNI_InterstitialAds::_successCallback;
 std::function<void()> JNI_InterstitialAds::_failCallback;
 
-namespace {
-BridgeTimer& timer() {
-    static BridgeTimer s_timer;
-    return s_timer;
-}
-} // namespace
-
 JNI_InterstitialAds* JNI_InterstitialAds::GetInstance() {
     static JNI_InterstitialAds* s_instance = new JNI_InterstitialAds();
     return s_instance;
@@ -28,7 +21,7 @@ void JNI_InterstitialAds::showInterstialAds(std::function<void()> success, std::
 void JNI_InterstitialAds::LoadADFront() { JNIAddon::CallVoidReturnJavaFunc(JNIAddon::kClassG, "LoadADFront", "()V"); }
 
 void JNI_InterstitialAds::onResult(int code) {
-    timer().start(kTimerKey, [code] {
+    BridgeTimer::start(kTimerKey, [code] {
         if (code == 0)
             callStored(_successCallback);
         else

@@ -7,13 +7,6 @@
 std::function<void()> JNI_Review::_successCallback;
 std::function<void()> JNI_Review::_failCallback;
 
-namespace {
-BridgeTimer& timer() {
-    static BridgeTimer s_timer;
-    return s_timer;
-}
-} // namespace
-
 JNI_Review* JNI_Review::GetInstance() {
     static JNI_Review* s_instance = new JNI_Review();
     return s_instance;
@@ -30,7 +23,7 @@ void JNI_Review::requestReview() { JNIAddon::CallVoidReturnJavaFunc(JNIAddon::kC
 bool JNI_Review::isReadyReview() { return JNIAddon::CallBoolReturnJavaFunc(JNIAddon::kClassG, "isReadyReview", "()Z"); }
 
 void JNI_Review::onResult(int code) {
-    timer().start(kTimerKey, [code] {
+    BridgeTimer::start(kTimerKey, [code] {
         if (code == 1)
             callStored(_successCallback);
         else

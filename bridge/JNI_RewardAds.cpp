@@ -8,13 +8,6 @@
 std::function<void()> JNI_RewardAds::_successCallback;
 std::function<void(int)> JNI_RewardAds::_failCallback;
 
-namespace {
-BridgeTimer& timer() {
-    static BridgeTimer s_timer;
-    return s_timer;
-}
-} // namespace
-
 JNI_RewardAds* JNI_RewardAds::GetInstance() {
     static JNI_RewardAds* s_instance = new JNI_RewardAds();
     return s_instance;
@@ -27,7 +20,7 @@ void JNI_RewardAds::showRewardAds(int kind, std::function<void()> success, std::
 }
 
 void JNI_RewardAds::onResult(int code) {
-    timer().start(kTimerKey, [code] {
+    BridgeTimer::start(kTimerKey, [code] {
         if (code == 0 || code == 10) {
             callStored(_successCallback);
             return;

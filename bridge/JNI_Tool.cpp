@@ -7,12 +7,6 @@ namespace {
 
 constexpr const char* G = JNIAddon::kClassG;
 
-void unscheduleTree(eng::Node* node) {
-    node->unscheduleAllCallbacks();
-    for (eng::Node* child : node->getChildren())
-        unscheduleTree(child);
-}
-
 } // namespace
 
 void JNI_Tool::CallAppInfo() { JNIAddon::CallVoidReturnJavaFunc(G, "CallAppInfo", "()V"); }
@@ -48,7 +42,7 @@ void JNI_Tool::SendFBEventPage(const char* event, int value) {
 void JNI_Tool::AppFinishRequest() {
     eng::AudioEngine::stopAll();
     eng::Director& director = eng::Director::getInstance();
-    if (eng::Scene* scene = director.getRunningScene()) unscheduleTree(scene);
+    director.getScheduler().clear(); // every timer and update, safe inside a timer callback
     director.getEventDispatcher().removeAllEventListeners();
     eng::TextureCache::getInstance().removeAllTextures();
     director.end();

@@ -11,16 +11,6 @@
 #include "economy/G.h"
 #include "engine/Director.h"
 
-namespace {
-
-void unscheduleTree(eng::Node* node) {
-    node->unscheduleAllCallbacks();
-    for (eng::Node* child : node->getChildren())
-        unscheduleTree(child);
-}
-
-} // namespace
-
 int parseAppVersion(const std::string& text) {
     size_t begin = text.find_first_not_of(" \t");
     size_t end = text.find_last_not_of(" \t");
@@ -55,7 +45,7 @@ void nativeOnSendIntValue(int value) { AppManager::GetInstance()->onSendIntValue
 
 void nativeAppFinish() {
     eng::Director& director = eng::Director::getInstance();
-    if (eng::Scene* scene = director.getRunningScene()) unscheduleTree(scene);
+    director.getScheduler().clear(); // every timer and update, safe inside a timer callback
     director.getEventDispatcher().removeAllEventListeners();
     director.end();
 }

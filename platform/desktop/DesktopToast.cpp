@@ -1,6 +1,7 @@
 #include "platform/desktop/DesktopToast.h"
 
 #include <algorithm>
+#include <climits>
 #include <deque>
 
 #include "engine/Engine.h"
@@ -22,12 +23,8 @@ std::deque<std::string>& queue() {
     return s_queue;
 }
 
-// The timer target that shows queued toasts once a scene runs and the previous toast is gone.
-eng::Node* pump() {
-    static eng::RefPtr<eng::Node> s_pump;
-    if (!s_pump) s_pump.reset(eng::Node::create());
-    return s_pump.get();
-}
+// Queued toasts are shown by a scheduler timer without a target node (it runs with no scene).
+eng::Scheduler& scheduler() { return eng::Director::getInstance().getScheduler(); }
 
 // A dark rectangle with corners cut in steps, so it reads as rounded.
 eng::DrawNode* makeBacking(float w, float h) {
@@ -74,7 +71,7 @@ void showNext(float) {
         queue().pop_front();
         display(scene, text);
     }
-    if (queue().empty()) pump()->unschedule(kWaitKey);
+    if (queue().empty()) scheduler().unschedule(nullptr, kWaitKey);
 }
 
 } // namespace
@@ -82,7 +79,8 @@ void showNext(float) {
 void DesktopToast::show(const std::string& text) {
     queue().push_back(text);
     showNext(0);
-    if (!queue().empty() && !pump()->isScheduled(kWaitKey)) pump()->schedule(showNext, 0, kWaitKey);
+    if (!queue().empty() && !scheduler().isScheduled(nullptr, kWaitKey))
+        scheduler().schedule(nullptr, showNext, 0, UINT_MAX, 0, kWaitKey);
 }
 
 int DesktopToast::pendingCount() { return (int)queue().size(); }
