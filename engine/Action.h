@@ -19,9 +19,9 @@ namespace eng {
 class Node;
 
 class Action : public Ref {
-public:
+  public:
     virtual void startWithTarget(Node* target);
-    virtual void stop();                // detaches from the target
+    virtual void stop(); // detaches from the target
     virtual void step(float dt) = 0;
     virtual bool isDone() const = 0;
     Node* getTarget() const { return m_target; }
@@ -29,179 +29,186 @@ public:
     void setTag(int t) { m_tag = t; }
     bool init() { return true; }
 
-protected:
+  protected:
     Node* m_target = nullptr;
     int m_tag = -1;
 };
 
 class FiniteTimeAction : public Action {
-public:
+  public:
     float getDuration() const { return m_duration; }
     // Fresh copy that can run again (used by repeat and by reusing one action on many nodes).
     virtual FiniteTimeAction* clone() const = 0;
+    // Time of the last step that lay beyond the end (0 until done); a sequence or repeat
+    // hands it on to the next action.
+    virtual float leftover() const = 0;
 
-protected:
+  protected:
     float m_duration = 0;
 };
 
 class ActionInterval : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return m_done; }
-    float getElapsed() const { return m_elapsed; }
+    float getElapsed() const { return (float)m_elapsed; }
+    float leftover() const override;
     // t in [0, 1]
     virtual void update(float t) = 0;
 
-protected:
+  protected:
     explicit ActionInterval(float duration);
-    float m_elapsed = 0;
+    double m_elapsed = 0; // double, so many small steps add up to the duration exactly enough
     bool m_done = false;
 };
 
 class ActionInstant : public FiniteTimeAction {
-public:
+  public:
+    void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return m_done; }
+    float leftover() const override { return m_done ? m_leftover : 0; }
     virtual void execute() = 0;
 
-protected:
+  protected:
     bool m_done = false;
+    float m_leftover = 0;
 };
 
 // --- interval actions --------------------------------------------------------------------------
 
 class MoveTo : public ActionInterval {
-public:
+  public:
     static MoveTo* create(float duration, Vec2 to);
     void startWithTarget(Node* t) override;
     void update(float t) override;
     MoveTo* clone() const override;
 
-protected:
+  protected:
     MoveTo(float d, Vec2 to) : ActionInterval(d), m_to(to) {}
     Vec2 m_from, m_to;
 };
 
 class MoveBy : public ActionInterval {
-public:
+  public:
     static MoveBy* create(float duration, Vec2 delta);
     void startWithTarget(Node* t) override;
     void update(float t) override;
     MoveBy* clone() const override;
 
-protected:
+  protected:
     MoveBy(float d, Vec2 delta) : ActionInterval(d), m_delta(delta) {}
     Vec2 m_start, m_delta;
 };
 
 class ScaleTo : public ActionInterval {
-public:
+  public:
     static ScaleTo* create(float duration, float s);
     static ScaleTo* create(float duration, float sx, float sy);
     void startWithTarget(Node* t) override;
     void update(float t) override;
     ScaleTo* clone() const override;
 
-protected:
+  protected:
     ScaleTo(float d, float sx, float sy) : ActionInterval(d), m_toX(sx), m_toY(sy) {}
     float m_fromX = 1, m_fromY = 1, m_toX, m_toY;
 };
 
 class RotateTo : public ActionInterval {
-public:
+  public:
     static RotateTo* create(float duration, float degrees); // shortest way round
     void startWithTarget(Node* t) override;
     void update(float t) override;
     RotateTo* clone() const override;
 
-protected:
+  protected:
     RotateTo(float d, float deg) : ActionInterval(d), m_to(deg) {}
     float m_from = 0, m_to, m_diff = 0;
 };
 
 class RotateBy : public ActionInterval {
-public:
+  public:
     static RotateBy* create(float duration, float degrees);
     void startWithTarget(Node* t) override;
     void update(float t) override;
     RotateBy* clone() const override;
 
-protected:
+  protected:
     RotateBy(float d, float deg) : ActionInterval(d), m_delta(deg) {}
     float m_start = 0, m_delta;
 };
 
 class FadeTo : public ActionInterval {
-public:
+  public:
     static FadeTo* create(float duration, uint8_t opacity);
     void startWithTarget(Node* t) override;
     void update(float t) override;
     FadeTo* clone() const override;
 
-protected:
+  protected:
     FadeTo(float d, uint8_t o) : ActionInterval(d), m_to(o) {}
     uint8_t m_from = 255, m_to;
 };
 
 class FadeIn : public FadeTo { // to 255
-public:
+  public:
     static FadeIn* create(float duration);
     FadeIn* clone() const override;
 
-protected:
+  protected:
     using FadeTo::FadeTo;
 };
 
 class FadeOut : public FadeTo { // to 0
-public:
+  public:
     static FadeOut* create(float duration);
     FadeOut* clone() const override;
 
-protected:
+  protected:
     using FadeTo::FadeTo;
 };
 
 class TintTo : public ActionInterval {
-public:
+  public:
     static TintTo* create(float duration, Color3B to);
     void startWithTarget(Node* t) override;
     void update(float t) override;
     TintTo* clone() const override;
 
-protected:
+  protected:
     TintTo(float d, Color3B c) : ActionInterval(d), m_to(c) {}
     Color3B m_from, m_to;
 };
 
 // Toggles visibility `times` times over the duration; restores the original visibility at the end.
 class Blink : public ActionInterval {
-public:
+  public:
     static Blink* create(float duration, int times);
     void startWithTarget(Node* t) override;
     void update(float t) override;
     void stop() override;
     Blink* clone() const override;
 
-protected:
+  protected:
     Blink(float d, int n) : ActionInterval(d), m_times(n) {}
     int m_times;
     bool m_originalVisible = true;
 };
 
 class DelayTime : public ActionInterval {
-public:
+  public:
     static DelayTime* create(float duration);
     void update(float) override {}
     DelayTime* clone() const override;
 
-protected:
+  protected:
     using ActionInterval::ActionInterval;
 };
 
 // Runs its actions one after another; time left over by one step flows into the next.
 class Sequence : public ActionInterval {
-public:
+  public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions); // nulls skipped
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     void startWithTarget(Node* t) override;
@@ -211,7 +218,7 @@ public:
     Sequence* clone() const override;
     ~Sequence() override;
 
-protected:
+  protected:
     explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
     std::vector<FiniteTimeAction*> m_actions; // retained
     size_t m_current = 0;
@@ -219,7 +226,7 @@ protected:
 
 // Runs its actions together; lasts as long as the longest.
 class Spawn : public ActionInterval {
-public:
+  public:
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     void startWithTarget(Node* t) override;
@@ -229,13 +236,13 @@ public:
     Spawn* clone() const override;
     ~Spawn() override;
 
-protected:
+  protected:
     explicit Spawn(const std::vector<FiniteTimeAction*>& actions);
     std::vector<FiniteTimeAction*> m_actions; // retained
 };
 
 class Repeat : public ActionInterval {
-public:
+  public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
     void startWithTarget(Node* t) override;
     void step(float dt) override;
@@ -244,7 +251,7 @@ public:
     Repeat* clone() const override;
     ~Repeat() override;
 
-protected:
+  protected:
     Repeat(FiniteTimeAction* a, unsigned times);
     FiniteTimeAction* m_inner;
     unsigned m_times, m_done_count = 0;
@@ -257,7 +264,7 @@ struct AnimationFrame {
 };
 
 class Animate : public ActionInterval {
-public:
+  public:
     static Animate* create(const std::vector<AnimationFrame>& frames, float delayPerUnit,
                            bool restoreOriginalFrame = false);
     void startWithTarget(Node* t) override;
@@ -265,7 +272,7 @@ public:
     void stop() override;
     Animate* clone() const override;
 
-protected:
+  protected:
     Animate(const std::vector<AnimationFrame>& frames, float delay, bool restore);
     std::vector<AnimationFrame> m_frames;
     float m_delay;
@@ -278,21 +285,21 @@ protected:
 // A camera orbiting the target: only the turn about the vertical axis (angleX deltas 0) is
 // shown, as the node's rotation about y. Angles in degrees.
 class OrbitCamera : public ActionInterval {
-public:
+  public:
     static OrbitCamera* create(float duration, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
                                float angleX, float deltaAngleX);
     void startWithTarget(Node* t) override;
     void update(float t) override;
     OrbitCamera* clone() const override;
 
-protected:
+  protected:
     OrbitCamera(float d, float r, float dr, float z, float dz, float x, float dx);
     float m_radius, m_deltaRadius, m_angleZ, m_deltaAngleZ, m_angleX, m_deltaAngleX;
 };
 
 // Changes the pace of its inner action (factor 2 = twice as fast). Not finite-time itself.
 class Speed : public Action {
-public:
+  public:
     static Speed* create(ActionInterval* action, float speed);
     void startWithTarget(Node* t) override;
     void stop() override;
@@ -302,14 +309,14 @@ public:
     float getSpeed() const { return m_speed; }
     ~Speed() override;
 
-protected:
+  protected:
     Speed(ActionInterval* a, float s);
     ActionInterval* m_inner;
     float m_speed;
 };
 
 class RepeatForever : public Action {
-public:
+  public:
     static RepeatForever* create(ActionInterval* action);
     void startWithTarget(Node* t) override;
     void stop() override;
@@ -317,7 +324,7 @@ public:
     bool isDone() const override { return false; }
     ~RepeatForever() override;
 
-protected:
+  protected:
     explicit RepeatForever(ActionInterval* a);
     ActionInterval* m_inner;
 };
@@ -325,67 +332,67 @@ protected:
 // --- easing ------------------------------------------------------------------------------------
 
 class ActionEase : public ActionInterval {
-public:
+  public:
     void startWithTarget(Node* t) override;
     void stop() override;
     void update(float t) override;
     virtual float ease(float t) const = 0;
     ~ActionEase() override;
 
-protected:
+  protected:
     explicit ActionEase(ActionInterval* inner);
     ActionInterval* m_inner;
 };
 
 class EaseOut : public ActionEase { // t^(1/rate)
-public:
+  public:
     static EaseOut* create(ActionInterval* action, float rate);
     float ease(float t) const override;
     EaseOut* clone() const override;
 
-protected:
+  protected:
     EaseOut(ActionInterval* a, float rate) : ActionEase(a), m_rate(rate) {}
     float m_rate;
 };
 
 class EaseIn : public ActionEase { // t^rate
-public:
+  public:
     static EaseIn* create(ActionInterval* action, float rate);
     float ease(float t) const override;
     EaseIn* clone() const override;
 
-protected:
+  protected:
     EaseIn(ActionInterval* a, float rate) : ActionEase(a), m_rate(rate) {}
     float m_rate;
 };
 
 class EaseBackIn : public ActionEase {
-public:
+  public:
     static EaseBackIn* create(ActionInterval* action);
     float ease(float t) const override;
     EaseBackIn* clone() const override;
 
-protected:
+  protected:
     using ActionEase::ActionEase;
 };
 
 class EaseBackOut : public ActionEase {
-public:
+  public:
     static EaseBackOut* create(ActionInterval* action);
     float ease(float t) const override;
     EaseBackOut* clone() const override;
 
-protected:
+  protected:
     using ActionEase::ActionEase;
 };
 
 class EaseElasticOut : public ActionEase {
-public:
+  public:
     static EaseElasticOut* create(ActionInterval* action, float period = 0.3f);
     float ease(float t) const override;
     EaseElasticOut* clone() const override;
 
-protected:
+  protected:
     EaseElasticOut(ActionInterval* a, float p) : ActionEase(a), m_period(p) {}
     float m_period;
 };
@@ -393,44 +400,44 @@ protected:
 // --- instant actions ---------------------------------------------------------------------------
 
 class CallFunc : public ActionInstant {
-public:
+  public:
     static CallFunc* create(const std::function<void()>& fn);
     void execute() override;
     CallFunc* clone() const override;
 
-protected:
+  protected:
     explicit CallFunc(std::function<void()> fn) : m_fn(std::move(fn)) {}
     std::function<void()> m_fn;
 };
 
 class Show : public ActionInstant {
-public:
+  public:
     static Show* create();
     void execute() override;
     Show* clone() const override;
 };
 
 class Hide : public ActionInstant {
-public:
+  public:
     static Hide* create();
     void execute() override;
     Hide* clone() const override;
 };
 
 class Place : public ActionInstant {
-public:
+  public:
     static Place* create(Vec2 pos);
     void execute() override;
     Place* clone() const override;
 
-protected:
+  protected:
     explicit Place(Vec2 p) : m_pos(p) {}
     Vec2 m_pos;
 };
 
 // Removes the target from its parent (with cleanup).
 class RemoveSelf : public ActionInstant {
-public:
+  public:
     static RemoveSelf* create();
     void execute() override;
     RemoveSelf* clone() const override;

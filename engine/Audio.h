@@ -8,7 +8,7 @@
 namespace eng {
 
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     virtual int play(const std::string& fullPath, bool loop, float volume) = 0; // id, or -1
     virtual void setVolume(int id, float volume) = 0;
@@ -18,7 +18,7 @@ public:
 };
 
 class AudioEngine {
-public:
+  public:
     static int play2d(const std::string& path, bool loop = false, float volume = 1.0f);
     static void setVolume(int id, float volume);
     static void stopAll();

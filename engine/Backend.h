@@ -15,13 +15,13 @@ namespace eng {
 
 struct InputEvent {
     enum Kind { TouchDown, TouchMove, TouchUp, Key, Quit } kind;
-    Vec2 location;     // design coordinates
+    Vec2 location; // design coordinates
     KeyCode key = KeyCode::Unknown;
     bool pressed = false;
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     // Pictures: full pixels when the backend draws, only the size when headless.
     virtual Texture2D* loadTexture(const std::string& fullPath) = 0; // not autoreleased; null if unreadable
@@ -32,12 +32,12 @@ public:
     virtual std::unique_ptr<AudioDevice> createAudio() = 0;
     virtual void pollInput(std::vector<InputEvent>& out) = 0;
     virtual void beginFrame() = 0;
-    virtual void endFrame() = 0;                    // present
+    virtual void endFrame() = 0;                       // present
     virtual bool savePNG(const std::string& path) = 0; // the last frame
     // True when frames follow the wall clock (the window); false for the virtual clock.
     virtual bool realTime() const = 0;
 
-    static Backend* current();             // the one in use
+    static Backend* current(); // the one in use
     static void setCurrent(Backend* b);
 };
 
@@ -47,7 +47,7 @@ struct RunOptions {
     BackendKind kind = BackendKind::Window;
     int windowWidth = 540, windowHeight = 900;
     std::string title;
-    double endAtSeconds = -1;                        // --for
+    double endAtSeconds = -1;                          // --for
     std::vector<std::pair<std::string, double>> shots; // --shot FILE@SECONDS
 };
 

@@ -19,7 +19,7 @@ class Backend;
 
 // Timers and per-frame updates of nodes, keyed by (node, key). Runs on the main thread.
 class Scheduler {
-public:
+  public:
     void scheduleUpdate(Node* node);
     void unscheduleUpdate(Node* node);
     void schedule(Node* node, const std::function<void(float)>& cb, float interval, unsigned repeat, float delay,
@@ -29,28 +29,37 @@ public:
     void unscheduleAllForTarget(Node* node);
     // Thread-safe: fn runs on the main thread at the start of the next scheduler pass.
     void performFunctionInMainThread(std::function<void()> fn);
+    // Runs the functions handed over so far (also while the director is paused).
+    void runFunctionsInMainThread();
     void update(float dt);
     int timerCount() const;
+    // Drops every timer, update and pending hand-over.
+    void clear();
 
-private:
+  private:
     struct Timer {
         Node* node;
         std::string key;
-        std::function<void(float)> cb;
-        float interval, elapsed, delay;
+        // Shared, so a callback may replace or remove its own timer while it runs.
+        std::shared_ptr<const std::function<void(float)>> cb;
+        float interval, delay;
+        double elapsed;
         unsigned repeat, runs;
-        bool useDelay, removed;
+        bool removed;
     };
-    std::vector<Node*> m_updates;
+    void compact();
+    std::vector<Node*> m_updates; // null = unscheduled during a pass
     std::vector<Timer> m_timers;
     bool m_inUpdate = false;
+    bool m_dirty = false;
     std::mutex m_mutex;
     std::vector<std::function<void()>> m_mainThreadFns;
+    std::vector<std::function<void()>> m_runningFns;
 };
 
 // Steps every running action once per frame; done actions are removed and released.
 class ActionManager {
-public:
+  public:
     void addAction(Action* action, Node* target, bool paused);
     void removeAllActionsFromTarget(Node* target);
     void removeAction(Action* action);
@@ -61,20 +70,26 @@ public:
     void resumeTarget(Node* target);
     void update(float dt);
     int totalActions() const { return (int)m_actions.size(); }
+    void clear();
 
-private:
+  private:
     struct Entry {
         Action* action; // retained
         Node* target;   // retained while the action runs
         bool paused;
         bool removed;
     };
+    void removeEntry(size_t i);
+    void compact();
     std::vector<Entry> m_actions;
+    std::vector<Entry> m_finished;
+    bool m_inUpdate = false;
+    bool m_dirty = false;
 };
 
 // A scene that fades the old scene out to black and the new one in (each half of the time).
 class TransitionFade : public Scene {
-public:
+  public:
     static TransitionFade* create(float duration, Scene* next, Color3B color = Color3B::black());
     Scene* getInScene() const { return m_in.get(); }
     float getDuration() const { return m_duration; }
@@ -83,7 +98,8 @@ public:
     void visit(Renderer& r, const DrawState& parent) override;
     void update(float dt) override;
 
-private:
+  private:
+    friend class Director;
     RefPtr<Scene> m_in, m_out;
     float m_duration = 0.3f, m_elapsed = 0;
     Color3B m_color;
@@ -91,8 +107,11 @@ private:
 };
 
 class Director {
-public:
+  public:
     static Director& getInstance();
+    // False once the director has been destroyed at exit (nodes released later skip it).
+    static bool exists();
+    ~Director();
 
     void runWithScene(Scene* scene);
     // Takes effect at the start of the next frame (as with every replacement).
@@ -111,7 +130,8 @@ public:
     void stopAnimation() { m_animating = false; }
     void startAnimation() { m_animating = true; }
     bool isAnimating() const { return m_animating; }
-    // Whole-engine pause: timers and actions stop, drawing goes on.
+    // Whole-engine pause: timers, actions and the engine clock stop; drawing and the
+    // main-thread hand-over go on.
     void pause();
     void resume();
     bool isPaused() const { return m_paused; }
@@ -134,9 +154,11 @@ public:
     // For tests and for the end of the app: drop the running scene, listeners, timers, actions.
     void reset();
 
-private:
-    Director() = default;
+  private:
+    friend class TransitionFade;
+    Director();
     void setNextScene();
+    void finishTransition(TransitionFade* t);
 
     RefPtr<Scene> m_running, m_next;
     Size m_design{960, 1600};

@@ -16,48 +16,52 @@ namespace eng {
 class Node;
 
 class Touch {
-public:
+  public:
     int getId() const { return m_id; }
-    Vec2 getLocation() const { return m_location; }      // design coordinates, y up
+    Vec2 getLocation() const { return m_location; } // design coordinates, y up
     Vec2 getStartLocation() const { return m_start; }
     Vec2 getPreviousLocation() const { return m_previous; }
     Vec2 getDelta() const { return m_location - m_previous; }
     void setTouchInfo(int id, Vec2 location, Vec2 start, Vec2 previous) {
-        m_id = id; m_location = location; m_start = start; m_previous = previous;
+        m_id = id;
+        m_location = location;
+        m_start = start;
+        m_previous = previous;
     }
 
-private:
+  private:
     int m_id = 0;
     Vec2 m_location, m_start, m_previous;
 };
 
 class Event {
-public:
+  public:
     void stopPropagation() { m_stopped = true; }
     bool isStopped() const { return m_stopped; }
 
-private:
+  private:
     bool m_stopped = false;
 };
 
 enum class KeyCode { Unknown, Back, Menu, Enter, Space, Other };
 
 class EventListener : public Ref {
-public:
+  public:
     void setEnabled(bool on) { m_enabled = on; }
     bool isEnabled() const { return m_enabled; }
     Node* getNode() const { return m_node; }
     bool init() { return true; }
 
-protected:
+  protected:
     friend class EventDispatcher;
     Node* m_node = nullptr; // not retained; the dispatcher drops listeners of a node on request
     bool m_enabled = true;
     bool m_registered = false;
+    bool m_paused = false; // pauseEventListenersForTarget
 };
 
 class EventListenerTouchOneByOne : public EventListener {
-public:
+  public:
     static EventListenerTouchOneByOne* create();
     void setSwallowTouches(bool on) { m_swallow = on; }
     bool isSwallowTouches() const { return m_swallow; }
@@ -66,19 +70,19 @@ public:
     std::function<void(Touch*, Event*)> onTouchEnded;
     std::function<void(Touch*, Event*)> onTouchCancelled;
 
-private:
+  private:
     bool m_swallow = false;
 };
 
 class EventListenerKeyboard : public EventListener {
-public:
+  public:
     static EventListenerKeyboard* create();
     std::function<void(KeyCode, Event*)> onKeyPressed;
     std::function<void(KeyCode, Event*)> onKeyReleased;
 };
 
 class EventDispatcher {
-public:
+  public:
     // Retains the listener until it is removed.
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
     void removeEventListener(EventListener* listener);
@@ -95,13 +99,20 @@ public:
     void dispatchTouchCancelled();
     void dispatchKey(KeyCode key, bool pressed);
     bool isTouchActive() const { return m_touchActive; }
+    // Off during scene transitions: input is dropped.
+    void setEnabled(bool on) { m_enabled = on; }
+    bool isEnabled() const { return m_enabled; }
 
-private:
-    std::vector<EventListenerTouchOneByOne*> touchListenersInOrder() const;
-    std::vector<EventListener*> m_listeners; // retained
+  private:
+    // Listeners of running nodes, topmost node first; retained until releaseOrdered.
+    template <class T> void collectInOrder(std::vector<T*>& out) const;
+    static bool canReceive(const EventListener* l);
+    void clearClaimed();
+    std::vector<EventListener*> m_listeners;            // retained
     std::vector<EventListenerTouchOneByOne*> m_claimed; // owners of the active touch, retained
     Touch m_touch;
     bool m_touchActive = false;
+    bool m_enabled = true;
     int m_nextTouchId = 0;
 };
 

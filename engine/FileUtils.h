@@ -5,9 +5,9 @@
 namespace eng {
 
 class FileUtils {
-public:
+  public:
     static FileUtils& getInstance();
-    void setAssetRoot(const std::string& dir);      // ends with '/'
+    void setAssetRoot(const std::string& dir); // ends with '/'
     const std::string& getAssetRoot() const { return m_assetRoot; }
     std::string fullPathForFilename(const std::string& relative) const; // asset root + relative
     bool isFileExist(const std::string& fullPath) const;
@@ -21,7 +21,7 @@ public:
     static std::string defaultAssetRoot();
     static std::string defaultWritablePath(const std::string& appName);
 
-private:
+  private:
     std::string m_assetRoot, m_writable;
 };
 

@@ -15,12 +15,12 @@ class Renderer;
 // What a node's draw() receives: the node-to-design-space transform and the cascaded colour.
 struct DrawState {
     AffineTransform transform;
-    Color3B color;       // displayed colour (own colour times cascaded parent colour)
+    Color3B color;         // displayed colour (own colour times cascaded parent colour)
     uint8_t opacity = 255; // displayed opacity (own opacity times cascaded parent opacity)
 };
 
 class Node : public Ref {
-public:
+  public:
     static Node* create();
     Node();
     ~Node() override;
@@ -38,7 +38,7 @@ public:
     void removeChildByName(const std::string& name, bool cleanup = true);
     virtual void removeAllChildren();
     void removeAllChildrenWithCleanup(bool cleanup);
-    void removeFromParent();  // with cleanup
+    void removeFromParent(); // with cleanup
     void removeFromParentAndCleanup(bool cleanup);
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
@@ -66,7 +66,10 @@ public:
     virtual void setContentSize(Size s) { m_contentSize = s; }
     Size getContentSize() const { return m_contentSize; }
     void setScale(float s) { m_scaleX = m_scaleY = s; }
-    void setScale(float sx, float sy) { m_scaleX = sx; m_scaleY = sy; }
+    void setScale(float sx, float sy) {
+        m_scaleX = sx;
+        m_scaleY = sy;
+    }
     void setScaleX(float s) { m_scaleX = s; }
     void setScaleY(float s) { m_scaleY = s; }
     float getScale() const { return m_scaleX; } // meaningful when x and y agree
@@ -78,6 +81,10 @@ public:
     // squeeze by |cos|, mirrored past 90 degrees.
     void setRotationY(float degrees) { m_rotationY = degrees; }
     float getRotationY() const { return m_rotationY; }
+    // When set, the position places the node's lower left corner (as for a screen layer);
+    // scaling and rotation still turn about the anchor.
+    void setIgnoreAnchorPointForPosition(bool on) { m_ignoreAnchor = on; }
+    bool isIgnoreAnchorPointForPosition() const { return m_ignoreAnchor; }
 
     // Parent space from node space (anchor, scale, rotation, position, turn about y).
     AffineTransform getNodeToParentTransform() const;
@@ -99,7 +106,7 @@ public:
     void setCascadeOpacityEnabled(bool on) { m_cascadeOpacity = on; }
     void setCascadeColorEnabled(bool on) { m_cascadeColor = on; }
     bool isCascadeOpacityEnabled() const { return m_cascadeOpacity; }
-    uint8_t getDisplayedOpacity() const;  // own times the cascading ancestors'
+    uint8_t getDisplayedOpacity() const; // own times the cascading ancestors'
     Color3B getDisplayedColor() const;
 
     // --- actions ------------------------------------------------------------------------------
@@ -112,7 +119,7 @@ public:
     int getNumberOfRunningActions() const;
 
     // --- timers -------------------------------------------------------------------------------
-    void scheduleUpdate();              // update(dt) every frame while running and not paused
+    void scheduleUpdate(); // update(dt) every frame while running and not paused
     void unscheduleUpdate();
     virtual void update(float /*dt*/) {}
     // Repeating timer under a key (interval 0 = every frame). Replaces a timer of the same key.
@@ -129,6 +136,7 @@ public:
 
     // --- life cycle ---------------------------------------------------------------------------
     bool isRunning() const { return m_running; } // inside the running scene
+    bool isTransitionFinished() const { return m_transitionFinished; }
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();
     virtual void onExitTransitionDidStart();
@@ -146,9 +154,17 @@ public:
     // Order of arrival among siblings, to keep z-order sorting stable.
     unsigned getOrderOfArrival() const { return m_orderOfArrival; }
 
-protected:
+  protected:
     void sortChildren();
+    // This node's draw state under its parent's.
     DrawState childState(const DrawState& parent) const;
+    void insertChild(Node* child);
+    void detachChild(Node* child, bool cleanup);
+    // Actions and timers of this node advance only while it is in the running scene, unpaused.
+    bool isActive() const { return m_running && !m_paused; }
+    friend class ActionManager;
+    friend class Scheduler;
+    friend class EventDispatcher;
 
     Node* m_parent = nullptr;
     std::vector<Node*> m_children;
@@ -170,6 +186,8 @@ protected:
     bool m_running = false;
     bool m_paused = false;
     bool m_childrenDirty = false;
+    bool m_transitionFinished = false;
+    bool m_ignoreAnchor = false;
     void* m_userData = nullptr;
 };
 

@@ -10,23 +10,23 @@
 namespace eng {
 
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref() = default;
 
     void retain() { ++m_refCount; }
-    void release();            // deletes at zero
-    Ref* autorelease();        // one release at the next drain
+    void release();     // deletes at zero
+    Ref* autorelease(); // one release at the next drain
     int getReferenceCount() const { return m_refCount; }
 
-private:
+  private:
     int m_refCount = 1;
 };
 
 class AutoreleasePool {
-public:
+  public:
     static void add(Ref* obj);
     // Releases everything added so far (objects added while draining wait for the next drain).
     static void drain();
@@ -46,20 +46,27 @@ template <class T, class... Args> T* makeAutoreleased(Args&&... args) {
 
 // A retaining handle, for owners that are not nodes (tests, caches, game objects).
 template <class T> class RefPtr {
-public:
+  public:
     RefPtr() = default;
-    RefPtr(T* p) : m_p(p) { if (m_p) m_p->retain(); }
+    RefPtr(T* p) : m_p(p) {
+        if (m_p) m_p->retain();
+    }
     RefPtr(const RefPtr& o) : RefPtr(o.m_p) {}
     RefPtr(RefPtr&& o) noexcept : m_p(std::exchange(o.m_p, nullptr)) {}
-    RefPtr& operator=(RefPtr o) noexcept { std::swap(m_p, o.m_p); return *this; }
-    ~RefPtr() { if (m_p) m_p->release(); }
+    RefPtr& operator=(RefPtr o) noexcept {
+        std::swap(m_p, o.m_p);
+        return *this;
+    }
+    ~RefPtr() {
+        if (m_p) m_p->release();
+    }
     T* get() const { return m_p; }
     T* operator->() const { return m_p; }
     T& operator*() const { return *m_p; }
     explicit operator bool() const { return m_p != nullptr; }
     void reset(T* p = nullptr) { *this = RefPtr(p); }
 
-private:
+  private:
     T* m_p = nullptr;
 };
 

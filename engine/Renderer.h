@@ -15,7 +15,7 @@ struct Vertex {
 };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     virtual bool drawsPixels() const = 0;
     // Triangles (count multiple of 3); tex null = solid colour.

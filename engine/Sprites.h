@@ -9,34 +9,34 @@
 namespace eng {
 
 class Scene : public Node {
-public:
+  public:
     static Scene* create();
     bool init() override;
 };
 
 // A full-screen node (content size = design size) that ignores its anchor, like a screen.
 class Layer : public Node {
-public:
+  public:
     static Layer* create();
     bool init() override;
 };
 
 class LayerColor : public Layer {
-public:
-    static LayerColor* create(Color4B color);                        // design size
+  public:
+    static LayerColor* create(Color4B color); // design size
     static LayerColor* create(Color4B color, float width, float height);
     bool initWithColor(Color4B color, float width, float height);
     void draw(Renderer& r, const DrawState& state) override;
 };
 
 class Sprite : public Node {
-public:
-    static Sprite* create();                                  // empty, draws nothing
-    static Sprite* create(const std::string& path);           // null if the picture is missing
-    static Sprite* createWithTexture(Texture2D* tex);          // null texture -> empty sprite
+  public:
+    static Sprite* create();                          // empty, draws nothing
+    static Sprite* create(const std::string& path);   // null if the picture is missing
+    static Sprite* createWithTexture(Texture2D* tex); // null texture -> empty sprite
     static Sprite* createWithTexture(Texture2D* tex, Rect rect);
     bool initWithTexture(Texture2D* tex, Rect rect);
-    void setTexture(Texture2D* tex);                           // whole texture, resets the rect
+    void setTexture(Texture2D* tex); // whole texture, resets the rect
     void setTexture(const std::string& path);
     Texture2D* getTexture() const { return m_texture.get(); }
     // Part of the texture to show, in pixels from its top-left corner; sets the content size.
@@ -48,7 +48,7 @@ public:
     bool isFlippedY() const { return m_flipY; }
     void draw(Renderer& r, const DrawState& state) override;
 
-protected:
+  protected:
     RefPtr<Texture2D> m_texture;
     Rect m_rect;
     bool m_flipX = false, m_flipY = false;
@@ -58,19 +58,19 @@ enum class TextHAlign { Left, Center, Right };
 
 // A TrueType text label; lines split at '\n'. Content size is the rendered text's size.
 class Label : public Node {
-public:
+  public:
     static Label* createWithTTF(const std::string& text, const std::string& fontPath, float fontSize,
                                 TextHAlign align = TextHAlign::Left);
     bool initWithTTF(const std::string& text, const std::string& fontPath, float fontSize, TextHAlign align);
     void setString(const std::string& text);
     const std::string& getString() const { return m_text; }
     void setHorizontalAlignment(TextHAlign a);
-    void setTextColor(Color4B c);   // multiplies with the node colour and opacity
+    void setTextColor(Color4B c); // multiplies with the node colour and opacity
     Color4B getTextColor() const { return m_textColor; }
     float getFontSize() const { return m_fontSize; }
     void draw(Renderer& r, const DrawState& state) override;
 
-private:
+  private:
     void render();
     std::string m_text, m_font;
     float m_fontSize = 12;
@@ -82,16 +82,16 @@ private:
 // A label drawn from a strip of equally sized glyphs: character c uses cell (c - startChar),
 // cells laid left to right, then top to bottom.
 class CharMapLabel : public Node {
-public:
-    static CharMapLabel* create(const std::string& text, const std::string& charMapPath, int itemWidth,
-                                int itemHeight, int startChar);
+  public:
+    static CharMapLabel* create(const std::string& text, const std::string& charMapPath, int itemWidth, int itemHeight,
+                                int startChar);
     bool initWithCharMap(const std::string& text, const std::string& charMapPath, int itemWidth, int itemHeight,
                          int startChar);
     void setString(const std::string& text);
     const std::string& getString() const { return m_text; }
     void draw(Renderer& r, const DrawState& state) override;
 
-private:
+  private:
     std::string m_text;
     RefPtr<Texture2D> m_texture;
     int m_itemW = 0, m_itemH = 0, m_startChar = 0;
@@ -99,14 +99,14 @@ private:
 
 // Filled rectangles in node space.
 class DrawNode : public Node {
-public:
+  public:
     static DrawNode* create();
     void drawSolidRect(Vec2 origin, Vec2 destination, Color4F color);
     void clear();
     int rectCount() const { return (int)m_rects.size(); }
     void draw(Renderer& r, const DrawState& state) override;
 
-private:
+  private:
     struct FilledRect {
         Vec2 from, to;
         Color4F color;
@@ -118,7 +118,7 @@ private:
 // grow and fade from startColor to endColor. Particles live in the parent's space, so a moving
 // emitter leaves a trail.
 class ParticleSun : public Node {
-public:
+  public:
     static ParticleSun* create();
     static ParticleSun* createWithTotalParticles(int total);
     bool initWithTotalParticles(int total);
@@ -140,7 +140,7 @@ public:
     void update(float dt) override;
     void draw(Renderer& r, const DrawState& state) override;
 
-private:
+  private:
     struct Particle {
         Vec2 pos, dir;
         float age = 0, life = 1;
@@ -161,7 +161,7 @@ private:
 // It takes drags itself (touch listener with scene-graph priority, not swallowing) and clips
 // drawing to its view.
 class ScrollView : public Node {
-public:
+  public:
     static ScrollView* create(Size viewSize, Node* container = nullptr);
     bool initWithViewSize(Size viewSize, Node* container);
     Node* getContainer() const { return m_container; }
@@ -178,7 +178,7 @@ public:
     void onExit() override;
     void visit(Renderer& r, const DrawState& parent) override;
 
-private:
+  private:
     Node* m_container = nullptr;
     Size m_viewSize;
     bool m_touchEnabled = true;

@@ -11,7 +11,7 @@
 namespace eng {
 
 class Texture2D : public Ref {
-public:
+  public:
     // Backend-owned pixel storage; null when running headless.
     struct Pixels {
         virtual ~Pixels() = default;
@@ -23,7 +23,7 @@ public:
     Pixels* getPixels() const { return m_pixels.get(); }
     const std::string& getPath() const { return m_path; }
 
-private:
+  private:
     int m_width, m_height;
     std::unique_ptr<Pixels> m_pixels;
     std::string m_path;
@@ -31,14 +31,14 @@ private:
 
 // Loads each picture once, by path relative to the asset folder (see FileUtils).
 class TextureCache {
-public:
+  public:
     static TextureCache& getInstance();
     Texture2D* addImage(const std::string& path); // null if the file is missing or unreadable
     Texture2D* getTextureForKey(const std::string& path) const;
     void removeAllTextures();
     int count() const { return (int)m_textures.size(); }
 
-private:
+  private:
     std::map<std::string, RefPtr<Texture2D>> m_textures;
 };
 

@@ -1,0 +1,518 @@
+#include "engine/Action.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Node.h"
+#include "engine/Sprites.h"
+
+namespace eng {
+
+namespace {
+
+// Sums of per-frame steps fall a hair short of a duration; that much counts as reached.
+constexpr double kTimeSlack = 1e-6;
+constexpr float kPi = 3.14159265358979323846f;
+constexpr float kBackOvershoot = 1.70158f;
+
+template <class T> T* autoreleased(T* a) {
+    a->autorelease();
+    return a;
+}
+
+float lerp(float a, float b, float t) { return t >= 1 ? b : a + (b - a) * t; }
+
+uint8_t lerp8(uint8_t a, uint8_t b, float t) {
+    if (t >= 1) return b;
+    float v = a + (float(b) - float(a)) * t;
+    return (uint8_t)std::clamp((int)std::lround(v), 0, 255);
+}
+
+// Stops a part of a composite unless it has already stopped (stop detaches the target).
+void stopPart(Action* a) {
+    if (a && a->getTarget()) a->stop();
+}
+
+std::vector<FiniteTimeAction*> retainAll(const std::vector<FiniteTimeAction*>& in) {
+    std::vector<FiniteTimeAction*> out;
+    out.reserve(in.size());
+    for (FiniteTimeAction* a : in) {
+        if (!a) continue;
+        a->retain();
+        out.push_back(a);
+    }
+    return out;
+}
+
+std::vector<FiniteTimeAction*> cloneAll(const std::vector<FiniteTimeAction*>& in) {
+    std::vector<FiniteTimeAction*> out;
+    out.reserve(in.size());
+    for (FiniteTimeAction* a : in)
+        out.push_back(a->clone());
+    return out;
+}
+
+void releaseAll(std::vector<FiniteTimeAction*>& v) {
+    for (FiniteTimeAction* a : v)
+        a->release();
+    v.clear();
+}
+
+} // namespace
+
+// --- bases ------------------------------------------------------------------------------------
+
+void Action::startWithTarget(Node* target) { m_target = target; }
+
+void Action::stop() { m_target = nullptr; }
+
+ActionInterval::ActionInterval(float duration) { m_duration = duration > 0 ? duration : 0; }
+
+void ActionInterval::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    m_elapsed = 0;
+    m_done = false;
+}
+
+void ActionInterval::step(float dt) {
+    if (m_done) return;
+    m_elapsed += dt;
+    if (m_elapsed + kTimeSlack >= m_duration) {
+        m_done = true;
+        update(1);
+    } else {
+        update((float)std::clamp(m_elapsed / m_duration, 0.0, 1.0));
+    }
+}
+
+float ActionInterval::leftover() const { return m_done ? (float)std::max(0.0, m_elapsed - m_duration) : 0.f; }
+
+void ActionInstant::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    m_done = false;
+    m_leftover = 0;
+}
+
+void ActionInstant::step(float dt) {
+    if (m_done) return;
+    m_done = true;
+    m_leftover = dt;
+    execute();
+}
+
+// --- moves, scales, turns, fades --------------------------------------------------------------
+
+MoveTo* MoveTo::create(float duration, Vec2 to) { return autoreleased(new MoveTo(duration, to)); }
+void MoveTo::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    m_from = t->getPosition();
+}
+void MoveTo::update(float t) {
+    if (m_target) m_target->setPosition(lerp(m_from.x, m_to.x, t), lerp(m_from.y, m_to.y, t));
+}
+MoveTo* MoveTo::clone() const { return create(m_duration, m_to); }
+
+MoveBy* MoveBy::create(float duration, Vec2 delta) { return autoreleased(new MoveBy(duration, delta)); }
+void MoveBy::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    m_start = t->getPosition();
+}
+void MoveBy::update(float t) {
+    if (m_target) m_target->setPosition(m_start + m_delta * (t >= 1 ? 1.f : t));
+}
+MoveBy* MoveBy::clone() const { return create(m_duration, m_delta); }
+
+ScaleTo* ScaleTo::create(float duration, float s) { return autoreleased(new ScaleTo(duration, s, s)); }
+ScaleTo* ScaleTo::create(float duration, float sx, float sy) { return autoreleased(new ScaleTo(duration, sx, sy)); }
+void ScaleTo::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    m_fromX = t->getScaleX();
+    m_fromY = t->getScaleY();
+}
+void ScaleTo::update(float t) {
+    if (m_target) m_target->setScale(lerp(m_fromX, m_toX, t), lerp(m_fromY, m_toY, t));
+}
+ScaleTo* ScaleTo::clone() const { return create(m_duration, m_toX, m_toY); }
+
+RotateTo* RotateTo::create(float duration, float degrees) { return autoreleased(new RotateTo(duration, degrees)); }
+void RotateTo::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    m_from = t->getRotation();
+    m_diff = std::fmod(m_to - m_from, 360.f);
+    if (m_diff > 180) m_diff -= 360;
+    if (m_diff < -180) m_diff += 360;
+}
+void RotateTo::update(float t) {
+    if (m_target) m_target->setRotation(t >= 1 ? m_to : m_from + m_diff * t);
+}
+RotateTo* RotateTo::clone() const { return create(m_duration, m_to); }
+
+RotateBy* RotateBy::create(float duration, float degrees) { return autoreleased(new RotateBy(duration, degrees)); }
+void RotateBy::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    m_start = t->getRotation();
+}
+void RotateBy::update(float t) {
+    if (m_target) m_target->setRotation(m_start + m_delta * (t >= 1 ? 1.f : t));
+}
+RotateBy* RotateBy::clone() const { return create(m_duration, m_delta); }
+
+FadeTo* FadeTo::create(float duration, uint8_t opacity) { return autoreleased(new FadeTo(duration, opacity)); }
+void FadeTo::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    m_from = t->getOpacity();
+}
+void FadeTo::update(float t) {
+    if (m_target) m_target->setOpacity(lerp8(m_from, m_to, t));
+}
+FadeTo* FadeTo::clone() const { return create(m_duration, m_to); }
+
+FadeIn* FadeIn::create(float duration) { return autoreleased(new FadeIn(duration, 255)); }
+FadeIn* FadeIn::clone() const { return create(m_duration); }
+FadeOut* FadeOut::create(float duration) { return autoreleased(new FadeOut(duration, 0)); }
+FadeOut* FadeOut::clone() const { return create(m_duration); }
+
+TintTo* TintTo::create(float duration, Color3B to) { return autoreleased(new TintTo(duration, to)); }
+void TintTo::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    m_from = t->getColor();
+}
+void TintTo::update(float t) {
+    if (m_target)
+        m_target->setColor({lerp8(m_from.r, m_to.r, t), lerp8(m_from.g, m_to.g, t), lerp8(m_from.b, m_to.b, t)});
+}
+TintTo* TintTo::clone() const { return create(m_duration, m_to); }
+
+Blink* Blink::create(float duration, int times) { return autoreleased(new Blink(duration, times)); }
+void Blink::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    m_originalVisible = t->isVisible();
+}
+void Blink::update(float t) {
+    if (!m_target) return;
+    if (t >= 1 || m_times <= 0) {
+        m_target->setVisible(m_originalVisible);
+        return;
+    }
+    float slice = 1.0f / (float)m_times;
+    float m = std::fmod(t, slice);
+    m_target->setVisible(m > slice / 2);
+}
+void Blink::stop() {
+    if (m_target) m_target->setVisible(m_originalVisible);
+    ActionInterval::stop();
+}
+Blink* Blink::clone() const { return create(m_duration, m_times); }
+
+DelayTime* DelayTime::create(float duration) { return autoreleased(new DelayTime(duration)); }
+DelayTime* DelayTime::clone() const { return create(m_duration); }
+
+// --- sequence, spawn, repeat --------------------------------------------------------------------
+
+Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions) : ActionInterval(0), m_actions(retainAll(actions)) {
+    float total = 0;
+    for (FiniteTimeAction* a : m_actions)
+        total += a->getDuration();
+    m_duration = total;
+}
+Sequence::~Sequence() { releaseAll(m_actions); }
+Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
+    return create(std::vector<FiniteTimeAction*>(actions));
+}
+Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+    return autoreleased(new Sequence(actions));
+}
+void Sequence::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    m_current = 0;
+    if (!m_actions.empty()) m_actions[0]->startWithTarget(t);
+}
+void Sequence::step(float dt) {
+    if (m_done) return;
+    m_elapsed += dt;
+    float left = dt;
+    while (m_current < m_actions.size()) {
+        FiniteTimeAction* a = m_actions[m_current];
+        a->step(left);
+        if (!m_target) return; // stopped from inside the step (a callback removed the node)
+        if (!a->isDone()) return;
+        left = a->leftover();
+        stopPart(a);
+        if (++m_current < m_actions.size()) m_actions[m_current]->startWithTarget(m_target);
+    }
+    m_done = true;
+}
+void Sequence::stop() {
+    if (m_current < m_actions.size()) stopPart(m_actions[m_current]);
+    ActionInterval::stop();
+}
+Sequence* Sequence::clone() const { return create(cloneAll(m_actions)); }
+
+Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions) : ActionInterval(0), m_actions(retainAll(actions)) {
+    float longest = 0;
+    for (FiniteTimeAction* a : m_actions)
+        longest = std::max(longest, a->getDuration());
+    m_duration = longest;
+}
+Spawn::~Spawn() { releaseAll(m_actions); }
+Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
+    return create(std::vector<FiniteTimeAction*>(actions));
+}
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) { return autoreleased(new Spawn(actions)); }
+void Spawn::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    for (FiniteTimeAction* a : m_actions)
+        a->startWithTarget(t);
+}
+void Spawn::step(float dt) {
+    if (m_done) return;
+    m_elapsed += dt;
+    bool all = true;
+    for (size_t i = 0; i < m_actions.size(); ++i) {
+        FiniteTimeAction* a = m_actions[i];
+        if (a->isDone()) continue;
+        a->step(dt);
+        if (!m_target) return;
+        if (a->isDone())
+            stopPart(a);
+        else
+            all = false;
+    }
+    m_done = all;
+}
+void Spawn::stop() {
+    for (FiniteTimeAction* a : m_actions)
+        stopPart(a);
+    ActionInterval::stop();
+}
+Spawn* Spawn::clone() const { return create(cloneAll(m_actions)); }
+
+Repeat::Repeat(FiniteTimeAction* a, unsigned times)
+    : ActionInterval(a->getDuration() * times), m_inner(a), m_times(times) {
+    m_inner->retain();
+}
+Repeat::~Repeat() { m_inner->release(); }
+Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
+    return action ? autoreleased(new Repeat(action, times)) : nullptr;
+}
+void Repeat::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    m_done_count = 0;
+    m_inner->startWithTarget(t);
+}
+void Repeat::step(float dt) {
+    if (m_done) return;
+    m_elapsed += dt;
+    if (m_times == 0) {
+        stopPart(m_inner);
+        m_done = true;
+        return;
+    }
+    float left = dt;
+    for (;;) {
+        m_inner->step(left);
+        if (!m_target) return;
+        if (!m_inner->isDone()) return;
+        left = m_inner->leftover();
+        stopPart(m_inner);
+        if (++m_done_count >= m_times) {
+            m_done = true;
+            return;
+        }
+        m_inner->startWithTarget(m_target);
+        if (left <= 0 && m_inner->getDuration() > 0) return;
+    }
+}
+void Repeat::stop() {
+    stopPart(m_inner);
+    ActionInterval::stop();
+}
+Repeat* Repeat::clone() const { return create(m_inner->clone(), m_times); }
+
+RepeatForever::RepeatForever(ActionInterval* a) : m_inner(a) { m_inner->retain(); }
+RepeatForever::~RepeatForever() { m_inner->release(); }
+RepeatForever* RepeatForever::create(ActionInterval* action) {
+    return action ? autoreleased(new RepeatForever(action)) : nullptr;
+}
+void RepeatForever::startWithTarget(Node* t) {
+    Action::startWithTarget(t);
+    m_inner->startWithTarget(t);
+}
+void RepeatForever::step(float dt) {
+    m_inner->step(dt);
+    // A zero-length inner action runs once per frame; a longer one as often as the time allows.
+    for (int guard = 0; m_target && m_inner->isDone() && guard < 1000; ++guard) {
+        float left = m_inner->leftover();
+        stopPart(m_inner);
+        m_inner->startWithTarget(m_target);
+        if (m_inner->getDuration() <= 0 || left <= 0) return;
+        m_inner->step(left);
+    }
+}
+void RepeatForever::stop() {
+    stopPart(m_inner);
+    Action::stop();
+}
+
+Speed::Speed(ActionInterval* a, float s) : m_inner(a), m_speed(s) { m_inner->retain(); }
+Speed::~Speed() { m_inner->release(); }
+Speed* Speed::create(ActionInterval* action, float speed) {
+    return action ? autoreleased(new Speed(action, speed)) : nullptr;
+}
+void Speed::startWithTarget(Node* t) {
+    Action::startWithTarget(t);
+    m_inner->startWithTarget(t);
+}
+void Speed::stop() {
+    stopPart(m_inner);
+    Action::stop();
+}
+void Speed::step(float dt) { m_inner->step(dt * m_speed); }
+bool Speed::isDone() const { return m_inner->isDone(); }
+
+// --- frame animation and the orbit turn ---------------------------------------------------------
+
+Animate::Animate(const std::vector<AnimationFrame>& frames, float delay, bool restore)
+    : ActionInterval(delay * (float)frames.size()), m_frames(frames), m_delay(delay), m_restore(restore) {}
+Animate* Animate::create(const std::vector<AnimationFrame>& frames, float delayPerUnit, bool restoreOriginalFrame) {
+    return autoreleased(new Animate(frames, delayPerUnit, restoreOriginalFrame));
+}
+void Animate::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    m_lastFrame = -1;
+    if (auto* s = dynamic_cast<Sprite*>(t)) {
+        m_origTexture = s->getTexture();
+        m_origRect = s->getTextureRect();
+    }
+}
+void Animate::update(float t) {
+    auto* sprite = dynamic_cast<Sprite*>(m_target);
+    if (!sprite || m_frames.empty()) return;
+    const int n = (int)m_frames.size();
+    int index = t >= 1 ? n - 1 : std::min(n - 1, (int)(t * (float)n));
+    if (index == m_lastFrame) return;
+    m_lastFrame = index;
+    const AnimationFrame& f = m_frames[index];
+    if (f.texture && f.texture.get() != sprite->getTexture()) sprite->setTexture(f.texture.get());
+    if (f.rect.size.width > 0 && f.rect.size.height > 0)
+        sprite->setTextureRect(f.rect);
+    else if (f.texture)
+        sprite->setTextureRect(Rect(0, 0, (float)f.texture->getPixelsWide(), (float)f.texture->getPixelsHigh()));
+}
+void Animate::stop() {
+    if (m_restore) {
+        if (auto* sprite = dynamic_cast<Sprite*>(m_target)) {
+            if (m_origTexture) sprite->setTexture(m_origTexture.get());
+            sprite->setTextureRect(m_origRect);
+        }
+    }
+    ActionInterval::stop();
+}
+Animate* Animate::clone() const { return create(m_frames, m_delay, m_restore); }
+
+OrbitCamera::OrbitCamera(float d, float r, float dr, float z, float dz, float x, float dx)
+    : ActionInterval(d), m_radius(r), m_deltaRadius(dr), m_angleZ(z), m_deltaAngleZ(dz), m_angleX(x),
+      m_deltaAngleX(dx) {}
+OrbitCamera* OrbitCamera::create(float duration, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
+                                 float angleX, float deltaAngleX) {
+    return autoreleased(new OrbitCamera(duration, radius, deltaRadius, angleZ, deltaAngleZ, angleX, deltaAngleX));
+}
+void OrbitCamera::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    t->setRotationY(m_angleZ);
+}
+void OrbitCamera::update(float t) {
+    if (m_target) m_target->setRotationY(m_angleZ + m_deltaAngleZ * (t >= 1 ? 1.f : t));
+}
+OrbitCamera* OrbitCamera::clone() const {
+    return create(m_duration, m_radius, m_deltaRadius, m_angleZ, m_deltaAngleZ, m_angleX, m_deltaAngleX);
+}
+
+// --- easing -------------------------------------------------------------------------------------
+
+ActionEase::ActionEase(ActionInterval* inner) : ActionInterval(inner->getDuration()), m_inner(inner) {
+    m_inner->retain();
+}
+ActionEase::~ActionEase() { m_inner->release(); }
+void ActionEase::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    m_inner->startWithTarget(t);
+}
+void ActionEase::stop() {
+    stopPart(m_inner);
+    ActionInterval::stop();
+}
+void ActionEase::update(float t) { m_inner->update(t >= 1 ? 1.f : ease(t)); }
+
+EaseOut* EaseOut::create(ActionInterval* action, float rate) {
+    return action ? autoreleased(new EaseOut(action, rate)) : nullptr;
+}
+float EaseOut::ease(float t) const { return m_rate > 0 ? std::pow(t, 1.0f / m_rate) : t; }
+EaseOut* EaseOut::clone() const { return create(static_cast<ActionInterval*>(m_inner->clone()), m_rate); }
+
+EaseIn* EaseIn::create(ActionInterval* action, float rate) {
+    return action ? autoreleased(new EaseIn(action, rate)) : nullptr;
+}
+float EaseIn::ease(float t) const { return std::pow(t, m_rate); }
+EaseIn* EaseIn::clone() const { return create(static_cast<ActionInterval*>(m_inner->clone()), m_rate); }
+
+EaseBackIn* EaseBackIn::create(ActionInterval* action) {
+    return action ? autoreleased(new EaseBackIn(action)) : nullptr;
+}
+float EaseBackIn::ease(float t) const { return t * t * ((kBackOvershoot + 1) * t - kBackOvershoot); }
+EaseBackIn* EaseBackIn::clone() const { return create(static_cast<ActionInterval*>(m_inner->clone())); }
+
+EaseBackOut* EaseBackOut::create(ActionInterval* action) {
+    return action ? autoreleased(new EaseBackOut(action)) : nullptr;
+}
+float EaseBackOut::ease(float t) const {
+    t -= 1;
+    return t * t * ((kBackOvershoot + 1) * t + kBackOvershoot) + 1;
+}
+EaseBackOut* EaseBackOut::clone() const { return create(static_cast<ActionInterval*>(m_inner->clone())); }
+
+EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
+    return action ? autoreleased(new EaseElasticOut(action, period > 0 ? period : 0.3f)) : nullptr;
+}
+float EaseElasticOut::ease(float t) const {
+    if (t <= 0 || t >= 1) return t <= 0 ? 0.f : 1.f;
+    float s = m_period / 4;
+    return std::pow(2.0f, -10 * t) * std::sin((t - s) * kPi * 2 / m_period) + 1;
+}
+EaseElasticOut* EaseElasticOut::clone() const {
+    return create(static_cast<ActionInterval*>(m_inner->clone()), m_period);
+}
+
+// --- instant actions ----------------------------------------------------------------------------
+
+CallFunc* CallFunc::create(const std::function<void()>& fn) { return autoreleased(new CallFunc(fn)); }
+void CallFunc::execute() {
+    if (m_fn) m_fn();
+}
+CallFunc* CallFunc::clone() const { return create(m_fn); }
+
+Show* Show::create() { return autoreleased(new Show()); }
+void Show::execute() {
+    if (m_target) m_target->setVisible(true);
+}
+Show* Show::clone() const { return create(); }
+
+Hide* Hide::create() { return autoreleased(new Hide()); }
+void Hide::execute() {
+    if (m_target) m_target->setVisible(false);
+}
+Hide* Hide::clone() const { return create(); }
+
+Place* Place::create(Vec2 pos) { return autoreleased(new Place(pos)); }
+void Place::execute() {
+    if (m_target) m_target->setPosition(m_pos);
+}
+Place* Place::clone() const { return create(m_pos); }
+
+RemoveSelf* RemoveSelf::create() { return autoreleased(new RemoveSelf()); }
+void RemoveSelf::execute() {
+    if (m_target) m_target->removeFromParent();
+}
+RemoveSelf* RemoveSelf::clone() const { return create(); }
+
+} // namespace eng

@@ -1,0 +1,438 @@
+#include "engine/Director.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "engine/Action.h"
+#include "engine/Renderer.h"
+
+namespace eng {
+
+namespace {
+
+// Per-frame steps of a float time step add up a hair short of a delay; that much counts.
+constexpr double kTimeSlack = 1e-6;
+
+bool g_directorAlive = false;
+
+} // namespace
+
+// --- Scheduler ----------------------------------------------------------------------------------
+
+void Scheduler::scheduleUpdate(Node* node) {
+    if (!node || std::find(m_updates.begin(), m_updates.end(), node) != m_updates.end()) return;
+    m_updates.push_back(node);
+}
+
+void Scheduler::unscheduleUpdate(Node* node) {
+    auto it = std::find(m_updates.begin(), m_updates.end(), node);
+    if (it == m_updates.end()) return;
+    if (m_inUpdate) {
+        *it = nullptr;
+        m_dirty = true;
+    } else {
+        m_updates.erase(it);
+    }
+}
+
+void Scheduler::schedule(Node* node, const std::function<void(float)>& cb, float interval, unsigned repeat, float delay,
+                         const std::string& key) {
+    if (!cb) return;
+    for (Timer& t : m_timers) {
+        if (!t.removed && t.node == node && t.key == key) {
+            t.removed = true;
+            m_dirty = true;
+        }
+    }
+    m_timers.push_back(Timer{node, key, std::make_shared<const std::function<void(float)>>(cb),
+                             interval > 0 ? interval : 0, delay > 0 ? delay : 0, 0.0, repeat, 0, false});
+    if (!m_inUpdate && m_dirty) compact();
+}
+
+void Scheduler::unschedule(Node* node, const std::string& key) {
+    for (Timer& t : m_timers) {
+        if (!t.removed && t.node == node && t.key == key) {
+            t.removed = true;
+            m_dirty = true;
+        }
+    }
+    if (!m_inUpdate && m_dirty) compact();
+}
+
+bool Scheduler::isScheduled(const Node* node, const std::string& key) const {
+    for (const Timer& t : m_timers)
+        if (!t.removed && t.node == node && t.key == key) return true;
+    return false;
+}
+
+void Scheduler::unscheduleAllForTarget(Node* node) {
+    for (Timer& t : m_timers) {
+        if (!t.removed && t.node == node) {
+            t.removed = true;
+            m_dirty = true;
+        }
+    }
+    unscheduleUpdate(node);
+    if (!m_inUpdate && m_dirty) compact();
+}
+
+void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
+    if (!fn) return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_mainThreadFns.push_back(std::move(fn));
+}
+
+void Scheduler::runFunctionsInMainThread() {
+    if (!m_runningFns.empty()) return; // a hand-over function is running right now
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_mainThreadFns.empty()) return;
+        m_runningFns.swap(m_mainThreadFns);
+    }
+    for (size_t i = 0; i < m_runningFns.size(); ++i)
+        m_runningFns[i]();
+    m_runningFns.clear();
+}
+
+void Scheduler::update(float dt) {
+    runFunctionsInMainThread();
+    m_inUpdate = true;
+    // Only what was there when the pass began: new updates and timers start next frame.
+    const size_t updates = m_updates.size();
+    for (size_t i = 0; i < updates; ++i) {
+        Node* node = m_updates[i];
+        if (node && node->isActive()) node->update(dt);
+    }
+    const size_t timers = m_timers.size();
+    for (size_t i = 0; i < timers; ++i) {
+        Timer& t = m_timers[i];
+        if (t.removed || (t.node && !t.node->isActive())) continue;
+        t.elapsed += dt;
+        const float due = (t.runs == 0 && t.delay > 0) ? t.delay : t.interval;
+        if (t.elapsed + kTimeSlack < due) continue;
+        const float passed = (float)t.elapsed;
+        // Keep the cadence of a repeating timer, but never fire more than once a frame.
+        t.elapsed = (t.interval > 0 && t.elapsed - due < t.interval) ? std::max(0.0, t.elapsed - due) : 0.0;
+        ++t.runs;
+        if (t.repeat != UINT_MAX && t.runs > t.repeat) {
+            t.removed = true;
+            m_dirty = true;
+        }
+        auto cb = t.cb; // t may move when the callback schedules another timer
+        (*cb)(passed);
+    }
+    m_inUpdate = false;
+    if (m_dirty) compact();
+}
+
+void Scheduler::compact() {
+    m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(), [](const Timer& t) { return t.removed; }),
+                   m_timers.end());
+    m_updates.erase(std::remove(m_updates.begin(), m_updates.end(), nullptr), m_updates.end());
+    m_dirty = false;
+}
+
+int Scheduler::timerCount() const {
+    int n = 0;
+    for (const Timer& t : m_timers)
+        if (!t.removed) ++n;
+    return n;
+}
+
+void Scheduler::clear() {
+    if (m_inUpdate) {
+        for (Timer& t : m_timers)
+            t.removed = true;
+        std::fill(m_updates.begin(), m_updates.end(), nullptr);
+        m_dirty = true;
+    } else {
+        m_timers.clear();
+        m_updates.clear();
+        m_dirty = false;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_mainThreadFns.clear();
+}
+
+// --- ActionManager ------------------------------------------------------------------------------
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    // An action runs on one target at a time; a running one is left alone.
+    if (!action || !target || action->getTarget()) return;
+    action->retain();
+    target->retain();
+    m_actions.push_back(Entry{action, target, paused, false});
+    action->startWithTarget(target);
+}
+
+void ActionManager::removeEntry(size_t i) {
+    Entry& e = m_actions[i];
+    if (e.removed) return;
+    e.removed = true;
+    m_dirty = true;
+    if (e.action->getTarget()) e.action->stop();
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    bool any = false;
+    for (size_t i = 0; i < m_actions.size(); ++i) {
+        if (m_actions[i].target == target && !m_actions[i].removed) {
+            removeEntry(i);
+            any = true;
+        }
+    }
+    if (any && !m_inUpdate) compact();
+}
+
+void ActionManager::removeAction(Action* action) {
+    for (size_t i = 0; i < m_actions.size(); ++i) {
+        if (m_actions[i].action == action && !m_actions[i].removed) {
+            removeEntry(i);
+            if (!m_inUpdate) compact();
+            return;
+        }
+    }
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    for (size_t i = 0; i < m_actions.size(); ++i) {
+        const Entry& e = m_actions[i];
+        if (e.target == target && !e.removed && e.action->getTag() == tag) {
+            removeEntry(i);
+            if (!m_inUpdate) compact();
+            return;
+        }
+    }
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    for (const Entry& e : m_actions)
+        if (e.target == target && !e.removed && e.action->getTag() == tag) return e.action;
+    return nullptr;
+}
+
+int ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+    int n = 0;
+    for (const Entry& e : m_actions)
+        if (e.target == target && !e.removed) ++n;
+    return n;
+}
+
+void ActionManager::pauseTarget(Node* target) {
+    for (Entry& e : m_actions)
+        if (e.target == target) e.paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    for (Entry& e : m_actions)
+        if (e.target == target) e.paused = false;
+}
+
+void ActionManager::update(float dt) {
+    m_inUpdate = true;
+    // Actions added during the pass get their first step next frame.
+    const size_t n = m_actions.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Entry& e = m_actions[i];
+        if (e.removed || e.paused || !e.target->isActive()) continue;
+        Action* action = e.action;
+        action->step(dt);
+        // The step may have added entries (moving the vector) or removed this one.
+        if (!m_actions[i].removed && action->isDone()) removeEntry(i);
+    }
+    m_inUpdate = false;
+    if (m_dirty) compact();
+}
+
+void ActionManager::compact() {
+    m_finished.clear();
+    size_t keep = 0;
+    for (size_t i = 0; i < m_actions.size(); ++i) {
+        if (m_actions[i].removed)
+            m_finished.push_back(m_actions[i]);
+        else
+            m_actions[keep++] = m_actions[i];
+    }
+    m_actions.resize(keep);
+    m_dirty = false;
+    // Released at the end of the frame: the target may be running its own callback now.
+    for (const Entry& e : m_finished) {
+        e.action->autorelease();
+        e.target->autorelease();
+    }
+    m_finished.clear();
+}
+
+void ActionManager::clear() {
+    for (size_t i = 0; i < m_actions.size(); ++i)
+        removeEntry(i);
+    if (!m_inUpdate) compact();
+}
+
+// --- TransitionFade -----------------------------------------------------------------------------
+
+TransitionFade* TransitionFade::create(float duration, Scene* next, Color3B color) {
+    if (!next) return nullptr;
+    auto* t = new TransitionFade();
+    if (!t->init()) {
+        delete t;
+        return nullptr;
+    }
+    t->m_in = next;
+    t->m_duration = duration > 0 ? duration : 0;
+    t->m_color = color;
+    t->autorelease();
+    return t;
+}
+
+void TransitionFade::onEnter() {
+    Scene::onEnter();
+    Director::getInstance().getEventDispatcher().setEnabled(false);
+    if (m_out) m_out->onExitTransitionDidStart();
+    if (!m_in->isRunning()) m_in->onEnter();
+    scheduleUpdate();
+}
+
+void TransitionFade::update(float dt) {
+    m_elapsed += dt;
+    if (!m_finished && m_elapsed + kTimeSlack >= m_duration) Director::getInstance().finishTransition(this);
+}
+
+void TransitionFade::onExit() {
+    Scene::onExit();
+    unscheduleUpdate();
+    Director::getInstance().getEventDispatcher().setEnabled(true);
+    if (m_out && m_out->isRunning()) {
+        m_out->onExit();
+        m_out->cleanup();
+    }
+    // Replaced before it finished: the incoming scene leaves with it.
+    if (!m_finished && m_in->isRunning()) {
+        m_in->onExitTransitionDidStart();
+        m_in->onExit();
+        m_in->cleanup();
+    }
+}
+
+void TransitionFade::visit(Renderer& r, const DrawState& parent) {
+    const float half = m_duration / 2;
+    const bool firstHalf = half > 0 && m_elapsed < half;
+    Scene* shown = firstHalf ? m_out.get() : m_in.get();
+    if (shown) shown->visit(r, parent);
+    float cover = half > 0 ? (firstHalf ? m_elapsed / half : 1 - (m_elapsed - half) / half) : 0;
+    cover = std::clamp(cover, 0.f, 1.f);
+    if (cover <= 0) return;
+    Size win = Director::getInstance().getWinSize();
+    r.fillRect({0, 0}, {win.width, win.height}, parent.transform,
+               Color4B{m_color.r, m_color.g, m_color.b, (uint8_t)(cover * 255 + 0.5f)});
+}
+
+// --- Director -----------------------------------------------------------------------------------
+
+Director::Director() { g_directorAlive = true; }
+
+Director::~Director() { g_directorAlive = false; }
+
+bool Director::exists() { return g_directorAlive; }
+
+Director& Director::getInstance() {
+    static Director director;
+    return director;
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    m_next = scene;
+    setNextScene();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (scene) m_next = scene;
+}
+
+void Director::setNextScene() {
+    RefPtr<Scene> next = std::move(m_next);
+    m_next.reset();
+    RefPtr<Scene> old = m_running;
+    if (!next || next.get() == old.get()) return;
+    auto* transition = dynamic_cast<TransitionFade*>(next.get());
+    if (transition) {
+        // The old scene stays on screen until the fade is done with it.
+        transition->m_out = old;
+    } else if (old) {
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+    }
+    m_running = next;
+    next->onEnter();
+    next->onEnterTransitionDidFinish();
+    if (old) {
+        old->retain();
+        old->autorelease(); // a call-in of the old scene may be on the stack
+    }
+}
+
+void Director::finishTransition(TransitionFade* t) {
+    if (m_running.get() != t) return;
+    RefPtr<Scene> keep(t);
+    RefPtr<Scene> in = t->m_in;
+    t->m_finished = true;
+    t->onExit();
+    t->cleanup();
+    m_running = in;
+    in->onEnterTransitionDidFinish();
+    t->retain();
+    t->autorelease();
+}
+
+void Director::pause() { m_paused = true; }
+
+void Director::resume() { m_paused = false; }
+
+void Director::mainLoop(float dt) {
+    if (dt < 0) dt = 0;
+    if (m_next) setNextScene();
+    if (!m_paused) {
+        m_scheduler.update(dt);
+        m_actions.update(dt);
+        m_totalTime += dt;
+    } else {
+        m_scheduler.runFunctionsInMainThread();
+    }
+    ++m_frames;
+    AutoreleasePool::drain();
+}
+
+void Director::drawScene(Renderer& r) {
+    if (!m_running) return;
+    m_running->visit(r, DrawState{});
+}
+
+void Director::reset() {
+    m_events.removeAllEventListeners();
+    m_events.setEnabled(true);
+    m_next.reset();
+    if (m_running) {
+        RefPtr<Scene> old = std::move(m_running);
+        m_running.reset();
+        if (old->isRunning()) {
+            old->onExitTransitionDidStart();
+            old->onExit();
+        }
+        old->cleanup();
+        old->retain();
+        old->autorelease();
+    }
+    m_actions.clear();
+    m_scheduler.clear();
+    m_events.removeAllEventListeners();
+    m_paused = false;
+    m_ending = false;
+    m_animating = true;
+    m_totalTime = 0;
+    m_frames = 0;
+    AutoreleasePool::drain();
+}
+
+} // namespace eng

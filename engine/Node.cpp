@@ -1,0 +1,322 @@
+#include "engine/Node.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "engine/Action.h"
+#include "engine/Director.h"
+#include "engine/Renderer.h"
+
+namespace eng {
+
+namespace {
+
+unsigned g_nextArrival = 0;
+
+constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+
+uint8_t mul8(uint8_t a, uint8_t b) { return (uint8_t)((a * b + 127) / 255); }
+
+Color3B mulColor(Color3B a, Color3B b) { return {mul8(a.r, b.r), mul8(a.g, b.g), mul8(a.b, b.b)}; }
+
+// Children are visited in a snapshot, so call-ins may add or remove children safely.
+std::vector<Node*> snapshot(const std::vector<Node*>& children) { return children; }
+
+} // namespace
+
+Node* Node::create() { return makeAutoreleased<Node>(); }
+
+Node::Node() : m_orderOfArrival(++g_nextArrival) {}
+
+Node::~Node() {
+    if (Director::exists()) {
+        Director& d = Director::getInstance();
+        d.getActionManager().removeAllActionsFromTarget(this);
+        d.getScheduler().unscheduleAllForTarget(this);
+        d.getEventDispatcher().removeEventListenersForTarget(this);
+    }
+    for (Node* child : m_children) {
+        child->m_parent = nullptr;
+        child->release();
+    }
+}
+
+// --- children -------------------------------------------------------------------------------
+
+void Node::insertChild(Node* child) {
+    child->m_orderOfArrival = ++g_nextArrival;
+    auto at = std::upper_bound(m_children.begin(), m_children.end(), child->m_localZOrder,
+                               [](int z, const Node* n) { return z < n->m_localZOrder; });
+    m_children.insert(at, child);
+}
+
+void Node::addChild(Node* child) {
+    if (child) addChild(child, child->m_localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder) {
+    if (!child || child == this || child->m_parent) return;
+    child->retain();
+    child->m_localZOrder = localZOrder;
+    child->m_parent = this;
+    insertChild(child);
+    if (m_running) {
+        child->onEnter();
+        if (m_transitionFinished) child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (!child) return;
+    child->m_tag = tag;
+    addChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (!child) return;
+    child->m_name = name;
+    addChild(child, localZOrder);
+}
+
+void Node::detachChild(Node* child, bool cleanup) {
+    if (child->m_running) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    child->m_parent = nullptr;
+    // Deferred: the child may be the one whose callback is running right now.
+    child->autorelease();
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child || child->m_parent != this) return;
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end()) return;
+    m_children.erase(it);
+    detachChild(child, cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
+
+void Node::removeChildByName(const std::string& name, bool cleanup) { removeChild(getChildByName(name), cleanup); }
+
+void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    std::vector<Node*> children;
+    children.swap(m_children);
+    for (Node* child : children) {
+        if (child->m_parent == this) detachChild(child, cleanup);
+    }
+}
+
+void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (m_parent) m_parent->removeChild(this, cleanup);
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* c : m_children)
+        if (c->m_tag == tag) return c;
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    for (Node* c : m_children)
+        if (c->m_name == name) return c;
+    return nullptr;
+}
+
+void Node::setLocalZOrder(int z) {
+    if (z == m_localZOrder && !m_parent) return;
+    m_localZOrder = z;
+    if (!m_parent) return;
+    std::vector<Node*>& siblings = m_parent->m_children;
+    auto it = std::find(siblings.begin(), siblings.end(), this);
+    if (it == siblings.end()) return;
+    siblings.erase(it);
+    m_parent->insertChild(this); // reordered nodes go last among equals
+}
+
+void Node::sortChildren() {
+    if (!m_childrenDirty) return;
+    std::stable_sort(m_children.begin(), m_children.end(), [](const Node* a, const Node* b) {
+        if (a->m_localZOrder != b->m_localZOrder) return a->m_localZOrder < b->m_localZOrder;
+        return a->m_orderOfArrival < b->m_orderOfArrival;
+    });
+    m_childrenDirty = false;
+}
+
+// --- geometry -------------------------------------------------------------------------------
+
+AffineTransform Node::getNodeToParentTransform() const {
+    const float ax = m_anchor.x * m_contentSize.width, ay = m_anchor.y * m_contentSize.height;
+    float sx = m_scaleX;
+    if (m_rotationY != 0) sx *= std::cos(m_rotationY * kDegToRad); // negative past 90: mirrored
+    float cs = 1, sn = 0;
+    if (m_rotation != 0) {
+        cs = std::cos(m_rotation * kDegToRad);
+        sn = std::sin(m_rotation * kDegToRad);
+    }
+    // Clockwise rotation in a y-up space.
+    AffineTransform t;
+    t.a = sx * cs;
+    t.b = -sx * sn;
+    t.c = m_scaleY * sn;
+    t.d = m_scaleY * cs;
+    Vec2 origin = m_ignoreAnchor ? m_position + Vec2(ax, ay) : m_position;
+    t.tx = origin.x - (t.a * ax + t.c * ay);
+    t.ty = origin.y - (t.b * ax + t.d * ay);
+    return t;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = m_parent; p; p = p->m_parent)
+        t = p->getNodeToParentTransform().concat(t);
+    return t;
+}
+
+AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+
+Rect Node::getBoundingBox() const {
+    AffineTransform t = getNodeToParentTransform();
+    const float w = m_contentSize.width, h = m_contentSize.height;
+    Vec2 corners[4] = {t.apply({0, 0}), t.apply({w, 0}), t.apply({0, h}), t.apply({w, h})};
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+// --- look -----------------------------------------------------------------------------------
+
+uint8_t Node::getDisplayedOpacity() const {
+    if (m_parent && m_parent->m_cascadeOpacity) return mul8(m_opacity, m_parent->getDisplayedOpacity());
+    return m_opacity;
+}
+
+Color3B Node::getDisplayedColor() const {
+    if (m_parent && m_parent->m_cascadeColor) return mulColor(m_color, m_parent->getDisplayedColor());
+    return m_color;
+}
+
+// --- actions and timers -----------------------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+    if (!action) return nullptr;
+    Director::getInstance().getActionManager().addAction(action, this, false);
+    return action;
+}
+
+void Node::stopAllActions() { Director::getInstance().getActionManager().removeAllActionsFromTarget(this); }
+
+void Node::stopAction(Action* action) {
+    if (action && action->getTarget() == this) Director::getInstance().getActionManager().removeAction(action);
+}
+
+void Node::stopActionByTag(int tag) { Director::getInstance().getActionManager().removeActionByTag(tag, this); }
+
+Action* Node::getActionByTag(int tag) const {
+    return Director::getInstance().getActionManager().getActionByTag(tag, this);
+}
+
+int Node::getNumberOfRunningActions() const {
+    return Director::getInstance().getActionManager().getNumberOfRunningActionsInTarget(this);
+}
+
+void Node::scheduleUpdate() { Director::getInstance().getScheduler().scheduleUpdate(this); }
+
+void Node::unscheduleUpdate() { Director::getInstance().getScheduler().unscheduleUpdate(this); }
+
+void Node::schedule(const std::function<void(float)>& cb, float interval, const std::string& key) {
+    Director::getInstance().getScheduler().schedule(this, cb, interval, UINT_MAX, 0, key);
+}
+
+void Node::scheduleOnce(const std::function<void(float)>& cb, float delay, const std::string& key) {
+    Director::getInstance().getScheduler().schedule(this, cb, 0, 0, delay, key);
+}
+
+void Node::unschedule(const std::string& key) { Director::getInstance().getScheduler().unschedule(this, key); }
+
+bool Node::isScheduled(const std::string& key) const {
+    return Director::getInstance().getScheduler().isScheduled(this, key);
+}
+
+void Node::unscheduleAllCallbacks() { Director::getInstance().getScheduler().unscheduleAllForTarget(this); }
+
+void Node::pause() { m_paused = true; }
+
+void Node::resume() { m_paused = false; }
+
+// --- life cycle -----------------------------------------------------------------------------
+
+void Node::onEnter() {
+    m_transitionFinished = false;
+    m_running = true;
+    for (Node* c : snapshot(m_children))
+        if (c->m_parent == this && !c->m_running) c->onEnter();
+}
+
+void Node::onEnterTransitionDidFinish() {
+    m_transitionFinished = true;
+    for (Node* c : snapshot(m_children))
+        if (c->m_parent == this && c->m_running && !c->m_transitionFinished) c->onEnterTransitionDidFinish();
+}
+
+void Node::onExitTransitionDidStart() {
+    for (Node* c : snapshot(m_children))
+        if (c->m_parent == this) c->onExitTransitionDidStart();
+}
+
+void Node::onExit() {
+    m_running = false;
+    m_transitionFinished = false;
+    for (Node* c : snapshot(m_children))
+        if (c->m_parent == this && c->m_running) c->onExit();
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    for (Node* c : snapshot(m_children))
+        if (c->m_parent == this) c->cleanup();
+}
+
+// --- drawing --------------------------------------------------------------------------------
+
+DrawState Node::childState(const DrawState& parent) const {
+    DrawState s;
+    s.transform = parent.transform.concat(getNodeToParentTransform());
+    s.color = mulColor(m_color, parent.color);
+    s.opacity = mul8(m_opacity, parent.opacity);
+    return s;
+}
+
+void Node::visit(Renderer& r, const DrawState& parent) {
+    if (!m_visible) return;
+    const DrawState self = childState(parent);
+    DrawState passed = self;
+    if (!m_cascadeOpacity) passed.opacity = 255;
+    if (!m_cascadeColor) passed.color = Color3B::white();
+    sortChildren();
+    size_t i = 0;
+    for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i)
+        m_children[i]->visit(r, passed);
+    draw(r, self);
+    for (; i < m_children.size(); ++i)
+        m_children[i]->visit(r, passed);
+}
+
+} // namespace eng
