@@ -148,6 +148,9 @@ DesktopJavaLayer::Options DesktopJavaLayer::Options::fromEnvironment() {
 
 DesktopJavaLayer::DesktopJavaLayer(Options options) : m_options(options) {}
 
+int DesktopJavaLayer::versionCode() { return GOSTOP_VERSION_CODE; }
+std::string DesktopJavaLayer::versionName() { return GOSTOP_VERSION; }
+
 std::string DesktopJavaLayer::cloudFilePath() {
     return eng::FileUtils::getInstance().getWritablePath() + kCloudFolder + kSaveFileName;
 }
@@ -170,8 +173,8 @@ JavaResult DesktopJavaLayer::answer(const std::string& cls, const std::string& m
     }
     if (method == "CallAppInfo") {
         nextFrame([] {
-            nativeCallAppInfo("고스톱 모라비", "desktop", std::to_string(GOSTOP_VERSION_CODE),
-                              std::string("Version ") + GOSTOP_VERSION, "", "", 0, 0);
+            nativeCallAppInfo("고스톱 모라비", "desktop", std::to_string(versionCode()), "Version " + versionName(), "",
+                              "", 0, 0);
         });
         return done();
     }

@@ -42,6 +42,9 @@ class DesktopJavaLayer : public JavaLayer {
     Options& options() { return m_options; }
     // The calls received (the most recent ones), as "class.method signature", oldest first.
     const std::vector<std::string>& calls() const { return m_calls; }
+    // The build's version, as the app information carries it.
+    static int versionCode();
+    static std::string versionName();
     // The cloud copy of the save file.
     static std::string cloudFilePath();
     bool isSignedIn() const { return m_signedIn; }

@@ -20,7 +20,7 @@
 #include "platform/desktop/DesktopToast.h"
 
 class BridgeFixture : public ::testing::Test {
-  protected:
+  public:
     void SetUp() override {
         namespace fs = std::filesystem;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

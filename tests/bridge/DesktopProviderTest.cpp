@@ -179,9 +179,10 @@ TEST_F(DesktopCalls, AppInformationCarriesTheBuildsVersion) {
     JNI_Tool::CallAppInfo();
     EXPECT_EQ(app->m_appInfo.m_iReserved, 77) << "delivered on a later frame";
     frames(2);
-    EXPECT_EQ(app->m_iAppVersion, GOSTOP_VERSION_CODE);
-    EXPECT_EQ(app->m_appInfo.m_sText[2], std::to_string(GOSTOP_VERSION_CODE));
-    EXPECT_NE(app->m_appInfo.m_sText[3].find(GOSTOP_VERSION), std::string::npos);
+    ASSERT_GT(DesktopJavaLayer::versionCode(), 0);
+    EXPECT_EQ(app->m_iAppVersion, DesktopJavaLayer::versionCode());
+    EXPECT_EQ(app->m_appInfo.m_sText[2], std::to_string(DesktopJavaLayer::versionCode()));
+    EXPECT_NE(app->m_appInfo.m_sText[3].find(DesktopJavaLayer::versionName()), std::string::npos);
     EXPECT_EQ(app->m_appInfo.m_iReserved, 0);
 }
 
