@@ -343,6 +343,10 @@ TEST_F(DesktopToasts, AToastShowsNearTheBottomOnTopOfEverythingForAboutTwoSecond
     eng::Node* toast = eng::Director::getInstance().getRunningScene()->getChildByName(DesktopToast::kNodeName);
     ASSERT_NE(toast, nullptr);
     EXPECT_EQ(DesktopToast::visibleText(), "광고 시청 성공!");
+    auto* label = dynamic_cast<eng::Label*>(toast->getChildByTag(1));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "광고 시청 성공!");
+    EXPECT_GT(toast->getContentSize().width, label->getContentSize().width) << "the backing frames the text";
     EXPECT_GT(toast->getLocalZOrder(), 10000);
     EXPECT_LT(toast->getPositionY(), 400);
     frames(int(1.8f * 60));
