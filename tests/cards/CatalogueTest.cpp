@@ -174,6 +174,7 @@ TEST_F(CardNodeTest, ShowCardAttrMarks) {
 
 TEST_F(CardNodeTest, SwingingMarkTurnsOnTheClock) {
     Card* c = C(5);
+    Hand(1)->AddCard(c); // actions run on cards shown in the scene
     c->init_card();
     c->m_bShakeBomb = true;
     c->m_bEnable = true;

@@ -194,7 +194,11 @@ TEST_P(DealTest, ForcedOrderDealsAsTheBatchesSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(JokersAndLeader, DealTest,
-                         ::testing::Values(DealCase{3, 1}, DealCase{3, 0}, DealCase{0, 1}, DealCase{2, 0}));
+                         ::testing::Values(DealCase{3, 1}, DealCase{3, 0}, DealCase{0, 1}, DealCase{2, 0}),
+                         [](const ::testing::TestParamInfo<DealCase>& info) {
+                             return "jokers" + std::to_string(info.param.jokers) +
+                                    (info.param.leader == 1 ? "_userLeads" : "_comLeads");
+                         });
 
 TEST_F(DeckTest, CensusFindsMissingAndDoubledCards) {
     slots->CardShuffle();
