@@ -62,8 +62,12 @@ void* fn(auto f) { return reinterpret_cast<void*>(f); }
 Jvm startJvm() {
     Jvm jvm;
     const std::string lib = jvmLibrary();
-    const fs::path classes = fs::temp_directory_path() / ("gostop_jvm_classes_" + std::to_string(::getpid()));
+    static const fs::path classes = fs::temp_directory_path() / ("gostop_jvm_classes_" + std::to_string(::getpid()));
     fs::create_directories(classes);
+    std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(classes, ignored);
+    });
     const std::string src = std::string(GOSTOP_SOURCE_DIR) + "tests/jvm/java/com/txlib/assist/";
     const std::string cmd =
         javac(lib) + " -encoding UTF-8 -d " + classes.string() + " " + src + "G.java " + src + "PrevSave.java";
