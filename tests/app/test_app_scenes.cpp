@@ -56,8 +56,9 @@ TEST_F(Scenes, FirstLaunchStartsWithTheStartSceneLaterOnesWithTheTitle) {
 
 TEST_F(Scenes, AnySaveFileContentLeadsToTheTitle) {
     {
+        // A record's length of bytes that no save ever wrote.
         std::ofstream f(dir.path + kSaveFile, std::ios::binary);
-        f << "not a record";
+        f << std::string(1348, 'x');
     }
     EXPECT_TRUE(AppDelegate::applicationDidFinishLaunching());
     step(0);
