@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
+// The containers come with the manager: whoever reaches the table uses them.
+#include "cards/BadakClosedSlot.h"
+#include "cards/BadakOpenedSlot.h"
+#include "cards/BadakSortSlot.h"
+#include "cards/Card.h"
+#include "cards/UserClosedSlot.h"
+#include "cards/UserOpenedSlot.h"
 #include "engine/Engine.h"
-
-class Card;
-class BadakSortSlot;
-class BadakClosedSlot;
-class BadakOpenedSlot;
-class UserClosedSlot;
-class UserOpenedSlot;
 
 // Where a card is: a container, and the floor place for the floor.
 enum class CardHome { Heap, Deck, Floor, ComPile, ComHand, UserPile, UserHand, InFlight };
