@@ -16,8 +16,11 @@ build: setup $(BUILD)/Makefile
 play: build
 	$(BUILD)/gostop
 
+# Under a virtual display when one can be started, so the window tests run for real too.
+XVFB := $(shell command -v xvfb-run >/dev/null 2>&1 && echo "xvfb-run -a")
+
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 900
+	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS) --timeout 900
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
