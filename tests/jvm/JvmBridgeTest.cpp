@@ -317,3 +317,29 @@ TEST_F(Jni, OnLoadKeepsTheVmAndInstallsTheProvider) {
     ASSERT_NE(JavaLayer::Get(), nullptr);
     EXPECT_EQ(JNI_Tool::GetCrossCursor(5), 2);
 }
+
+TEST(JniLibrary, ExportsEveryNativeMethodByItsJavaName) {
+    const std::string lib = std::string(GOSTOP_BINARY_DIR) + "libgostop_jni.so";
+    if (!fs::exists(lib)) GTEST_SKIP() << lib << " is not built (target gostop_jni)";
+    void* handle = dlopen(lib.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    const char* names[] = {
+        "JNI_OnLoad",
+        "Java_com_txlib_assist_G_nativeCallAppInfo",
+        "Java_com_txlib_assist_G_nativeGetIntValue",
+        "Java_com_txlib_assist_G_nativeGetInt64Value",
+        "Java_com_txlib_assist_G_nativeOnSendIntValue",
+        "Java_com_txlib_assist_G_nativeAppFinish",
+        "Java_com_txlib_assist_G_nativeOnGoogleSave",
+        "Java_com_txlib_assist_G_nativeOnGoogleLoad",
+        "Java_com_txlib_assist_G_nativeOnGoogleLoadWithData",
+        "Java_com_txlib_assist_G_nativeGoogleLoginSuccess",
+        "Java_com_txlib_assist_G_nativeAchieveSyncComplete",
+        "Java_com_txlib_assist_G_nativeOnInerstialAds",
+        "Java_com_txlib_assist_G_nativeOnRewardAds",
+        "Java_com_txlib_assist_G_nativeOnReview",
+        "Java_com_txlib_assist_PrevSave_nativeonPrevSave",
+    };
+    for (const char* name : names)
+        EXPECT_NE(dlsym(handle, name), nullptr) << name;
+}
