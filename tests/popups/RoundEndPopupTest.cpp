@@ -121,6 +121,7 @@ TEST_F(ResultPopupTest, BalloonsPopInTurnThenThePopupClosesByItself) {
 }
 
 TEST_F(ResultPopupTest, TapWhenOpenClosesOnceAndBackKeyDoesNothing) {
+    G::GetInstance()->m_bNewRecordMoney = 1; // keeps the result popup through its closing chain
     CPopup_Result* popup = make();
     show(popup);
     advance(0.8f);
@@ -128,10 +129,18 @@ TEST_F(ResultPopupTest, TapWhenOpenClosesOnceAndBackKeyDoesNothing) {
     backKey();
     step();
     EXPECT_TRUE(closes.empty());
-    EXPECT_NE(open("CPopup_Result"), nullptr);
+    EXPECT_EQ(popup->m_iState, 1);
+    EXPECT_EQ(record(popup), nullptr);
     tap({480, 800});
-    tap({480, 800});
+    EXPECT_EQ(popup->m_iState, 6);
+    CPopup_NewRecord* rec = record(popup);
+    ASSERT_NE(rec, nullptr);
+    tap({480, 800}); // during the closing chain
     advance(3.0f);
+    EXPECT_EQ(record(popup), rec) << "one record popup, still open";
+    EXPECT_EQ(popup->getChildrenCount(), 3) << "two balloons and the record popup";
+    EXPECT_TRUE(closes.empty());
+    closeRecord(rec);
     EXPECT_EQ(closes, std::vector<int>{3});
     EXPECT_EQ(underTouches, 0);
 }
