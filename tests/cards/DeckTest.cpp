@@ -214,3 +214,33 @@ TEST_F(DeckTest, CensusFindsMissingAndDoubledCards) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DeckTest, EveryRoundStartsFromTheWholeDeck) {
+    TxUtil::SetRandomSeed(42);
+    for (int round = 0; round < 20; ++round) {
+        g->m_i조커개수 = round % 4;
+        g->m_i현재게임선 = round % 2;
+        slots->init_card_slot_manager();
+        slots->CardShuffle();
+        bool done = false;
+        scene->addChild(CPae_CardShuffligAndDealing::create([&] { done = true; }));
+        const int frames = RunUntil([&] { return done; });
+        Frames(10);
+        ASSERT_TRUE(done) << round;
+        EXPECT_GT(frames, 60) << round; // the deal takes its time on the clock
+        ASSERT_EQ(slots->CheckCards(round % 4), "") << round;
+        // Play a little: the floor's first place goes to a pile, a hand card to the floor.
+        while (Card* c = Floor()->GetCard(0, 0))
+            Pile(round % 2)->AddCard(c);
+        Floor()->AddCard(Hand(1)->GetCard(0));
+        Floor()->ReArrangeSlot();
+        ASSERT_EQ(slots->CheckCards(round % 4), "") << round;
+        EXPECT_EQ(Hand(1)->GetCardCount(), 9);
+        EXPECT_EQ(Hand(0)->GetCardCount(), 10);
+    }
+    TxUtil::ClearRandomSeed();
+}
+
+} // namespace
