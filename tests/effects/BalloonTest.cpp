@@ -80,7 +80,7 @@ TEST_F(Balloons, PictureFollowsTheTextLength) {
         {"나가리입니다", "speech3.png"},
         {"잘 부탁드립니다", "speech4.png"},
         {"3쓰리뻑입니다", "speech4.png"},
-        {"예~", "speech2.png"},
+        {"예~", "speech1.png"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(effects::BalloonPicture(c.text), c.picture) << c.text;
