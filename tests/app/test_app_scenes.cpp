@@ -154,12 +154,13 @@ TEST_F(StartScene, LateCloudAnswerAfterTheTimeoutChangesNothing) {
     EXPECT_FALSE(JNI_Google::_successCallbackGoogleLoad) << "the request was stopped";
 
     advance(0.2f - 2 * kFrame); // 3.2 s: the cloud answers
-    G::GetInstance()->m_bAutoCloudSave = false;
-    bool autoSave = false;
+    G::GetInstance()->m_bAutoCloudSave = true;
     found();
-    failed(-202);
     EXPECT_EQ(start->getChildByName("CPopup_Load"), nullptr) << "no load popup after the timeout";
-    EXPECT_EQ(G::GetInstance()->m_bAutoCloudSave, autoSave) << "a late answer of either kind changes nothing";
+    EXPECT_TRUE(G::GetInstance()->m_bAutoCloudSave) << "a late found answer changes nothing";
+    G::GetInstance()->m_bAutoCloudSave = false;
+    failed(-202);
+    EXPECT_FALSE(G::GetInstance()->m_bAutoCloudSave) << "a late no-backup answer changes nothing";
     EXPECT_FALSE(start->m_pSpinner->isVisible());
     advance(0.2f);
     ASSERT_TRUE(atTitle()) << "moved on 0.3 s after the timeout";
