@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <filesystem>
 
@@ -62,7 +63,11 @@ TEST_P(VirtualClock, EndsOnTheFirstFrameThatReachesTheRunTime) {
 INSTANTIATE_TEST_SUITE_P(Times, VirtualClock,
                          ::testing::Values(ClockCase{1.0, 1.0 / 60, 60}, ClockCase{0.5, 1.0 / 30, 15},
                                            ClockCase{0.0, 1.0 / 60, 1}, ClockCase{0.01, 1.0 / 60, 1},
-                                           ClockCase{0.02, 1.0 / 60, 2}, ClockCase{10.0, 0.25, 40}));
+                                           ClockCase{0.02, 1.0 / 60, 2}, ClockCase{10.0, 0.25, 40}),
+                         [](const auto& info) {
+                             return "frames" + std::to_string(info.param.frames) + "at" +
+                                    std::to_string((int)std::lround(1 / info.param.interval)) + "fps";
+                         });
 
 TEST_F(Loop, VirtualClockDoesNotWaitForTheWallClock) {
     auto backend = support::make(eng::BackendKind::Headless);
