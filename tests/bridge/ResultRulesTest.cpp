@@ -95,7 +95,9 @@ TEST_F(CloudToasts, LoadFailuresToastByCodeUnlessSilent) {
         EXPECT_EQ(DesktopToast::visibleText(), c.toast) << c.code << " silent " << c.silent;
         EXPECT_EQ(out.success, c.code == 200 ? 1 : 0) << c.code;
         EXPECT_EQ(out.fail, c.code == 200 ? 0 : 1) << c.code;
-        if (c.code != 200) EXPECT_EQ(out.failCode, c.code);
+        if (c.code != 200) {
+            EXPECT_EQ(out.failCode, c.code);
+        }
     }
 }
 
@@ -201,7 +203,9 @@ TEST_F(ResultCodes, EachBridgeTurnsItsCodeIntoOneCallback) {
         frames(7, 0.02f);
         EXPECT_EQ(out.success, c.success ? 1 : 0) << c.bridge << " code " << c.code;
         EXPECT_EQ(out.fail, c.success ? 0 : 1) << c.bridge << " code " << c.code;
-        if (c.bridge == Reward && !c.success) EXPECT_EQ(out.failCode, c.code);
+        if (c.bridge == Reward && !c.success) {
+            EXPECT_EQ(out.failCode, c.code);
+        }
         EXPECT_EQ(DesktopToast::visibleText(), c.toast) << c.bridge << " code " << c.code;
     }
 }
