@@ -1,9 +1,11 @@
-// Captured piles: filing, layout, the base score of every combination, labels and junk steals.
+// Captured piles: filing, layout, the base score of every combination, labels, junk steals
+// and the marks the pile clears or sets on the board.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "TableFixture.h"
+#include "presentation/board/GameBackground.h"
 
 namespace {
 
@@ -183,6 +185,59 @@ TEST_F(PileTest, QueriesCountSetsAndFindCards) {
     pile->init_user_opened_slot();
     EXPECT_EQ(pile->GetPileScore().total(), 0);
     EXPECT_FALSE(pile->FindCard(5));
+}
+
+} // namespace
+
+namespace {
+
+class PileBoardTest : public PileTest {
+  protected:
+    void SetUp() override {
+        PileTest::SetUp();
+        board = eng::RefPtr<GameBackground>(GameBackground::create());
+        ASSERT_TRUE(board);
+        scene->addChild(board.get());
+        g->m_pGameBackground = board.get();
+    }
+    void TearDown() override {
+        g->m_pGameBackground = nullptr;
+        PileTest::TearDown();
+    }
+    eng::RefPtr<GameBackground> board;
+};
+
+TEST_F(PileBoardTest, ACapturedSetCardReleasesTheOpponentsMark) {
+    struct Case {
+        int card;
+        int slot;
+        void (GameBackground::*check)(int);
+    };
+    const std::vector<Case> cases = {
+        {5, GameBackground::kSlotGodori, &GameBackground::fn_check_godori},
+        {2, GameBackground::kSlotRed, &GameBackground::fn_check_red},
+        {22, GameBackground::kSlotBlue, &GameBackground::fn_check_blue},
+        {14, GameBackground::kSlotGreen, &GameBackground::fn_check_green},
+    };
+    for (const Case& k : cases) {
+        for (int capturer : {1, 0}) {
+            (board.get()->*k.check)(0);
+            (board.get()->*k.check)(1);
+            ASSERT_TRUE(board->IsLit(0, k.slot) && board->IsLit(1, k.slot)) << k.card;
+            Pile(capturer)->init_user_opened_slot();
+            Pile(capturer)->AddCard(C(k.card));
+            EXPECT_FALSE(board->IsLit(1 - capturer, k.slot)) << k.card << " by " << capturer;
+            EXPECT_TRUE(board->IsLit(capturer, k.slot)) << k.card << " by " << capturer;
+        }
+    }
+}
+
+TEST_F(PileBoardTest, SevenAnimalsMarkThePayingSide) {
+    Capture(Pile(1), {17, 21, 25, 37, 46, 33});
+    EXPECT_FALSE(board->IsLit(0, GameBackground::kSlotBakMung));
+    Capture(Pile(1), {5});
+    EXPECT_TRUE(board->IsLit(0, GameBackground::kSlotBakMung));
+    EXPECT_FALSE(board->IsLit(1, GameBackground::kSlotBakMung));
 }
 
 } // namespace
