@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Times, VirtualClock,
                                            ClockCase{0.0, 1.0 / 60, 1}, ClockCase{0.01, 1.0 / 60, 1},
                                            ClockCase{0.02, 1.0 / 60, 2}, ClockCase{10.0, 0.25, 40}),
                          [](const auto& info) {
-                             return "frames" + std::to_string(info.param.frames) + "at" +
-                                    std::to_string((int)std::lround(1 / info.param.interval)) + "fps";
+                             return "case" + std::to_string(info.index) + "_" + std::to_string(info.param.frames) +
+                                    "framesAt" + std::to_string((int)std::lround(1 / info.param.interval)) + "fps";
                          });
 
 TEST_F(Loop, VirtualClockDoesNotWaitForTheWallClock) {
