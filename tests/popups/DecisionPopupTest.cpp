@@ -126,7 +126,8 @@ TEST_F(DecisionPopupTest, TouchesWhileOpeningOrClosingAreIgnoredAndSwallowed) {
         EXPECT_TRUE(answers.empty());
 
         tap(right);
-        tap(left); // while closing
+        tap(right); // while closing, on the same button and on the other
+        tap(left);
         advance(0.4f);
         EXPECT_EQ(answers, std::vector<int>{popup->m_iRightValue}) << "answers exactly once";
         EXPECT_EQ(underTouches, 0);

@@ -136,6 +136,7 @@ TEST_F(ResultPopupTest, TapWhenOpenClosesOnceAndBackKeyDoesNothing) {
     CPopup_NewRecord* rec = record(popup);
     ASSERT_NE(rec, nullptr);
     tap({480, 800}); // during the closing chain
+    popup->Close();  // a second closer changes nothing either
     advance(3.0f);
     EXPECT_EQ(record(popup), rec) << "one record popup, still open";
     EXPECT_EQ(popup->getChildrenCount(), 3) << "two balloons and the record popup";
