@@ -168,6 +168,30 @@ TEST_F(LayerFixture, PressPlaysTheButtonSoundOnlyWhenAsked) {
     EXPECT_EQ(played, (std::vector<std::string>{"sounds/eff_button.mp3", "sounds/eff_popup5.mp3"}));
 }
 
+TEST_F(LayerFixture, ButtonFlashShowsAtTheButtonForAFifthOfASecond) {
+    std::vector<std::string> played;
+    eng::AudioEngine::setPlayObserver([&](const std::string& path, bool) { played.push_back(path); });
+    eng::Node* flash = eng::Node::create();
+    flash->setVisible(false);
+    popup->box->addChild(flash);
+    for (bool up : {false, true}) {
+        played.clear();
+        flash->setPosition(0, 0);
+        if (up)
+            popup->fn_btn_eff_up(popup->right, flash);
+        else
+            popup->fn_btn_eff_down(popup->right, flash);
+        EXPECT_EQ(flash->getPosition(), popup->right->getPosition());
+        EXPECT_TRUE(flash->isVisible());
+        advance(0.15f);
+        EXPECT_TRUE(flash->isVisible()) << "up " << up;
+        advance(0.05f + 2 * kFrame);
+        EXPECT_FALSE(flash->isVisible()) << "up " << up;
+        EXPECT_EQ(played.size(), up ? 1u : 0u);
+    }
+    eng::AudioEngine::setPlayObserver(nullptr);
+}
+
 TEST_F(LayerFixture, PopOpenEndsAtFullScaleInStateOneAfterPopupTime) {
     popup->fn_Pop_Start(popup->box, false);
     EXPECT_FLOAT_EQ(popup->box->getScale(), 0.0f);
