@@ -1,0 +1,354 @@
+// Actions on the virtual clock: end states, timing of composites, easing, repeats, blink,
+// turns, and nodes that remove themselves from their own callbacks.
+#include <cmath>
+#include <functional>
+
+#include "EngineTestSupport.h"
+
+using namespace enginetest;
+using eng::Vec2;
+
+namespace {
+
+// Frames until the node has no running action (at most `limit`).
+int framesUntilIdle(eng::Node* n, int limit = 1000) {
+    for (int i = 1; i <= limit; ++i) {
+        eng::Director::getInstance().mainLoop(kFrame);
+        if (n->getNumberOfRunningActions() == 0) return i;
+    }
+    return -1;
+}
+
+// Frame (1-based) at which a flag is first set.
+int framesUntil(const bool& flag, int limit = 1000) {
+    for (int i = 1; i <= limit; ++i) {
+        eng::Director::getInstance().mainLoop(kFrame);
+        if (flag) return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+class Actions : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        node = addNode();
+    }
+    eng::Node* node = nullptr;
+};
+
+TEST_F(Actions, CompositesTakeTheirTimeOnTheClock) {
+    struct Case {
+        const char* what;
+        std::function<eng::Action*(eng::CallFunc*)> make;
+        int frame; // the frame whose pass ends it
+    } cases[] = {
+        {"sequence of two halves hands on left-over time",
+         [](eng::CallFunc* done) {
+             return eng::Sequence::create(
+                 {eng::MoveTo::create(0.5f, {10, 0}), eng::MoveTo::create(0.5f, {20, 0}), done});
+         },
+         60},
+        {"three thirds of a second",
+         [](eng::CallFunc* done) {
+             return eng::Sequence::create({eng::DelayTime::create(1.f / 3), eng::DelayTime::create(1.f / 3),
+                                           eng::DelayTime::create(1.f / 3), done});
+         },
+         60},
+        {"spawn lasts as long as its longest",
+         [](eng::CallFunc* done) {
+             return eng::Sequence::create(
+                 {eng::Spawn::create({eng::DelayTime::create(0.1f), eng::DelayTime::create(0.75f)}), done});
+         },
+         45},
+        {"speed two halves the time",
+         [](eng::CallFunc* done) {
+             return eng::Speed::create(eng::Sequence::create({eng::DelayTime::create(1.0f), done}), 2);
+         },
+         30},
+        {"repeat three times",
+         [](eng::CallFunc* done) {
+             return eng::Sequence::create({eng::Repeat::create(eng::DelayTime::create(0.25f), 3), done});
+         },
+         45},
+        {"nested sequences",
+         [](eng::CallFunc* done) {
+             auto* inner = eng::Sequence::create({eng::DelayTime::create(0.2f), eng::DelayTime::create(0.3f)});
+             return eng::Sequence::create({inner, eng::DelayTime::create(0.5f), done});
+         },
+         60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool fired = false;
+        double firedAt = -1;
+        double start = director().getTotalTime();
+        node->runAction(c.make(eng::CallFunc::create([&] {
+            fired = true;
+            firedAt = director().getTotalTime();
+        })));
+        EXPECT_EQ(framesUntil(fired), c.frame);
+        // The call runs inside the frame's action pass, before the clock moves on.
+        EXPECT_NEAR(firedAt - start, (c.frame - 1) * (double)kFrame, 1e-4);
+        node->stopAllActions();
+    }
+}
+
+TEST_F(Actions, EndStatesAreExact) {
+    node->setPosition(0.1f, 0.7f);
+    node->runAction(eng::MoveTo::create(0.37f, {0.3f, 1234.567f}));
+    auto* other = addNode({5, 5});
+    other->setScale(0.3f);
+    other->setOpacity(3);
+    other->runAction(eng::Spawn::create({eng::ScaleTo::create(0.2f, 1.7f, 0.9f), eng::FadeTo::create(0.3f, 201),
+                                         eng::TintTo::create(0.1f, {1, 2, 3}), eng::RotateBy::create(0.4f, 725),
+                                         eng::MoveBy::create(0.33f, {-0.1f, 0.2f})}));
+    frames(40);
+    EXPECT_EQ(node->getPosition(), Vec2(0.3f, 1234.567f));
+    EXPECT_EQ(other->getScaleX(), 1.7f);
+    EXPECT_EQ(other->getScaleY(), 0.9f);
+    EXPECT_EQ(other->getOpacity(), 201);
+    EXPECT_EQ(other->getColor(), (eng::Color3B{1, 2, 3}));
+    EXPECT_EQ(other->getRotation(), 725.f);
+    EXPECT_EQ(other->getPosition(), Vec2(5 - 0.1f, 5 + 0.2f));
+    EXPECT_EQ(director().getActionManager().totalActions(), 0);
+}
+
+TEST_F(Actions, EasingKeepsItsEndPointsAndItsCharacter) {
+    struct Case {
+        const char* what;
+        eng::ActionEase* ease;
+        float probe, atLeast, atMost; // ease(probe) within [atLeast, atMost]
+    } cases[] = {
+        {"out rate 2 runs ahead", eng::EaseOut::create(eng::DelayTime::create(1), 2), 0.25f, 0.49f, 0.51f},
+        {"in rate 3 lags", eng::EaseIn::create(eng::DelayTime::create(1), 3), 0.5f, 0.12f, 0.13f},
+        {"back in pulls back first", eng::EaseBackIn::create(eng::DelayTime::create(1)), 0.2f, -0.1f, -0.01f},
+        {"back out overshoots", eng::EaseBackOut::create(eng::DelayTime::create(1)), 0.8f, 1.01f, 1.1f},
+        {"elastic out overshoots", eng::EaseElasticOut::create(eng::DelayTime::create(1)), 0.15f, 1.05f, 1.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::RefPtr<eng::ActionEase> keep(c.ease);
+        EXPECT_NEAR(c.ease->ease(0), 0, 1e-6);
+        EXPECT_NEAR(c.ease->ease(1), 1, 1e-6);
+        float mid = c.ease->ease(c.probe);
+        EXPECT_GE(mid, c.atLeast);
+        EXPECT_LE(mid, c.atMost);
+    }
+    // Eased moves still end exactly on their target.
+    node->runAction(eng::EaseBackOut::create(eng::MoveTo::create(0.25f, {100, 50})));
+    auto* other = addNode();
+    other->runAction(eng::EaseElasticOut::create(eng::ScaleTo::create(0.6f, 1.25f)));
+    frames(10);
+    EXPECT_GT(node->getPositionX(), 50); // well on its way, pulled by the ease
+    frames(40);
+    EXPECT_EQ(node->getPosition(), Vec2(100, 50));
+    EXPECT_EQ(other->getScale(), 1.25f);
+}
+
+TEST_F(Actions, RepeatsRestartTheirInnerActionCarryingTime) {
+    int count = 0;
+    node->runAction(eng::Repeat::create(
+        eng::Sequence::create({eng::MoveBy::create(0.25f, {10, 0}), eng::CallFunc::create([&] { ++count; })}), 3));
+    std::vector<int> at;
+    for (int f = 1; f <= 60; ++f) {
+        int before = count;
+        frames(1);
+        if (count != before) at.push_back(f);
+    }
+    EXPECT_EQ(at, (std::vector<int>{15, 30, 45}));
+    EXPECT_FLOAT_EQ(node->getPositionX(), 30);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0);
+
+    int ticks = 0;
+    auto* forever = eng::RepeatForever::create(
+        eng::Sequence::create({eng::DelayTime::create(0.1f), eng::CallFunc::create([&] { ++ticks; })}));
+    node->runAction(forever);
+    frames(60);
+    EXPECT_EQ(ticks, 10);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1);
+    // A zero-length body runs once a frame rather than spinning.
+    int instants = 0;
+    auto* other = addNode();
+    other->runAction(eng::RepeatForever::create(eng::Sequence::create({eng::CallFunc::create([&] { ++instants; })})));
+    frames(5);
+    EXPECT_EQ(instants, 5);
+}
+
+TEST_F(Actions, BlinkRestoresTheVisibilityItFound) {
+    for (bool initially : {true, false}) {
+        SCOPED_TRACE(initially ? "visible" : "hidden");
+        node->setVisible(initially);
+        node->runAction(eng::Blink::create(1.0f, 5));
+        int changes = 0;
+        bool last = node->isVisible();
+        for (int f = 0; f < 59; ++f) {
+            frames(1);
+            if (node->isVisible() != last) ++changes;
+            last = node->isVisible();
+        }
+        EXPECT_GE(changes, 8); // five blinks: on and off each
+        frames(1);
+        EXPECT_EQ(node->isVisible(), initially);
+        // Stopped half-way it restores too.
+        node->runAction(eng::Blink::create(1.0f, 3));
+        frames(10);
+        node->stopAllActions();
+        EXPECT_EQ(node->isVisible(), initially);
+    }
+}
+
+TEST_F(Actions, RotateToTakesTheShortWayAndEndsOnTheTarget) {
+    struct Case {
+        float from, to, half;
+    } cases[] = {
+        {350, 10, 360}, {10, 350, 0}, {0, 90, 45}, {-170, 170, -180}, {720, 90, 765}, {30, 30, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
+        node->setRotation(c.from);
+        node->runAction(eng::RotateTo::create(1.0f, c.to));
+        frames(30);
+        EXPECT_NEAR(node->getRotation(), c.half, 0.01f);
+        frames(30);
+        EXPECT_EQ(node->getRotation(), c.to);
+    }
+}
+
+TEST_F(Actions, OrbitCameraFlipTurnsEdgeOnAndBack) {
+    node->setAnchorPoint({0.5f, 0.5f});
+    node->setPosition(100, 100);
+    node->setContentSize({60, 90});
+    bool halfway = false;
+    float widthAtHalf = -1;
+    node->runAction(
+        eng::Sequence::create({eng::OrbitCamera::create(0.25f, 1, 0, 0, 90, 0, 0), eng::CallFunc::create([&] {
+                                   halfway = true;
+                                   widthAtHalf = node->getBoundingBox().size.width;
+                               }),
+                               eng::OrbitCamera::create(0.25f, 1, 0, 270, 90, 0, 0)}));
+    frames(8);
+    EXPECT_NEAR(node->getBoundingBox().size.width, 60 * std::cos(8 / 15.0 * 90 * M_PI / 180), 0.5);
+    EXPECT_EQ(framesUntil(halfway), 15 - 8);
+    EXPECT_NEAR(widthAtHalf, 0, 1e-3);
+    EXPECT_EQ(framesUntilIdle(node), 15);
+    EXPECT_NEAR(node->getBoundingBox().size.width, 60, 1e-3);
+    // Flat again and not mirrored: the right edge is on the right.
+    EXPECT_NEAR(node->convertToWorldSpace({60, 0}).x, 130, 1e-3);
+}
+
+TEST_F(Actions, StoppingIsPerNodeAndPausedNodesWait) {
+    auto* other = addNode();
+    node->runAction(eng::MoveBy::create(1, {60, 0}));
+    other->runAction(eng::MoveBy::create(1, {60, 0}));
+    frames(10);
+    node->stopAllActions();
+    frames(10);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 10);
+    EXPECT_FLOAT_EQ(other->getPositionX(), 20);
+
+    other->pause();
+    frames(10);
+    EXPECT_FLOAT_EQ(other->getPositionX(), 20);
+    other->resume();
+    director().pause();
+    double clock = director().getTotalTime();
+    frames(10);
+    EXPECT_FLOAT_EQ(other->getPositionX(), 20);
+    EXPECT_EQ(director().getTotalTime(), clock);
+    director().resume();
+    frames(10);
+    EXPECT_FLOAT_EQ(other->getPositionX(), 30);
+
+    // A node outside the running scene waits until it is added.
+    eng::RefPtr<eng::Node> loose(eng::Node::create());
+    loose->runAction(eng::MoveBy::create(0.5f, {30, 0}));
+    frames(10);
+    EXPECT_EQ(loose->getPositionX(), 0);
+    scene->addChild(loose.get());
+    frames(30);
+    EXPECT_EQ(loose->getPositionX(), 30);
+
+    // Tags find and stop one action.
+    auto* tagged = eng::MoveBy::create(1, {0, 60});
+    tagged->setTag(5);
+    other->runAction(tagged);
+    other->runAction(eng::MoveBy::create(1, {60, 0}));
+    EXPECT_EQ(other->getActionByTag(5), tagged);
+    other->stopActionByTag(5);
+    EXPECT_EQ(other->getActionByTag(5), nullptr);
+    EXPECT_EQ(other->getNumberOfRunningActions(), 1);
+}
+
+TEST_F(Actions, ANodeMayRemoveItselfAndDropItsLastReferenceInItsCallback) {
+    std::vector<std::string>& log = nodeLog;
+    auto* self = LoggingNode::create(&log, "self");
+    auto* child = LoggingNode::create(&log, "child");
+    self->addChild(child);
+    scene->addChild(self);
+    bool after = false;
+    bool stillThere = false;
+    self->runAction(eng::Sequence::create({eng::DelayTime::create(0.1f), eng::CallFunc::create([&] {
+                                               self->removeFromParent(); // drops the only owner
+                                               // Still alive for the rest of this call.
+                                               stillThere = self->getChildByName("child") == child;
+                                           }),
+                                           eng::CallFunc::create([&] { after = true; })}));
+    child->runAction(eng::MoveBy::create(5, {1, 1}));
+    frames(6);
+    EXPECT_TRUE(stillThere);
+    EXPECT_FALSE(after); // the removal with cleanup stopped the rest of the sequence
+    // Gone once the frame's pool drained, children with it.
+    EXPECT_NE(std::find(log.begin(), log.end(), "self:deleted"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "child:deleted"), log.end());
+    EXPECT_EQ(director().getActionManager().totalActions(), 0);
+    frames(2);
+
+    // RemoveSelf does the same inside a sequence.
+    log.clear();
+    auto* other = LoggingNode::create(&log, "other");
+    scene->addChild(other);
+    other->runAction(eng::Sequence::create({eng::DelayTime::create(0.05f), eng::RemoveSelf::create()}));
+    frames(2);
+    EXPECT_EQ(other->getParent(), scene);
+    frames(2);
+    EXPECT_EQ(log.back(), "other:deleted");
+}
+
+TEST_F(Actions, ClonesRunIndependently) {
+    auto* proto = eng::Sequence::create({eng::MoveBy::create(0.25f, {10, 0}), eng::MoveBy::create(0.25f, {0, 10})});
+    auto* other = addNode({100, 100});
+    node->runAction(proto);
+    other->runAction(proto->clone());
+    // The running action cannot be started a second time.
+    other->runAction(proto);
+    frames(30);
+    EXPECT_EQ(node->getPosition(), Vec2(10, 10));
+    EXPECT_EQ(other->getPosition(), Vec2(110, 110));
+}
+
+TEST_F(Actions, AnimateStepsThroughItsFramesAndRestores) {
+    eng::RefPtr<eng::Texture2D> strip(new eng::Texture2D(300, 100, nullptr));
+    strip->release();
+    eng::RefPtr<eng::Texture2D> first(new eng::Texture2D(10, 10, nullptr));
+    first->release();
+    auto* sprite = eng::Sprite::createWithTexture(first.get());
+    scene->addChild(sprite);
+    std::vector<eng::AnimationFrame> framesOf;
+    for (int i = 0; i < 3; ++i)
+        framesOf.push_back({strip, eng::Rect(i * 100.f, 0, 100, 100)});
+    sprite->runAction(eng::Animate::create(framesOf, 0.1f, true));
+    std::vector<float> xs;
+    for (int f = 0; f < 17; ++f) {
+        frames(1);
+        if (xs.empty() || xs.back() != sprite->getTextureRect().minX()) xs.push_back(sprite->getTextureRect().minX());
+    }
+    EXPECT_EQ(xs, (std::vector<float>{0, 100, 200}));
+    EXPECT_EQ(sprite->getTexture(), strip.get());
+    EXPECT_EQ(sprite->getContentSize(), eng::Size(100, 100));
+    frames(1);
+    EXPECT_EQ(sprite->getTexture(), first.get()); // restored at the end
+    EXPECT_EQ(sprite->getContentSize(), eng::Size(10, 10));
+}
