@@ -20,6 +20,9 @@ std::string withSlash(std::string dir) {
 bool setUpFolders(const RunSettings& settings) {
     eng::FileUtils& files = eng::FileUtils::getInstance();
     files.setAssetRoot(withSlash(settings.assetDir.empty() ? eng::FileUtils::defaultAssetRoot() : settings.assetDir));
+    if (!files.isFileExist(files.fullPathForFilename("font/font.ttf")))
+        std::fprintf(stderr, "gostop: no game assets in '%s' (point --assets at the asset folder)\n",
+                     files.getAssetRoot().c_str());
     std::string save =
         settings.saveDir.empty() ? eng::FileUtils::defaultWritablePath("gostop-morabi") : withSlash(settings.saveDir);
     if (!eng::FileUtils::createDirectories(save)) {
