@@ -9,13 +9,27 @@
 
 namespace support {
 
-const std::string& scratchDir() {
-    static const std::string dir = [] {
+namespace {
+
+// Removes the scratch folder when the test program ends.
+struct ScratchFolder {
+    std::string path;
+    ScratchFolder() {
         auto p = std::filesystem::temp_directory_path() / ("gostop-backends-" + std::to_string(getpid()));
         std::filesystem::create_directories(p);
-        return p.string() + "/";
-    }();
-    return dir;
+        path = p.string() + "/";
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+} // namespace
+
+const std::string& scratchDir() {
+    static const ScratchFolder folder;
+    return folder.path;
 }
 
 std::string fontPath() {
