@@ -1,6 +1,8 @@
 // Pictures: headless reads only the size, and it must be the size the drawing backends see.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <SDL_image.h>
 
 #include <filesystem>
@@ -20,6 +22,8 @@ struct PictureCase {
     const char* name;
     int cellW, cellH, cols, rows;
 };
+
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
 
 class PictureSizes : public ::testing::TestWithParam<PictureCase> {};
 

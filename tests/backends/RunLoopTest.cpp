@@ -1,6 +1,8 @@
 // The frame loop: the virtual clock, input dispatch, ending, and shots from the right frame.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <chrono>
 #include <cmath>
 #include <deque>
@@ -40,6 +42,8 @@ struct ClockCase {
     double endAt, interval;
     int frames;
 };
+
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << "run " << c.endAt << " s at " << c.interval << " s"; }
 
 class VirtualClock : public Loop, public ::testing::WithParamInterface<ClockCase> {};
 
@@ -204,6 +208,8 @@ struct FailedShotCase {
     const char* file;
     double at, endAt;
 };
+
+void PrintTo(const FailedShotCase& c, std::ostream* os) { *os << c.what; }
 
 class FailedShots : public Loop, public ::testing::WithParamInterface<FailedShotCase> {};
 

@@ -1,6 +1,8 @@
 // Texts: the same size in every backend, lines stacked and aligned, white glyphs to be tinted.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "Support.h"
 #include "engine/Backend.h"
 #include "engine/backend/SdlTexture.h"
@@ -20,6 +22,8 @@ struct TextCase {
     float size;
     int align;
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.size << " pt, align " << c.align; }
 
 class TextSizes : public ::testing::TestWithParam<TextCase> {};
 
