@@ -73,6 +73,20 @@ TEST_F(Actions, CompositesTakeTheirTimeOnTheClock) {
              return eng::Sequence::create({eng::Repeat::create(eng::DelayTime::create(0.25f), 3), done});
          },
          45},
+        {"steps shorter than a frame hand on their surplus",
+         [](eng::CallFunc* done) {
+             std::vector<eng::FiniteTimeAction*> steps;
+             for (int i = 0; i < 10; ++i)
+                 steps.push_back(eng::DelayTime::create(0.01f));
+             steps.push_back(done);
+             return eng::Sequence::create(steps);
+         },
+         6},
+        {"repeats shorter than a frame",
+         [](eng::CallFunc* done) {
+             return eng::Sequence::create({eng::Repeat::create(eng::DelayTime::create(0.01f), 25), done});
+         },
+         15},
         {"nested sequences",
          [](eng::CallFunc* done) {
              auto* inner = eng::Sequence::create({eng::DelayTime::create(0.2f), eng::DelayTime::create(0.3f)});

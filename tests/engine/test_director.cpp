@@ -1,0 +1,138 @@
+// Scene changes and their call-ins, the fade, the engine clock and the autorelease pool.
+#include <algorithm>
+
+#include "EngineTestSupport.h"
+
+using namespace enginetest;
+
+namespace {
+
+class LoggingScene : public eng::Scene {
+  public:
+    static LoggingScene* create(std::vector<std::string>* log, const std::string& name) {
+        auto* s = eng::makeAutoreleased<LoggingScene>();
+        s->m_log = log;
+        s->setName(name);
+        return s;
+    }
+    void onEnter() override {
+        eng::Scene::onEnter();
+        note("enter");
+    }
+    void onEnterTransitionDidFinish() override {
+        eng::Scene::onEnterTransitionDidFinish();
+        note("entered");
+    }
+    void onExitTransitionDidStart() override {
+        eng::Scene::onExitTransitionDidStart();
+        note("exitStart");
+    }
+    void onExit() override {
+        eng::Scene::onExit();
+        note("exit");
+    }
+    void cleanup() override {
+        eng::Scene::cleanup();
+        note("cleanup");
+    }
+
+  private:
+    void note(const std::string& what) { m_log->push_back(getName() + ":" + what); }
+    std::vector<std::string>* m_log = nullptr;
+};
+
+} // namespace
+
+class Scenes : public EngineTest {};
+
+TEST_F(Scenes, ReplacementTakesEffectNextFrameInCallInOrder) {
+    auto* a = LoggingScene::create(&nodeLog, "A");
+    a->addChild(LoggingNode::create(&nodeLog, "a1"));
+    director().runWithScene(a);
+    // Each node notes a call-in after passing it on, so children show up first.
+    EXPECT_EQ(nodeLog, (std::vector<std::string>{"a1:enter", "A:enter", "a1:entered", "A:entered"}));
+    // A child added to a running scene is entered at once.
+    nodeLog.clear();
+    a->addChild(LoggingNode::create(&nodeLog, "a2"));
+    EXPECT_EQ(nodeLog, (std::vector<std::string>{"a2:enter", "a2:entered"}));
+
+    bool oldActionRan = false;
+    a->runAction(
+        eng::Sequence::create({eng::DelayTime::create(0.5f), eng::CallFunc::create([&] { oldActionRan = true; })}));
+    nodeLog.clear();
+    auto* b = LoggingScene::create(&nodeLog, "B");
+    director().replaceScene(b);
+    EXPECT_TRUE(nodeLog.empty());
+    EXPECT_EQ(director().getRunningScene(), a);
+    frames(1);
+    EXPECT_EQ(director().getRunningScene(), b);
+    EXPECT_EQ(nodeLog,
+              (std::vector<std::string>{"a1:exitStart", "a2:exitStart", "A:exitStart", "a1:exit", "a2:exit", "A:exit",
+                                        "A:cleanup", "B:enter", "B:entered", "a1:deleted", "a2:deleted"}));
+    frames(60);
+    EXPECT_FALSE(oldActionRan); // cleaned up with its scene
+}
+
+TEST_F(Scenes, FadeFinishesTheEntryAfterItsDuration) {
+    auto* a = LoggingScene::create(&nodeLog, "A");
+    director().runWithScene(a);
+    auto* b = LoggingScene::create(&nodeLog, "B");
+    bool touched = false;
+    auto* l = eng::EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](eng::Touch*, eng::Event*) { return touched = true; };
+    events().addEventListenerWithSceneGraphPriority(l, b);
+    nodeLog.clear();
+    double start = director().getTotalTime();
+    auto* fade = eng::TransitionFade::create(0.3f, b);
+    EXPECT_EQ(fade->getInScene(), b);
+    director().replaceScene(fade);
+    frames(1);
+    EXPECT_EQ(nodeLog, (std::vector<std::string>{"A:exitStart", "B:enter"}));
+    EXPECT_EQ(director().getRunningScene(), fade);
+    // Input is held back while the scenes change.
+    events().dispatchTouchBegan({5, 5});
+    events().dispatchTouchEnded({5, 5});
+    EXPECT_FALSE(touched);
+    // Drawn: the old scene under a darkening cover, later the new one under a lifting one.
+    RecordingRenderer early;
+    director().drawScene(early);
+    ASSERT_FALSE(early.calls.empty());
+    uint8_t earlyCover = early.calls.back().vertices[0].a;
+
+    int frame = 1;
+    while (std::find(nodeLog.begin(), nodeLog.end(), "B:entered") == nodeLog.end() && frame < 100) {
+        frames(1);
+        ++frame;
+    }
+    EXPECT_EQ(frame, 18); // 0.3 s of 1/60 steps, counted from the frame that began the fade
+    EXPECT_NEAR(director().getTotalTime() - start, 0.3, 1e-4);
+    EXPECT_EQ(director().getRunningScene(), b);
+    EXPECT_EQ(nodeLog, (std::vector<std::string>{"A:exitStart", "B:enter", "A:exit", "A:cleanup", "B:entered"}));
+    EXPECT_GT(earlyCover, 0);
+    events().dispatchTouchBegan({5, 5});
+    EXPECT_TRUE(touched);
+}
+
+TEST_F(Scenes, ClockPauseAndPool) {
+    double t0 = director().getTotalTime();
+    unsigned f0 = director().getTotalFrames();
+    frames(30);
+    EXPECT_NEAR(director().getTotalTime() - t0, 0.5, 1e-5);
+    EXPECT_EQ(director().getTotalFrames() - f0, 30u);
+
+    // What create returns lives until the frame ends unless someone keeps it.
+    auto* loose = LoggingNode::create(&nodeLog, "loose");
+    auto* kept = LoggingNode::create(&nodeLog, "kept");
+    eng::RefPtr<eng::Node> owner(kept);
+    EXPECT_EQ(loose->getReferenceCount(), 1);
+    frames(1);
+    EXPECT_EQ(std::count(nodeLog.begin(), nodeLog.end(), "loose:deleted"), 1);
+    EXPECT_EQ(std::count(nodeLog.begin(), nodeLog.end(), "kept:deleted"), 0);
+    EXPECT_EQ(kept->getReferenceCount(), 1);
+    owner.reset();
+    EXPECT_EQ(std::count(nodeLog.begin(), nodeLog.end(), "kept:deleted"), 1);
+
+    EXPECT_FALSE(director().isEnding());
+    director().end();
+    EXPECT_TRUE(director().isEnding());
+}
