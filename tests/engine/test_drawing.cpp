@@ -1,0 +1,235 @@
+// What the drawable nodes hand to the renderer, and the texture cache behind sprites.
+#include <algorithm>
+
+#include "TestBackend.h"
+
+using namespace enginetest;
+using eng::Vec2;
+
+namespace {
+
+eng::RefPtr<eng::Texture2D> texture(int w, int h) {
+    eng::RefPtr<eng::Texture2D> t(new eng::Texture2D(w, h, nullptr));
+    t->release();
+    return t;
+}
+
+} // namespace
+
+class Drawing : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        eng::FileUtils::getInstance().setAssetRoot("/assets/");
+        eng::TextureCache::getInstance().removeAllTextures();
+    }
+    void TearDown() override {
+        eng::TextureCache::getInstance().removeAllTextures();
+        EngineTest::TearDown();
+    }
+    RecordingRenderer& draw() {
+        backend.recorder = RecordingRenderer();
+        director().drawScene(backend.recorder);
+        return backend.recorder;
+    }
+    TestBackend backend;
+};
+
+TEST_F(Drawing, SpriteQuadsCarryTheirTextureRectFlipAndTurn) {
+    auto tex = texture(200, 100);
+    struct Case {
+        const char* what;
+        bool flipX, flipY;
+        float rotation, rotationY;
+        Vec2 corner; // design point of a drawn corner
+        float u, v;  // the texture coordinate found there
+    } cases[] = {
+        {"top left shows the rect's top left", false, false, 0, 0, {50, 125}, 0.25f, 0},
+        {"bottom right shows its bottom right", false, false, 0, 0, {150, 75}, 0.75f, 0.5f},
+        {"flipped across", true, false, 0, 0, {50, 125}, 0.75f, 0},
+        {"flipped upside down", false, true, 0, 0, {50, 125}, 0.25f, 0.5f},
+        {"turned about y past 90 mirrors", false, false, 0, 180, {50, 125}, 0.75f, 0},
+        {"quarter turn clockwise moves the top left to the top right", false, false, 90, 0, {125, 150}, 0.25f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene->removeAllChildren();
+        auto* s = eng::Sprite::createWithTexture(tex.get(), eng::Rect(50, 0, 100, 50));
+        EXPECT_EQ(s->getContentSize(), eng::Size(100, 50));
+        s->setPosition(100, 100); // anchored at its centre
+        s->setFlippedX(c.flipX);
+        s->setFlippedY(c.flipY);
+        s->setRotation(c.rotation);
+        s->setRotationY(c.rotationY);
+        scene->addChild(s);
+        RecordingRenderer& r = draw();
+        ASSERT_EQ(r.calls.size(), 1u);
+        EXPECT_EQ(r.calls[0].tex, tex.get());
+        ASSERT_EQ(r.calls[0].vertices.size(), 6u);
+        const eng::Vertex* v = vertexAt(r.calls[0], c.corner);
+        ASSERT_NE(v, nullptr);
+        EXPECT_NEAR(v->u, c.u, 1e-4);
+        EXPECT_NEAR(v->v, c.v, 1e-4);
+    }
+    // Invisible and empty sprites draw nothing.
+    scene->removeAllChildren();
+    auto* hidden = eng::Sprite::createWithTexture(tex.get());
+    hidden->setVisible(false);
+    scene->addChild(hidden);
+    scene->addChild(eng::Sprite::create());
+    scene->addChild(eng::Sprite::createWithTexture(nullptr));
+    EXPECT_TRUE(draw().calls.empty());
+}
+
+TEST_F(Drawing, ColourLayersAndDrawNodesFillInTheirDisplayedColour) {
+    auto* holder = addNode();
+    holder->setOpacity(128);
+    auto* layer = eng::LayerColor::create({10, 20, 30, 128});
+    holder->addChild(layer);
+    auto* dim = eng::DrawNode::create();
+    dim->drawSolidRect({0, 60}, {960, 1540}, {0, 0, 0, 0.6f});
+    scene->addChild(dim);
+    RecordingRenderer& r = draw();
+    ASSERT_EQ(r.calls.size(), 2u);
+    const auto& fill = r.calls[0];
+    EXPECT_EQ(fill.tex, nullptr);
+    ASSERT_NE(vertexAt(fill, {960, 1600}), nullptr);
+    ASSERT_NE(vertexAt(fill, {0, 0}), nullptr);
+    EXPECT_EQ(fill.vertices[0].r, 10);
+    EXPECT_EQ(fill.vertices[0].a, 64);
+    const auto& rect = r.calls[1];
+    ASSERT_NE(vertexAt(rect, {0, 60}), nullptr);
+    ASSERT_NE(vertexAt(rect, {960, 1540}), nullptr);
+    EXPECT_EQ(rect.vertices[0].a, 153);
+    dim->clear();
+    EXPECT_EQ(draw().calls.size(), 1u);
+}
+
+TEST_F(Drawing, CharacterMapsDrawOneCellPerCharacter) {
+    backend.sizes["/assets/digits.png"] = {40, 20}; // 4 x 2 cells of 10 x 10
+    auto* label = eng::CharMapLabel::create("05", "digits.png", 10, 10, '0');
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getContentSize(), eng::Size(20, 10));
+    label->setAnchorPoint({0, 0});
+    label->setPosition(100, 200);
+    scene->addChild(label);
+    RecordingRenderer& r = draw();
+    ASSERT_EQ(r.calls.size(), 2u);
+    // '5' is cell 5: second row, second column, drawn second.
+    const eng::Vertex* topLeft = vertexAt(r.calls[1], {110, 210});
+    ASSERT_NE(topLeft, nullptr);
+    EXPECT_NEAR(topLeft->u, 0.25f, 1e-4);
+    EXPECT_NEAR(topLeft->v, 0.5f, 1e-4);
+    // Characters without a cell leave a gap.
+    label->setString("0z9/");
+    EXPECT_EQ(label->getContentSize(), eng::Size(40, 10));
+    EXPECT_EQ(draw().calls.size(), 1u); // only '0': 'z', '9' and '/' have no cell in 8
+    EXPECT_EQ(eng::CharMapLabel::create("1", "missing.png", 10, 10, '0'), nullptr);
+}
+
+TEST_F(Drawing, LabelsRenderThroughTheBackendOncePerText) {
+    auto* label = eng::Label::createWithTTF("가나", "font/font.ttf", 36);
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(backend.texts.size(), 1u);
+    EXPECT_EQ(backend.texts[0], "/assets/font/font.ttf|가나");
+    EXPECT_EQ(label->getContentSize(), eng::Size(60, 36)); // six bytes of UTF-8
+    label->setString("가나");
+    EXPECT_EQ(backend.texts.size(), 1u);
+    label->setString("abc");
+    EXPECT_EQ(label->getContentSize(), eng::Size(30, 36));
+    label->setTextColor({255, 0, 0, 128});
+    label->setColor({128, 128, 128});
+    scene->addChild(label);
+    RecordingRenderer& r = draw();
+    ASSERT_EQ(r.calls.size(), 1u);
+    EXPECT_EQ(r.calls[0].vertices[0].r, 128);
+    EXPECT_EQ(r.calls[0].vertices[0].g, 0);
+    EXPECT_EQ(r.calls[0].vertices[0].a, 128);
+}
+
+TEST_F(Drawing, TheTextureCacheLoadsEachPictureOnceByAssetPath) {
+    backend.sizes["/assets/qmImage/card/c1.png"] = {96, 144};
+    backend.sizes["/elsewhere/x.png"] = {3, 4};
+    auto& cache = eng::TextureCache::getInstance();
+    eng::Texture2D* t = cache.addImage("qmImage/card/c1.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getContentSize(), eng::Size(96, 144));
+    EXPECT_EQ(cache.addImage("qmImage/card/c1.png"), t);
+    EXPECT_EQ(cache.getTextureForKey("qmImage/card/c1.png"), t);
+    EXPECT_EQ(std::count(backend.loads.begin(), backend.loads.end(), "/assets/qmImage/card/c1.png"), 1);
+    ASSERT_NE(cache.addImage("/elsewhere/x.png"), nullptr);
+    EXPECT_EQ(cache.addImage("nothing.png"), nullptr);
+    EXPECT_EQ(cache.count(), 2);
+
+    auto* s = eng::Sprite::create("qmImage/card/c1.png");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getContentSize(), eng::Size(96, 144));
+    EXPECT_EQ(s->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    EXPECT_EQ(eng::Sprite::create("nothing.png"), nullptr);
+    // The cache keeps its textures alive past the frame; sprites share them.
+    frames(1);
+    EXPECT_EQ(cache.getTextureForKey("qmImage/card/c1.png")->getReferenceCount(), 1);
+}
+
+TEST_F(Drawing, ScrollAreaClipsDragsVerticallyAndStaysInBounds) {
+    auto* content = eng::Node::create();
+    content->setContentSize({960, 3018});
+    auto* view = eng::ScrollView::create({960, 1600}, content);
+    scene->addChild(view);
+    EXPECT_EQ(view->minContainerOffset(), Vec2(0, 1600 - 3018));
+    view->setContentOffset(view->minContainerOffset()); // at the top
+    auto* inside = eng::Sprite::createWithTexture(texture(10, 10).get());
+    content->addChild(inside);
+    RecordingRenderer& r = draw();
+    EXPECT_EQ(r.log, (std::vector<std::string>{"push", "draw", "pop"}));
+    ASSERT_EQ(r.clips.size(), 1u);
+    EXPECT_EQ(r.clips[0], eng::Rect(0, 0, 960, 1600));
+
+    struct Case {
+        float set, expected;
+    } bounds[] = {{-5000, -1418}, {100, 0}, {-700, -700}};
+    for (const Case& c : bounds) {
+        view->setContentOffset({0, c.set});
+        EXPECT_EQ(view->getContentOffset(), Vec2(0, c.expected));
+    }
+    // A drag moves the content with the finger, vertically only; touches still pass on.
+    int below = 0;
+    auto* under = eng::EventListenerTouchOneByOne::create();
+    under->onTouchBegan = [&](eng::Touch*, eng::Event*) { return ++below > 0; };
+    events().addEventListenerWithSceneGraphPriority(under, scene);
+    events().dispatchTouchBegan({100, 800});
+    events().dispatchTouchMoved({300, 900});
+    events().dispatchTouchMoved({300, 950});
+    events().dispatchTouchEnded({300, 950});
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -550));
+    EXPECT_EQ(below, 1);
+    view->setTouchEnabled(false);
+    events().dispatchTouchBegan({100, 800});
+    events().dispatchTouchMoved({100, 1000});
+    events().dispatchTouchEnded({100, 1000});
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -550));
+}
+
+TEST_F(Drawing, SunParticlesRiseFadeAndStop) {
+    auto* sun = eng::ParticleSun::createWithTotalParticles(20);
+    sun->setEmissionRate(100);
+    sun->setLife(0.5f);
+    sun->setLifeVar(0);
+    sun->setStartColor({1, 1, 0.6f, 1});
+    sun->setEndColor({1, 1, 1, 0});
+    sun->setPosition(200, 300);
+    scene->addChild(sun);
+    frames(6); // 0.1 s at 100 a second
+    EXPECT_NEAR(sun->getParticleCount(), 10, 1);
+    frames(14);                             // 0.33 s: more were due than it holds, none has died yet
+    EXPECT_EQ(sun->getParticleCount(), 20); // capped at its total
+    EXPECT_EQ(draw().calls.size(), 20u);
+    // Particles stay where they were emitted when the emitter moves on.
+    sun->stopSystem();
+    sun->setPosition(900, 1500);
+    for (const auto& c : draw().calls)
+        EXPECT_LT(c.vertices[0].x, 500);
+    frames(31);
+    EXPECT_EQ(sun->getParticleCount(), 0);
+    EXPECT_TRUE(draw().calls.empty());
+}
