@@ -4,12 +4,10 @@
 
 void MissionManager::SetCardMissionMark() {
     CardSlotManager* slots = G::GetInstance()->m_pCardSlotManager;
-    if (!slots)
-        return;
+    if (!slots) return;
     for (Card* card : slots->GetDeck()->GetFullSet())
         for (int i = 0; i < m_iCardCount; ++i)
-            if (card->m_iCardNum == m_aiMissionCard[i])
-                card->SetMission();
+            if (card->m_iCardNum == m_aiMissionCard[i]) card->SetMission();
 }
 
 void MissionManager::CheckMission() {

@@ -60,10 +60,8 @@ void GameMain::initGame(RoundScene* scene) {
             slots->retain();
             m_pG->m_pCardSlotManager = slots;
         }
-    if (!m_pG->m_pUserManager)
-        m_pG->m_pUserManager = GameManager::create(1);
-    if (!m_pG->m_pComManager)
-        m_pG->m_pComManager = GameManager::create(0);
+    if (!m_pG->m_pUserManager) m_pG->m_pUserManager = GameManager::create(1);
+    if (!m_pG->m_pComManager) m_pG->m_pComManager = GameManager::create(0);
     if (!m_pG->m_pGameBar)
         if (GameBar* bar = GameBar::create()) {
             bar->retain();
@@ -87,8 +85,7 @@ void GameMain::initGame(RoundScene* scene) {
 int GameMain::Leader() const { return m_pG->m_i현재게임선 == 1 ? 1 : 0; }
 
 void GameMain::StartGameReadyEffect() {
-    if (g_forcedComLevel >= 0)
-        m_pG->m_iComLevel = g_forcedComLevel;
+    if (g_forcedComLevel >= 0) m_pG->m_iComLevel = g_forcedComLevel;
     m_iRoundNumber += 1;
     m_eState = RoundState::Dealing;
     m_pUserManager->CalcScale();
@@ -123,16 +120,14 @@ void GameMain::AfterDeal() {
 }
 
 void GameMain::Update() {
-    if (!m_pCardSlotManager || m_pG->m_bUserHandSmall)
-        return;
+    if (!m_pCardSlotManager || m_pG->m_bUserHandSmall) return;
     m_pCardSlotManager->GetHand(1)->setVisible(m_pG->m_bUserHandShow);
 }
 
 void GameMain::fn_set_user_cardview(bool shown) {
     m_pG->m_bUserHandShow = shown;
     m_pG->m_bUserHandSmall = !shown;
-    if (shown)
-        SoundPlayManager::GetInstance()->fn_snd_user_card_big();
+    if (shown) SoundPlayManager::GetInstance()->fn_snd_user_card_big();
     m_pCardSlotManager->GetHand(1)->ViewChange();
 }
 
@@ -286,8 +281,7 @@ void GameMain::GameTurnStart() {
     AppManager* app = AppManager::GetInstance();
     const int before = app->m_iAdCountdown;
     app->m_iAdCountdown = before - 1;
-    if (before <= 1)
-        JNI_InterstitialAds::GetInstance()->LoadADFront();
+    if (before <= 1) JNI_InterstitialAds::GetInstance()->LoadADFront();
     if (m_pG->m_bAutoPlay)
         m_pScene->fn_game_auto_on();
     else
@@ -302,10 +296,8 @@ void GameMain::GameTurnStart() {
 
 void GameMain::GameTurnEnd() {
     m_eState = RoundState::Decide;
-    if (m_pUserManager->m_iScore > 6 || m_pUserManager->m_iGoCount > 0)
-        CheckUserBak();
-    if (m_pComManager->m_iScore > 6 || m_pComManager->m_iGoCount > 0)
-        CheckComBak();
+    if (m_pUserManager->m_iScore > 6 || m_pUserManager->m_iGoCount > 0) CheckUserBak();
+    if (m_pComManager->m_iScore > 6 || m_pComManager->m_iGoCount > 0) CheckComBak();
     CheckGameOver();
 }
 

@@ -108,9 +108,7 @@ void GameManager::init_game_manager() {
 
 bool GameManager::HandEmpty() const { return m_pHand->GetCardCount() == 0; }
 
-int GameManager::MonthCount(int slot) const {
-    return m_pFloor->GetCardCount(slot) - m_pFloor->GetBonusCardCount(slot);
-}
+int GameManager::MonthCount(int slot) const { return m_pFloor->GetCardCount(slot) - m_pFloor->GetBonusCardCount(slot); }
 
 // A missing object must not stall the chain: without it the step continues at once.
 void GameManager::AddNode(eng::Node* node, Next fallback) {
@@ -185,8 +183,7 @@ void GameManager::UserTurnStart() {
         Snd()->fn_snd_my_turn();
         g->m_bHomeReady = true;
         m_pGameMain->fn_set_user_cardview(true);
-        if (g->m_bAutoPlay)
-            UserCardSelect(ComAILevel2());
+        if (g->m_bAutoPlay) UserCardSelect(ComAILevel2());
         return;
     }
     int index = g->m_iComLevel == 2 ? ComAILevel2() : g->m_iComLevel == 1 ? ComAILevel1() : ComAILevel0();
@@ -201,11 +198,9 @@ int GameManager::ComAILevel2() { return ComRules::ChooseCardLevel2(m_pHand, m_pF
 
 void GameManager::UserCardSelect(int index) {
     G* g = Gs();
-    if (m_iUser == 1)
-        g->m_bHomeReady = false;
+    if (m_iUser == 1) g->m_bHomeReady = false;
     const int count = m_pHand->GetCardCount();
-    if (count == 0)
-        return;
+    if (count == 0) return;
     if (index < 0 || index >= count) // a bad index plays the first card instead of crashing
         index = 0;
     Card* card = m_pHand->GetCard(index);
@@ -231,8 +226,7 @@ void GameManager::onCompleteUserCardSelect(Card* card) {
     } else {
         UserSelectCardPutDown(card);
     }
-    if (m_iUser == 1)
-        m_pGameMain->fn_set_user_cardview(false);
+    if (m_iUser == 1) m_pGameMain->fn_set_user_cardview(false);
 }
 
 // --- putting the card down --------------------------------------------------------------
@@ -266,8 +260,7 @@ void GameManager::UserSelectThreeCardPutDown(Card* card) {
     Card* second = m_pHand->GetCardByCardID(month);
     Card* third = m_pHand->GetCardByCardID(month);
     for (Card* c : {second, third})
-        if (c)
-            RoundObservers::Notify(&RoundObserver::OnCardPlayed, int(m_iUser), c->m_iCardNum);
+        if (c) RoundObservers::Notify(&RoundObserver::OnCardPlayed, int(m_iUser), c->m_iCardNum);
     auto land = [this, card, second, third] {
         LandOnFloor(card, true, [this, second, third] {
             auto landThird = [this, third] {
@@ -298,8 +291,7 @@ void GameManager::UserSelectSpecialBombCardPutDown(Card* card) {
     Board()->fn_check_shake(m_iUser);
     RoundObservers::Notify(&RoundObserver::OnSpecialEvent, int(m_iUser), RoundEventKind::Bomb);
     Card* other = m_pHand->GetCardByCardID(card->m_iCardID);
-    if (other)
-        RoundObservers::Notify(&RoundObserver::OnCardPlayed, int(m_iUser), other->m_iCardNum);
+    if (other) RoundObservers::Notify(&RoundObserver::OnCardPlayed, int(m_iUser), other->m_iCardNum);
     auto land = [this, card, other] {
         LandOnFloor(card, true, [this, other] {
             if (other)
@@ -317,8 +309,7 @@ void GameManager::FinishBomb(int blanks) {
     AddLayer(CEffect_Popup::create(kPopupBomb, m_iUser, [after](int) { after(); }), after);
     for (int i = 0; i < blanks; ++i) {
         Card* blank = Card::create(kBombBlank);
-        if (!blank)
-            continue;
+        if (!blank) continue;
         m_vBombBlanks.emplace_back(blank);
         blank->release(); // the creator's reference now lives in m_vBombBlanks
         m_pHand->AddCard(blank);
@@ -437,7 +428,8 @@ void GameManager::UserBadakTurnBonusCardPutDown(Card* card) {
         m_pFloor->AddCard(c, m_iPutSlot);
         AddNode(CPae_CardAddTable::create(m_iUser, c, m_iPutSlot, false, again), again);
     };
-    AddNode(CPae_CardMoveToTableFromPlayerOwn::create(card, m_iPutSlot, arrived), [this, arrived, card] { arrived(card, m_iPutSlot); });
+    AddNode(CPae_CardMoveToTableFromPlayerOwn::create(card, m_iPutSlot, arrived),
+            [this, arrived, card] { arrived(card, m_iPutSlot); });
 }
 
 // --- capture resolution -------------------------------------------------------------------
@@ -463,8 +455,7 @@ void GameManager::UserBadakCardGet() {
 
 void GameManager::BadakSlotCardGet(int slot, Next next) {
     if (Card* bonus = m_pFloor->GetBonusCard(slot)) {
-        if (!HandEmpty())
-            m_iStealPee += 1;
+        if (!HandEmpty()) m_iStealPee += 1;
         ObtainCard(bonus, [this, slot, next] { BadakSlotCardGet(slot, next); });
         return;
     }
@@ -704,9 +695,14 @@ void GameManager::CheckGwang() {
         else
             ShowCombination(kShownGwang3, 15, next);
         break;
-    case 4: ShowCombination(kShownGwang4, 16, next); break;
-    case 5: ShowCombination(kShownGwang5, 17, next); break;
-    default: next();
+    case 4:
+        ShowCombination(kShownGwang4, 16, next);
+        break;
+    case 5:
+        ShowCombination(kShownGwang5, 17, next);
+        break;
+    default:
+        next();
     }
 }
 

@@ -7,10 +7,8 @@
 namespace ComRules {
 
 bool DecideGo(int opponentScore) {
-    if (opponentScore < 4)
-        return true;
-    if (opponentScore == 4)
-        return TxUtil::GetRandom(0, 1) == 1;
+    if (opponentScore < 4) return true;
+    if (opponentScore == 4) return TxUtil::GetRandom(0, 1) == 1;
     return false;
 }
 
@@ -34,21 +32,17 @@ bool IsMission(const Card* c) { return c->m_bMission; }
 bool IsJunk(const Card* c) { return c->m_bPee; }
 
 // Tried in order, each on A and then on B.
-constexpr CardTest kPreferences[] = {IsBright, IsDoubleJunk, IsGodori,  IsHongDan,
-                                     IsChungDan, IsChoDan,   IsMission, IsJunk};
+constexpr CardTest kPreferences[] = {IsBright,   IsDoubleJunk, IsGodori,  IsHongDan,
+                                     IsChungDan, IsChoDan,     IsMission, IsJunk};
 
 } // namespace
 
 int ChooseFloorCard(const Card* a, const Card* b) {
-    if (!a || !b)
-        return a ? 0 : 1;
-    if (a->m_bPee && b->m_bPee)
-        return a->m_iPeeCount > b->m_iPeeCount ? 0 : 1;
+    if (!a || !b) return a ? 0 : 1;
+    if (a->m_bPee && b->m_bPee) return a->m_iPeeCount > b->m_iPeeCount ? 0 : 1;
     for (CardTest test : kPreferences) {
-        if (test(a))
-            return 0;
-        if (test(b))
-            return 1;
+        if (test(a)) return 0;
+        if (test(b)) return 1;
     }
     return 0;
 }
@@ -69,8 +63,7 @@ namespace {
 template <class Test> int FirstInHand(UserClosedSlot* hand, Test test) {
     const int count = hand->GetCardCount();
     for (int i = 0; i < count; ++i)
-        if (test(hand->GetCardReference(i)))
-            return i;
+        if (test(hand->GetCardReference(i))) return i;
     return -1;
 }
 
@@ -85,26 +78,20 @@ int ChooseCardLevel2(UserClosedSlot* hand, BadakOpenedSlot* floor, UserOpenedSlo
     int i = -1;
     if (opponentPile->GetPeeCount() > 0) {
         // Plays that make the opponent give junk come first.
-        if ((i = FirstInHand(hand, [](Card* c) { return c->m_bBonus; })) >= 0)
-            return i;
-        if ((i = FirstInHand(hand, [](Card* c) { return c->m_bShakeBomb && c->m_bEnable; })) >= 0)
-            return i;
+        if ((i = FirstInHand(hand, [](Card* c) { return c->m_bBonus; })) >= 0) return i;
+        if ((i = FirstInHand(hand, [](Card* c) { return c->m_bShakeBomb && c->m_bEnable; })) >= 0) return i;
         if ((i = FirstInHand(hand, [floor](Card* c) {
                  return c->m_bEnable && !c->m_bBonus && !c->m_bBombCard && floor->GetCardIDCount(c->m_iCardID) == 3;
              })) >= 0)
             return i;
     }
-    if ((i = FirstInHand(hand, [](Card* c) { return c->m_bEnable; })) >= 0)
-        return i;
+    if ((i = FirstInHand(hand, [](Card* c) { return c->m_bEnable; })) >= 0) return i;
     // Nothing matches: throw away what the opponent can least use.
-    if ((i = FirstInHand(hand, [](Card* c) { return c->m_bEndMark; })) >= 0)
-        return i;
-    if ((i = FirstInHand(hand, [](Card* c) { return c->m_bShakeBomb; })) >= 0)
-        return i;
+    if ((i = FirstInHand(hand, [](Card* c) { return c->m_bEndMark; })) >= 0) return i;
+    if ((i = FirstInHand(hand, [](Card* c) { return c->m_bShakeBomb; })) >= 0) return i;
     if ((i = FirstInHand(hand, [](Card* c) { return (c->m_bTen && !c->m_bGodori) || c->m_iCardNum == 47; })) >= 0)
         return i;
-    if ((i = FirstInHand(hand, [](Card* c) { return c->m_bPee && c->m_iPeeCount == 1; })) >= 0)
-        return i;
+    if ((i = FirstInHand(hand, [](Card* c) { return c->m_bPee && c->m_iPeeCount == 1; })) >= 0) return i;
     return 0;
 }
 
