@@ -9,6 +9,7 @@
 #include "popups/CPopup_Select_DPi.h"
 #include "popups/CPopup_Select_Go.h"
 #include "popups/CPopup_Select_President.h"
+#include "round/GameManager.h"
 
 using namespace popuptest;
 
@@ -274,6 +275,35 @@ TEST_F(DecisionPopupTest, CardChoiceShowsBothCardsAsItsButtons) {
     EXPECT_EQ(popup->m_pRightButton->getPosition(), eng::Vec2(578, 256));
     EXPECT_FLOAT_EQ(popup->m_pLeftButton->getScale(), 1.2f);
     EXPECT_NE(LabelWithText(popup, "뭘 먹을까요?"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The forms the round engine calls read the user's figures from the user's turn engine.
+TEST_F(DecisionPopupTest, RoundEngineFormsReadTheUsersTurnEngine) {
+    G* g = G::GetInstance();
+    g->m_i점당판돈 = 10;
+    g->m_l컴머니 = 1000000;
+    GameManager* user = GameManager::create(1);
+    eng::RefPtr<GameManager> keep(user);
+    user->release(); // the handle holds the creator's reference now
+    user->m_iScore = 9;
+    user->m_lScale = 4;
+    user->m_iGoCount = 2;
+    GameManager* before = g->m_pUserManager;
+    g->m_pUserManager = user;
+
+    auto* go = CPopup_Select_Go::create([](int) {});
+    auto* president = CPopup_Select_President::create([](int) {});
+    g->m_pUserManager = before;
+
+    ASSERT_NE(go, nullptr);
+    ASSERT_NE(president, nullptr);
+    EXPECT_NE(LabelWithText(go, "360냥 획득"), nullptr) << ::testing::PrintToString(Texts(go));
+    EXPECT_TRUE(EndsWith(PictureOf(go->m_pRightButton), "popup/pop_btn3.png"));
+    EXPECT_NE(LabelWithText(president, "+280냥"), nullptr) << ::testing::PrintToString(Texts(president));
 }
 
 } // namespace
