@@ -331,6 +331,8 @@ class RepeatForever : public Action {
 
 // --- easing ------------------------------------------------------------------------------------
 
+// Drives its inner action through update(eased t), so it suits the simple interval actions
+// (move, scale, rotate, fade, tint, orbit); a sequence or spawn inside it would not advance.
 class ActionEase : public ActionInterval {
   public:
     void startWithTarget(Node* t) override;

@@ -131,7 +131,7 @@ Node* Node::getChildByName(const std::string& name) const {
 }
 
 void Node::setLocalZOrder(int z) {
-    if (z == m_localZOrder && !m_parent) return;
+    if (z == m_localZOrder) return; // an unchanged z keeps the place among equals
     m_localZOrder = z;
     if (!m_parent) return;
     std::vector<Node*>& siblings = m_parent->m_children;

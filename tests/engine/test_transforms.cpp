@@ -156,6 +156,9 @@ TEST_F(EngineTest, ChildrenDrawByZOrderStableForEqualZ) {
         return order;
     };
     EXPECT_EQ(draws(), "b e parent d a c ");
+    parent->getChildByName("a")->setLocalZOrder(1); // unchanged: stays in place
+    EXPECT_EQ(draws(), "b e parent d a c ");
+    parent->getChildByName("a")->setLocalZOrder(2);
     parent->getChildByName("a")->setLocalZOrder(1); // reordered: last among its equals
     EXPECT_EQ(draws(), "b e parent d c a ");
     parent->getChildByName("d")->setVisible(false);
