@@ -437,12 +437,26 @@ ActionEase::~ActionEase() { m_inner->release(); }
 void ActionEase::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
     m_inner->startWithTarget(t);
+    m_byTime = dynamic_cast<Sequence*>(m_inner) || dynamic_cast<Spawn*>(m_inner) || dynamic_cast<Repeat*>(m_inner);
+    m_driven = 0;
 }
 void ActionEase::stop() {
     stopPart(m_inner);
     ActionInterval::stop();
 }
-void ActionEase::update(float t) { m_inner->update(t >= 1 ? 1.f : ease(t)); }
+void ActionEase::update(float t) {
+    const float e = t >= 1 ? 1.f : ease(t);
+    if (!m_byTime) {
+        m_inner->update(e);
+        return;
+    }
+    // At the end, enough to finish whatever the sums of steps left over.
+    const double to = t >= 1 ? m_duration + 1e-3 : std::clamp((double)e, 0.0, 1.0) * m_duration;
+    if (to <= m_driven || m_inner->isDone()) return;
+    const float delta = (float)(to - m_driven);
+    m_driven = to;
+    m_inner->step(delta);
+}
 
 EaseOut* EaseOut::create(ActionInterval* action, float rate) {
     return action ? autoreleased(new EaseOut(action, rate)) : nullptr;

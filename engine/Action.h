@@ -331,8 +331,9 @@ class RepeatForever : public Action {
 
 // --- easing ------------------------------------------------------------------------------------
 
-// Drives its inner action through update(eased t), so it suits the simple interval actions
-// (move, scale, rotate, fade, tint, orbit); a sequence or spawn inside it would not advance.
+// Drives a simple inner action through update(eased t). A composite inner action (sequence,
+// spawn, repeat) is stepped forward to the eased time instead; it cannot run backwards, so
+// the overshoot of back and elastic easing flattens there.
 class ActionEase : public ActionInterval {
   public:
     void startWithTarget(Node* t) override;
@@ -344,6 +345,8 @@ class ActionEase : public ActionInterval {
   protected:
     explicit ActionEase(ActionInterval* inner);
     ActionInterval* m_inner;
+    bool m_byTime = false; // the inner action is a composite
+    double m_driven = 0;   // inner time stepped so far
 };
 
 class EaseOut : public ActionEase { // t^(1/rate)

@@ -1,5 +1,7 @@
 #include "engine/Audio.h"
 
+#include <algorithm>
+
 #include "engine/FileUtils.h"
 
 namespace eng {
@@ -22,11 +24,11 @@ int AudioEngine::play2d(const std::string& path, bool loop, float volume) {
     AudioState& s = state();
     if (s.observer) s.observer(path, loop);
     if (!s.device || path.empty()) return -1;
-    return s.device->play(FileUtils::getInstance().fullPathForFilename(path), loop, volume);
+    return s.device->play(FileUtils::getInstance().fullPathForFilename(path), loop, std::clamp(volume, 0.f, 1.f));
 }
 
 void AudioEngine::setVolume(int id, float volume) {
-    if (state().device && id >= 0) state().device->setVolume(id, volume);
+    if (state().device && id >= 0) state().device->setVolume(id, std::clamp(volume, 0.f, 1.f));
 }
 
 void AudioEngine::stopAll() {

@@ -162,6 +162,19 @@ TEST_F(Actions, EasingKeepsItsEndPointsAndItsCharacter) {
     EXPECT_EQ(other->getScale(), 1.25f);
 }
 
+TEST_F(Actions, EasingACompositeStepsItToTheEasedTime) {
+    bool fired = false;
+    node->runAction(eng::EaseIn::create(
+        eng::Sequence::create({eng::MoveBy::create(0.5f, {100, 0}), eng::CallFunc::create([&] { fired = true; })}), 2));
+    frames(15); // half the time, a quarter of the way
+    EXPECT_NEAR(node->getPositionX(), 25, 0.5f);
+    EXPECT_FALSE(fired);
+    EXPECT_EQ(framesUntil(fired), 15);
+    EXPECT_EQ(node->getPositionX(), 100);
+    frames(1);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0);
+}
+
 TEST_F(Actions, RepeatsRestartTheirInnerActionCarryingTime) {
     int count = 0;
     node->runAction(eng::Repeat::create(

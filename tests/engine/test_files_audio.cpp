@@ -121,6 +121,7 @@ TEST(Audio, EveryPlayIsObservedAndReachesTheDeviceByFullPath) {
     eng::AudioEngine::setDevice(std::make_unique<FakeDevice>(&device));
     EXPECT_EQ(eng::AudioEngine::play2d("sounds/bgm.mp3", true, 0.5f), 7);
     eng::AudioEngine::setVolume(7, 0.3f);
+    eng::AudioEngine::setVolume(7, 4.0f); // out of range: clamped
     eng::AudioEngine::pauseAll();
     eng::AudioEngine::resumeAll();
     eng::AudioEngine::stopAll();
@@ -128,8 +129,8 @@ TEST(Audio, EveryPlayIsObservedAndReachesTheDeviceByFullPath) {
     EXPECT_EQ(eng::AudioEngine::play2d("sounds/after.mp3"), -1);
 
     EXPECT_EQ(observed, (std::vector<std::string>{"sounds/eff_button.mp3", "sounds/bgm.mp3+", "sounds/after.mp3"}));
-    EXPECT_EQ(device, (std::vector<std::string>{"play /a/sounds/bgm.mp3 loop 5", "volume 7 3", "pause", "resume",
-                                                "stop", "stop"}));
+    EXPECT_EQ(device, (std::vector<std::string>{"play /a/sounds/bgm.mp3 loop 5", "volume 7 3", "volume 7 10", "pause",
+                                                "resume", "stop", "stop"}));
     eng::AudioEngine::setPlayObserver(nullptr);
     fu.setAssetRoot(savedRoot);
 }
