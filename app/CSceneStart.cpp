@@ -7,12 +7,7 @@
 #include "bridge/JNI_PrevSave.h"
 #include "economy/G.h"
 
-#if __has_include("popups/CPopup_Load.h")
 #include "popups/CPopup_Load.h"
-#define GOSTOP_HAVE_LOAD_POPUP 1
-#else
-#define GOSTOP_HAVE_LOAD_POPUP 0
-#endif
 
 namespace {
 
@@ -99,12 +94,10 @@ void CSceneStart::onCloudFound() {
         G::GetInstance()->m_bAutoCloudSave = (value == 1);
         leaveSoon();
     };
-#if GOSTOP_HAVE_LOAD_POPUP
-    if (auto* popup = CPopup_Load::create(0, answer)) {
+    if (auto* popup = CPopup_Load::create(CPopup_Load::kFirstStart, answer)) {
         Add_Child_Layer(popup);
         return;
     }
-#endif
     // No load screen to ask with: keep the data already settled, as if declined.
     answer(0);
 }

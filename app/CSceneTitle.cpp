@@ -4,46 +4,11 @@
 #include "app/Scenes.h"
 #include "economy/G.h"
 
-#if __has_include("popups/CPopup_Title.h")
 #include "popups/CPopup_Title.h"
-#define GOSTOP_HAVE_TITLE_POPUP 1
-#else
-#define GOSTOP_HAVE_TITLE_POPUP 0
-#endif
 
 namespace {
 
 constexpr int kDataMarkVersion = 200;
-
-#if !GOSTOP_HAVE_TITLE_POPUP
-// Stand-in for the title popup until it is built: the logo and a prompt; a tap moves on.
-class TitleTapToStart : public ZemLayer {
-  public:
-    static TitleTapToStart* create(std::function<void(int)> done) {
-        TitleTapToStart* layer = eng::makeAutoreleased<TitleTapToStart>();
-        if (layer) layer->m_done = std::move(done);
-        return layer;
-    }
-    bool init() override {
-        if (!ZemLayer::init()) return false;
-        setName("CPopup_Title");
-        initListeners();
-        m_pDraw->createSpriteWithTexture(this, "qmImage/logo/", "logo.png", eng::Vec2(480, 960), ALIGN_CENTER);
-        m_pDraw->DrawText(this, "터치하여 시작", 480, 362, "font/font.ttf", 60, eng::Color4B{255, 255, 255, 255},
-                          ALIGN_CENTER);
-        m_iState = 1;
-        return true;
-    }
-    void onTouchEnded(eng::Touch*, eng::Event*) override {
-        if (m_iState != 1) return;
-        m_iState = 6;
-        Remove_From_Parent(m_done, 0);
-    }
-
-  private:
-    std::function<void(int)> m_done;
-};
-#endif
 
 } // namespace
 
@@ -65,12 +30,7 @@ bool CSceneTitle::init() {
 }
 
 void CSceneTitle::open_title_pop() {
-    auto next = [this](int) { Move_Next(); };
-#if GOSTOP_HAVE_TITLE_POPUP
-    if (auto* popup = CPopup_Title::create(next)) Add_Child_Layer(popup);
-#else
-    if (auto* popup = TitleTapToStart::create(next)) Add_Child_Layer(popup);
-#endif
+    if (auto* popup = CPopup_Title::create([this](int) { Move_Next(); })) Add_Child_Layer(popup);
 }
 
 void CSceneTitle::Move_Next() {
