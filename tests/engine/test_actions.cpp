@@ -1,5 +1,6 @@
 // Actions on the virtual clock: end states, timing of composites, easing, repeats, blink,
 // turns, and nodes that remove themselves from their own callbacks.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -332,6 +333,21 @@ TEST_F(Actions, ANodeMayRemoveItselfAndDropItsLastReferenceInItsCallback) {
     EXPECT_NE(std::find(log.begin(), log.end(), "child:deleted"), log.end());
     EXPECT_EQ(director().getActionManager().totalActions(), 0);
     frames(2);
+
+    // From a timer, which does not keep its node.
+    log.clear();
+    auto* timed = LoggingNode::create(&log, "timed");
+    scene->addChild(timed);
+    bool aliveInCallback = false;
+    timed->scheduleOnce(
+        [&](float) {
+            timed->removeFromParent();
+            aliveInCallback = std::count(log.begin(), log.end(), "timed:deleted") == 0 && timed->getName() == "timed";
+        },
+        0.05f, "bye");
+    frames(3);
+    EXPECT_TRUE(aliveInCallback);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "timed:deleted"), 1);
 
     // RemoveSelf does the same inside a sequence.
     log.clear();

@@ -167,6 +167,7 @@ TEST_F(Touches, ALayerMayRemoveItselfFromItsTouchHandler) {
     };
     l->onTouchEnded = [&](eng::Touch*, eng::Event*) { log.push_back("layer:ended"); };
     events().addEventListenerWithSceneGraphPriority(l, layer);
+    frames(1); // the parent is now the layer's only owner
     tap();
     EXPECT_EQ(joined(), "layer:began still layer ");
     EXPECT_EQ(std::count(nodes.begin(), nodes.end(), "layer:deleted"), 0);
