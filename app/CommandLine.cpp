@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -24,6 +25,36 @@ bool parseInt(const std::string& text, int& out) {
     long v = std::strtol(text.c_str(), &end, 10);
     if (errno != 0 || end != text.c_str() + text.size() || v < 1 || v > 16384) return false;
     out = (int)v;
+    return true;
+}
+
+bool parseWhole(const std::string& text, long long low, long long high, long long& out) {
+    if (text.empty() || text[0] == '+' || std::isspace((unsigned char)text[0])) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || end != text.c_str() + text.size() || v < low || v > high) return false;
+    out = v;
+    return true;
+}
+
+// "n1,n2,..." of card numbers 1..52; which cards and how many is checked against the record's
+// joker setting once the record is loaded.
+bool parseDeck(const std::string& text, std::vector<int>& out, std::string& error) {
+    out.clear();
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t comma = text.find(',', start);
+        std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        long long n = 0;
+        if (!parseWhole(item, 1, 52, n)) {
+            error = "--deck: '" + item + "' is not a card number (1..52)";
+            return false;
+        }
+        out.push_back((int)n);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
     return true;
 }
 
@@ -100,6 +131,67 @@ const std::vector<OptionSpec>& optionTable() {
              }
              s.width = w;
              s.height = h;
+             return true;
+         }},
+        {"--rounds", "N", "play N rounds straight in the game scene, then end (with --headless or --offscreen)",
+         [](RunSettings& s, const std::string& v, std::string& e) {
+             if (!parseWhole(v, 1, 1000000000LL, s.rounds)) {
+                 e = "--rounds expects a whole number 1..1000000000, got '" + v + "'";
+                 return false;
+             }
+             return true;
+         }},
+        {"--seed", "S", "draw every random number of the game from one source seeded with S",
+         [](RunSettings& s, const std::string& v, std::string& e) {
+             errno = 0;
+             char* end = nullptr;
+             unsigned long long seed = std::strtoull(v.c_str(), &end, 10);
+             if (v.empty() || !std::isdigit((unsigned char)v[0]) || errno != 0 || end != v.c_str() + v.size()) {
+                 e = "--seed expects a whole number 0..18446744073709551615, got '" + v + "'";
+                 return false;
+             }
+             s.seed = seed;
+             s.seedGiven = true;
+             return true;
+         }},
+        {"--deck", "n1,n2,...", "heap order of the first round's shuffle (h0 first)",
+         [](RunSettings& s, const std::string& v, std::string& e) { return parseDeck(v, s.deck, e); }},
+        {"--com-level", "L", "the computer plays at level L (0, 1 or 2) in every round",
+         [](RunSettings& s, const std::string& v, std::string& e) {
+             long long level = 0;
+             if (!parseWhole(v, 0, 2, level)) {
+                 e = "--com-level expects 0, 1 or 2, got '" + v + "'";
+                 return false;
+             }
+             s.comLevel = (int)level;
+             return true;
+         }},
+        {"--set", "NAME=VALUE", "set a save-record field before the first round (repeatable)",
+         [](RunSettings& s, const std::string& v, std::string& e) {
+             size_t eq = v.find('=');
+             if (eq == std::string::npos || eq == 0) {
+                 e = "--set expects NAME=VALUE, got '" + v + "'";
+                 return false;
+             }
+             s.fields.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+             return true;
+         }},
+        {"--script", "FILE", "the user's actions, one a line (play N, answer V, auto, back, touch X Y, wait S)",
+         [](RunSettings& s, const std::string& v, std::string& e) {
+             if (v.empty()) {
+                 e = "--script expects a file";
+                 return false;
+             }
+             s.scriptPath = v;
+             return true;
+         }},
+        {"--events", "FILE", "write every game event as a JSON line to FILE",
+         [](RunSettings& s, const std::string& v, std::string& e) {
+             if (v.empty()) {
+                 e = "--events expects a file";
+                 return false;
+             }
+             s.eventsPath = v;
              return true;
          }},
         {"--help", nullptr, "show this text",

@@ -1,5 +1,6 @@
 // The command line of the gostop program: a table of options parsed into RunSettings.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,16 @@ struct RunSettings {
     std::string assetDir;                              // empty: the default asset folder
     int width = 540, height = 900;
     bool help = false;
+
+    // The driver: rounds played straight in the game scene, and what shapes them.
+    long long rounds = 0; // 0: run the app from its first scene
+    bool seedGiven = false;
+    unsigned long long seed = 0;
+    std::vector<int> deck;                                   // heap order of the first round
+    int comLevel = -1;                                       // -1: the level each round sets
+    std::vector<std::pair<std::string, std::string>> fields; // --set NAME=VALUE, in order
+    std::string scriptPath;
+    std::string eventsPath;
 };
 
 class CommandLine {

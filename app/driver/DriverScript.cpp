@@ -1,0 +1,339 @@
+#include "app/driver/DriverScript.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/CSceneGame.h"
+#include "cards/CardSlotManager.h"
+#include "economy/G.h"
+#include "engine/Engine.h"
+#include "popups/CPopup_BigGame.h"
+#include "popups/CPopup_Select_Card.h"
+#include "popups/CPopup_Select_DPi.h"
+#include "popups/CPopup_Select_Go.h"
+#include "popups/CPopup_Select_President.h"
+#include "popups/DecisionPopup.h"
+#include "popups/NoticePopup.h"
+#include "round/ComRules.h"
+#include "round/GameManager.h"
+
+namespace {
+
+bool readInt(const std::string& word, int& out) {
+    if (word.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(word.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < INT32_MIN || v > INT32_MAX) return false;
+    out = (int)v;
+    return true;
+}
+
+bool readNumber(const std::string& word, double& out) {
+    if (word.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(word.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+bool parseLine(const std::vector<std::string>& w, ScriptCommand& c, std::string& why) {
+    const std::string& verb = w[0];
+    auto argc = [&](size_t n) {
+        if (w.size() == n + 1) return true;
+        why = "'" + verb + "' takes " + std::to_string(n) + (n == 1 ? " value" : " values");
+        return false;
+    };
+    if (verb == "play") {
+        c.kind = ScriptCommand::Play;
+        if (!argc(1)) return false;
+        if (!readInt(w[1], c.value) || c.value < 1 || c.value > 52) {
+            why = "'play' expects a card number 1..52, got '" + w[1] + "'";
+            return false;
+        }
+    } else if (verb == "answer") {
+        c.kind = ScriptCommand::Answer;
+        if (!argc(1)) return false;
+        if (!readInt(w[1], c.value)) {
+            why = "'answer' expects a whole number, got '" + w[1] + "'";
+            return false;
+        }
+    } else if (verb == "auto" || verb == "back") {
+        c.kind = verb == "auto" ? ScriptCommand::Auto : ScriptCommand::Back;
+        if (!argc(0)) return false;
+    } else if (verb == "touch") {
+        c.kind = ScriptCommand::Touch;
+        if (!argc(2)) return false;
+        double x = 0, y = 0;
+        if (!readNumber(w[1], x) || !readNumber(w[2], y) || x < 0 || y < 0 || x > 960 || y > 1600) {
+            why = "'touch' expects X Y inside 960 x 1600";
+            return false;
+        }
+        c.x = (float)x;
+        c.y = (float)y;
+    } else if (verb == "wait") {
+        c.kind = ScriptCommand::Wait;
+        if (!argc(1)) return false;
+        if (!readNumber(w[1], c.seconds) || c.seconds < 0) {
+            why = "'wait' expects seconds >= 0, got '" + w[1] + "'";
+            return false;
+        }
+    } else {
+        why = "unknown action '" + verb + "'";
+        return false;
+    }
+    return true;
+}
+
+eng::Director& director() { return eng::Director::getInstance(); }
+
+// Every interactive popup that takes touches now, topmost (last drawn) last.
+void collectOpenPopups(eng::Node* node, std::vector<ZemLayer*>& out) {
+    if (!node) return;
+    for (eng::Node* child : node->getChildren()) {
+        auto* layer = dynamic_cast<ZemLayer*>(child);
+        if (layer && layer->m_iState == 1 && layer->isRunning() && child->isVisible() &&
+            (dynamic_cast<DecisionPopup*>(child) || dynamic_cast<NoticePopup*>(child) ||
+             dynamic_cast<CPopup_BigGame*>(child)))
+            out.push_back(layer);
+        collectOpenPopups(child, out);
+    }
+}
+
+ZemLayer* openPopup() {
+    std::vector<ZemLayer*> found;
+    collectOpenPopups(director().getRunningScene(), found);
+    return found.empty() ? nullptr : found.back();
+}
+
+bool buttonCenter(ZemLayer* popup, int value, eng::Vec2* at) {
+    if (auto* d = dynamic_cast<DecisionPopup*>(popup)) return d->ButtonCenterForValue(value, at);
+    if (auto* n = dynamic_cast<NoticePopup*>(popup)) return n->ButtonCenterForValue(value, at);
+    if (auto* b = dynamic_cast<CPopup_BigGame*>(popup)) return b->ButtonCenterForValue(value, at);
+    return false;
+}
+
+const Card* cardByNumber(int number) {
+    G* g = G::GetInstance();
+    if (!g->m_pCardSlotManager) return nullptr;
+    for (const CardWhere& w : g->m_pCardSlotManager->CountCards())
+        if (w.cardNum == number) return w.card;
+    return nullptr;
+}
+
+int defaultAnswer(ZemLayer* popup) {
+    G* g = G::GetInstance();
+    if (dynamic_cast<CPopup_Select_Go*>(popup))
+        return ComRules::GoStopAnswer(g->m_pComManager ? g->m_pComManager->m_iScore : 0);
+    if (dynamic_cast<CPopup_Select_President*>(popup)) return ComRules::PresidentAnswer();
+    if (dynamic_cast<CPopup_Select_DPi*>(popup)) return ComRules::DoubleJunkAnswer();
+    if (auto* pick = dynamic_cast<CPopup_Select_Card*>(popup))
+        return ComRules::FloorCardAnswer(cardByNumber(pick->m_iCardA), cardByNumber(pick->m_iCardB));
+    if (dynamic_cast<CPopup_BigGame*>(popup)) return CPopup_BigGame::kAccepted;
+    return 0; // notices: the close button
+}
+
+UserClosedSlot* userHand() {
+    G* g = G::GetInstance();
+    return g->m_pCardSlotManager ? g->m_pCardSlotManager->GetHand(1) : nullptr;
+}
+
+bool userTurnWaits() {
+    G* g = G::GetInstance();
+    return g->m_bHomeReady && g->m_iTurn == 1 && !director().getEventDispatcher().isTouchActive() &&
+           CSceneGame::Running() && !openPopup();
+}
+
+// A whole-number point on card `index` of the hand that the hand itself reports as that card
+// (hand cards overlap, so the middle of a card may belong to its neighbour).
+bool pointOnHandCard(UserClosedSlot* hand, int index, eng::Vec2* out) {
+    Card* card = hand->GetCardReference(index);
+    eng::Node* parent = card ? ((eng::Node*)card)->getParent() : nullptr;
+    if (!parent) return false;
+    eng::Rect box = ((eng::Node*)card)->getBoundingBox();
+    for (float fy : {0.5f, 0.75f, 0.25f})
+        for (float fx : {0.5f, 0.8f, 0.2f, 0.95f, 0.05f}) {
+            eng::Vec2 local(box.origin.x + box.size.width * fx, box.origin.y + box.size.height * fy);
+            eng::Vec2 world = parent->convertToWorldSpace(local);
+            world = eng::Vec2(std::trunc(world.x), std::trunc(world.y));
+            if (hand->TouchCheck(world.x, world.y) == index) {
+                *out = world;
+                return true;
+            }
+        }
+    return false;
+}
+
+// The auto button once it has popped in (a tap on a button still at scale 0 misses it).
+bool autoButtonReady(eng::Vec2* at) {
+    CSceneGame* scene = CSceneGame::Running();
+    eng::Node* button = scene ? (eng::Node*)scene->m_pBtnAuto : nullptr;
+    if (!button || !button->isVisible() || button->getNumberOfRunningActions() > 0 || button->getScale() < 0.99f)
+        return false;
+    *at = button->getParent()->convertToWorldSpace(button->getPosition());
+    return true;
+}
+
+} // namespace
+
+bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string& error) {
+    out.clear();
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;)
+            w.push_back(s);
+        if (w.empty() || w[0][0] == '#') continue;
+        ScriptCommand c;
+        c.line = number;
+        std::string why;
+        if (!parseLine(w, c, why)) {
+            error = "script line " + std::to_string(number) + ": " + why;
+            return false;
+        }
+        out.push_back(c);
+    }
+    return true;
+}
+
+bool LoadScript(const std::string& path, std::vector<ScriptCommand>& out, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot read the script '" + path + "'";
+        return false;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    if (!ParseScript(text.str(), out, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+void TapAt(eng::Vec2 point) {
+    eng::EventDispatcher& d = director().getEventDispatcher();
+    d.dispatchTouchBegan(point);
+    d.dispatchTouchEnded(point);
+}
+
+void PressBackKey() {
+    eng::EventDispatcher& d = director().getEventDispatcher();
+    d.dispatchKey(eng::KeyCode::Back, true);
+    d.dispatchKey(eng::KeyCode::Back, false);
+}
+
+ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, bool autoWhenDone)
+    : m_commands(std::move(commands)), m_autoWhenDone(autoWhenDone) {}
+
+int ScriptRunner::DefaultAnswerForOpenPopup() {
+    ZemLayer* popup = openPopup();
+    return popup ? defaultAnswer(popup) : -1;
+}
+
+void ScriptRunner::Fail(const ScriptCommand& c, const std::string& why) {
+    ++m_failures;
+    std::fprintf(stderr, "gostop: script line %d: %s\n", c.line, why.c_str());
+}
+
+void ScriptRunner::Step() {
+    if (m_waitUntil >= 0) {
+        if (director().getTotalTime() < m_waitUntil) return;
+        m_waitUntil = -1;
+    }
+    if (director().getEventDispatcher().isTouchActive()) return;
+    if (StepPopup()) return;
+    if (!Done()) {
+        if (StepCommand(m_commands[m_next])) ++m_next;
+        return;
+    }
+    if (m_autoWhenDone) StepAuto();
+}
+
+// A popup waiting for a touch: answered by the script's next `answer`, else (when the script
+// cannot answer it) by the computer's rules.
+bool ScriptRunner::StepPopup() {
+    ZemLayer* popup = openPopup();
+    if (!popup) {
+        m_lastPopup = nullptr;
+        return false;
+    }
+    // The same popup still open a moment after a tap: the tap missed; try again.
+    if (popup == m_lastPopup && ++m_popupFrames < 30) return true;
+    const ScriptCommand* next = Done() ? nullptr : &m_commands[m_next];
+    if (next &&
+        (next->kind == ScriptCommand::Touch || next->kind == ScriptCommand::Back || next->kind == ScriptCommand::Wait))
+        return false; // the script acts on the popup itself
+    if (!next && !m_autoWhenDone) return true;
+    int value = defaultAnswer(popup);
+    if (next && next->kind == ScriptCommand::Answer) {
+        value = next->value;
+        ++m_next;
+        eng::Vec2 at;
+        if (!buttonCenter(popup, value, &at)) {
+            Fail(*next, "no button of the open popup answers " + std::to_string(value));
+            value = defaultAnswer(popup);
+        }
+    }
+    eng::Vec2 at;
+    if (buttonCenter(popup, value, &at)) TapAt(at);
+    m_lastPopup = popup;
+    m_popupFrames = 0;
+    return true;
+}
+
+bool ScriptRunner::StepCommand(const ScriptCommand& c) {
+    switch (c.kind) {
+    case ScriptCommand::Wait:
+        m_waitUntil = director().getTotalTime() + c.seconds;
+        return true;
+    case ScriptCommand::Touch:
+        TapAt(eng::Vec2(c.x, c.y));
+        return true;
+    case ScriptCommand::Back:
+        PressBackKey();
+        return true;
+    case ScriptCommand::Answer:
+        return false; // waits for a popup (StepPopup takes it)
+    case ScriptCommand::Auto: {
+        eng::Vec2 at;
+        if (!userTurnWaits() || !autoButtonReady(&at)) return false;
+        TapAt(at);
+        return true;
+    }
+    case ScriptCommand::Play: {
+        if (!userTurnWaits()) return false;
+        UserClosedSlot* hand = userHand();
+        if (!hand) return false;
+        for (int i = 0; i < hand->GetCardCount(); ++i)
+            if (hand->GetCardReference(i)->m_iCardNum == c.value) {
+                eng::Vec2 at;
+                if (pointOnHandCard(hand, i, &at))
+                    TapAt(at);
+                else
+                    Fail(c, "card " + std::to_string(c.value) + " cannot be touched");
+                return true;
+            }
+        Fail(c, "card " + std::to_string(c.value) + " is not in the hand");
+        return true;
+    }
+    }
+    return true;
+}
+
+void ScriptRunner::StepAuto() {
+    if (G::GetInstance()->m_bAutoPlay) return;
+    eng::Vec2 at;
+    if (userTurnWaits() && autoButtonReady(&at)) TapAt(at);
+}

@@ -1,0 +1,56 @@
+// The user's actions of a driven run, one a line, carried out as touches and key presses at
+// their places on the screen so the real input path runs.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/Types.h"
+
+struct ScriptCommand {
+    enum Kind { Play, Answer, Auto, Back, Touch, Wait } kind = Auto;
+    int value = 0;      // play: card number; answer: popup value
+    float x = 0, y = 0; // touch: design coordinates
+    double seconds = 0; // wait
+    int line = 0;       // line in the file, for messages
+};
+
+// Parses the script text; false with `error` naming the line for anything unreadable.
+// Blank lines and lines starting with '#' are skipped.
+bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string& error);
+bool LoadScript(const std::string& path, std::vector<ScriptCommand>& out, std::string& error);
+
+class ScriptRunner {
+  public:
+    // autoWhenDone: once the script runs out the user plays by auto-play and the popups that
+    // still wait are answered by the computer's rules (driven rounds); otherwise the driver
+    // just stops acting and the person at the screen takes over.
+    ScriptRunner(std::vector<ScriptCommand> commands, bool autoWhenDone);
+
+    // Called once per frame, before the frame's input is dispatched.
+    void Step();
+
+    bool Done() const { return m_next >= m_commands.size(); }
+    // Commands that could not be carried out (a card not in the hand, no button for a value).
+    int Failures() const { return m_failures; }
+
+    // The answer the computer's rules give to the popup now waiting (or -1 if none waits).
+    static int DefaultAnswerForOpenPopup();
+
+  private:
+    bool StepPopup();
+    bool StepCommand(const ScriptCommand& c);
+    void StepAuto();
+    void Fail(const ScriptCommand& c, const std::string& why);
+
+    std::vector<ScriptCommand> m_commands;
+    size_t m_next = 0;
+    bool m_autoWhenDone = false;
+    double m_waitUntil = -1;
+    int m_failures = 0;
+    const void* m_lastPopup = nullptr; // the popup tapped last, so it is not tapped twice
+    int m_popupFrames = 0;
+};
+
+// Taps (down and up) at a design point through the engine's event dispatcher.
+void TapAt(eng::Vec2 point);
+void PressBackKey();

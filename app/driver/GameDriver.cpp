@@ -1,0 +1,249 @@
+#include "app/driver/GameDriver.h"
+
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+#include <typeinfo>
+
+#include "app/AppDelegate.h"
+#include "app/CSceneGame.h"
+#include "bridge/JNI_Tool.h"
+#include "cards/CardSlotManager.h"
+#include "economy/G.h"
+#include "engine/Engine.h"
+#include "platform/JavaLayer.h"
+#include "platform/desktop/DesktopJavaLayer.h"
+#include "round/GameMain.h"
+#include "util/TxUtil.h"
+
+namespace {
+
+std::string withSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+bool setUpFolders(const RunSettings& settings) {
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    files.setAssetRoot(withSlash(settings.assetDir.empty() ? eng::FileUtils::defaultAssetRoot() : settings.assetDir));
+    if (!files.isFileExist(files.fullPathForFilename("font/font.ttf")))
+        std::fprintf(stderr, "gostop: no game assets in '%s' (point --assets at the asset folder)\n",
+                     files.getAssetRoot().c_str());
+    std::string save =
+        settings.saveDir.empty() ? eng::FileUtils::defaultWritablePath("gostop-morabi") : withSlash(settings.saveDir);
+    if (!eng::FileUtils::createDirectories(save)) {
+        std::fprintf(stderr, "gostop: cannot create the save folder '%s'\n", save.c_str());
+        return false;
+    }
+    files.setWritablePath(save);
+    return true;
+}
+
+bool driven(const RunSettings& s) { return s.rounds > 0; }
+
+// What stands in the scene when a round stalls, for the message.
+void dumpNodes(eng::Node* node, int depth, std::string& out) {
+    if (!node || depth > 3) return;
+    for (eng::Node* child : node->getChildren()) {
+        if (child->getChildrenCount() == 0 && depth > 1) continue;
+        out += std::string(depth * 2, ' ') + typeid(*child).name() + (child->isVisible() ? "" : " (hidden)") + "\n";
+        dumpNodes(child, depth + 1, out);
+    }
+}
+
+} // namespace
+
+std::string DriverSummary::Text() const {
+    std::ostringstream out;
+    char rate[64];
+    std::snprintf(rate, sizeof rate, "%.1f", RoundsPerSecond());
+    out << "rounds played: " << rounds << "\n"
+        << "user wins: " << userWins << "\n"
+        << "computer wins: " << comWins << "\n"
+        << "drawn rounds: " << drawn << "\n"
+        << "user balance: " << userMoney << "\n"
+        << "computer balance: " << comMoney << "\n"
+        << "user level: " << level << "\n"
+        << "rounds per second: " << rate << "\n";
+    return out.str();
+}
+
+GameDriver::GameDriver(RunSettings settings) : m_settings(std::move(settings)) {}
+
+GameDriver::~GameDriver() {
+    RoundObservers::Remove(this);
+    RoundObservers::Remove(&m_events);
+    CSceneGame::SetRoundGate({});
+}
+
+bool GameDriver::Prepare(std::string& error) {
+    G* g = G::GetInstance();
+    if (!g->Load()) {
+        // As the start scene does without an older save: the defaults (written when the run starts).
+        g->init_save_new();
+        g->fix_save_data();
+        m_bCreatedRecord = true;
+    }
+    for (const auto& [name, value] : m_settings.fields) {
+        std::string why;
+        if (!g->SetFieldByName(name, value, &why)) {
+            error = "--set " + name + ": " + (why.empty() ? "refused" : why);
+            return false;
+        }
+    }
+    if (!m_settings.deck.empty()) {
+        std::string why;
+        if (!CardSlotManager::ValidateDeck(m_settings.deck, g->m_i조커개수, &why)) {
+            error = "--deck: " + why;
+            return false;
+        }
+    }
+    if (!m_settings.scriptPath.empty() && !LoadScript(m_settings.scriptPath, m_script, error)) return false;
+    if (!m_settings.eventsPath.empty()) {
+        if (!m_events.Open(m_settings.eventsPath, error)) return false;
+        m_bEvents = true;
+    }
+    return true;
+}
+
+void GameDriver::Progress() { m_lastProgress = eng::Director::getInstance().getTotalTime(); }
+
+void GameDriver::OnRoundEnd(const RoundEndInfo& info) {
+    Progress();
+    ++m_summary.rounds;
+    if (info.result == 1)
+        ++m_summary.userWins;
+    else if (info.result == 0)
+        ++m_summary.comWins;
+    else
+        ++m_summary.drawn;
+}
+
+bool GameDriver::RoundGate() {
+    Progress();
+    if (!m_bDeckPlaced) {
+        m_bDeckPlaced = true;
+        CardSlotManager* slots = G::GetInstance()->m_pCardSlotManager;
+        if (slots && !m_settings.deck.empty()) slots->SetForcedDeck(m_settings.deck);
+    }
+    if (driven(m_settings) && m_summary.rounds >= m_settings.rounds) {
+        eng::Director::getInstance().end();
+        return false;
+    }
+    return true;
+}
+
+void GameDriver::PerFrame() {
+    if (m_pRunner) m_pRunner->Step();
+    if (!driven(m_settings)) return;
+    const double now = eng::Director::getInstance().getTotalTime();
+    if (now - m_lastProgress > kStallSeconds && !m_summary.stalled) {
+        m_summary.stalled = true;
+        std::fprintf(stderr, "gostop: round %lld stalled: nothing happened for %.0f s of game time\n",
+                     m_summary.rounds + 1, kStallSeconds);
+        std::string nodes;
+        dumpNodes(eng::Director::getInstance().getRunningScene(), 0, nodes);
+        G* g = G::GetInstance();
+        std::fprintf(stderr, "turn %d, home ready %d, auto %d; the scene holds:\n%s", g->m_iTurn, g->m_bHomeReady,
+                     g->m_bAutoPlay, nodes.c_str());
+        eng::Director::getInstance().end();
+    }
+}
+
+void GameDriver::Launch() {
+    G* g = G::GetInstance();
+    if (!driven(m_settings)) {
+        AppDelegate::applicationDidFinishLaunching();
+        // The launch reloads the record: the fields are set again (they were checked already).
+        for (const auto& [name, value] : m_settings.fields)
+            g->SetFieldByName(name, value, nullptr);
+        return;
+    }
+    AppDelegate::registerScenes();
+    eng::Director& director = eng::Director::getInstance();
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 60);
+    director.setDesignResolutionSize(960, 1600);
+    JNI_Tool::CallAppInfo();
+    if (m_bCreatedRecord) {
+        g->m_bAutoCloudSave = 0;
+        g->WriteRecord();
+    }
+    if (eng::Scene* scene = CSceneGame::createScene()) director.runWithScene(scene);
+}
+
+int GameDriver::Run(eng::Backend& backend) {
+    if (m_settings.seedGiven) TxUtil::SetRandomSeed(m_settings.seed);
+    if (m_settings.comLevel >= 0) GameMain::SetForcedComLevel(m_settings.comLevel);
+    RoundObservers::Add(this);
+    if (m_bEvents) RoundObservers::Add(&m_events);
+    CSceneGame::SetRoundGate([this] { return RoundGate(); });
+    if (driven(m_settings) || !m_script.empty())
+        m_pRunner = std::make_unique<ScriptRunner>(m_script, driven(m_settings));
+
+    Launch();
+    Progress();
+    const auto start = std::chrono::steady_clock::now();
+    int code = eng::runLoop(backend, CommandLine::ToRunOptions(m_settings), [this] { PerFrame(); });
+    m_summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    G* g = G::GetInstance();
+    m_summary.userMoney = g->m_l유저머니;
+    m_summary.comMoney = g->m_l컴머니;
+    m_summary.level = g->m_i유저레벨;
+    m_summary.scriptFailures = m_pRunner ? m_pRunner->Failures() : 0;
+    m_events.Close();
+    CSceneGame::SetRoundGate({});
+    if (driven(m_settings)) std::fputs(m_summary.Text().c_str(), stdout);
+    if (code == 0 && (m_summary.stalled || m_summary.scriptFailures > 0)) code = 1;
+    return code;
+}
+
+int GostopMain(int argc, const char* const* argv, const std::vector<RoundObserver*>& extraObservers) {
+    RunSettings settings;
+    std::string error;
+    switch (CommandLine::Parse(argc, argv, settings, error)) {
+    case CommandLine::Result::Help:
+        std::fputs(CommandLine::Usage().c_str(), stdout);
+        return 0;
+    case CommandLine::Result::Error:
+        std::fprintf(stderr, "gostop: %s\n%s", error.c_str(), CommandLine::Usage().c_str());
+        return 2;
+    case CommandLine::Result::Run:
+        break;
+    }
+    if (!setUpFolders(settings)) return 1;
+
+    JavaLayer::Set(std::make_unique<DesktopJavaLayer>(DesktopJavaLayer::Options::fromEnvironment()));
+    GameDriver driver(settings);
+    if (!driver.Prepare(error)) {
+        std::fprintf(stderr, "gostop: %s\n", error.c_str());
+        JavaLayer::Set(nullptr);
+        return 2;
+    }
+
+    eng::RunOptions run = CommandLine::ToRunOptions(settings);
+    std::unique_ptr<eng::Backend> backend = eng::createBackend(run, error);
+    if (!backend) {
+        if (run.kind == eng::BackendKind::Window)
+            std::fprintf(stderr, "gostop: cannot open a window (%s); try --offscreen or --headless\n", error.c_str());
+        else
+            std::fprintf(stderr, "gostop: cannot start: %s\n", error.c_str());
+        JavaLayer::Set(nullptr);
+        return 1;
+    }
+    eng::Backend::setCurrent(backend.get());
+    eng::AudioEngine::setDevice(backend->createAudio());
+
+    for (RoundObserver* o : extraObservers)
+        RoundObservers::Add(o);
+    int code = driver.Run(*backend);
+    for (RoundObserver* o : extraObservers)
+        RoundObservers::Remove(o);
+
+    eng::Director::getInstance().reset();
+    eng::AudioEngine::end();
+    JavaLayer::Set(nullptr);
+    eng::Backend::setCurrent(nullptr);
+    return code;
+}

@@ -1,0 +1,70 @@
+// The program's body: options, folders, backend, then either the app from its first scene or
+// a driven run of rounds straight in the game scene, with script, events and summary.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/driver/DriverScript.h"
+#include "app/driver/EventLog.h"
+#include "round/RoundObserver.h"
+
+namespace eng {
+class Backend;
+}
+
+struct DriverSummary {
+    long long rounds = 0, userWins = 0, comWins = 0, drawn = 0;
+    int64_t userMoney = 0, comMoney = 0;
+    int level = 0;
+    double wallSeconds = 0;
+    bool stalled = false;
+    int scriptFailures = 0;
+    double RoundsPerSecond() const { return wallSeconds > 0 ? rounds / wallSeconds : 0; }
+    std::string Text() const;
+};
+
+class GameDriver : public RoundObserver {
+  public:
+    // Game-clock seconds without any event after which a driven round counts as stalled.
+    static constexpr double kStallSeconds = 600;
+
+    explicit GameDriver(RunSettings settings);
+    ~GameDriver() override;
+
+    // Everything that can be refused, before anything starts: the record (loaded, or made
+    // from the defaults in memory), the --set fields, the deck, the script, the events file.
+    bool Prepare(std::string& error);
+    // Runs the frame loop; returns the exit code.
+    int Run(eng::Backend& backend);
+
+    const DriverSummary& Summary() const { return m_summary; }
+
+    void OnRoundEnd(const RoundEndInfo& info) override;
+    void OnRoundStart(int, int, const std::vector<int>&) override { Progress(); }
+    void OnCardPlayed(int, int) override { Progress(); }
+    void OnCardTurned(int, int) override { Progress(); }
+    void OnTurnEnd(int) override { Progress(); }
+    void OnRoundDecided(int) override { Progress(); }
+
+  private:
+    bool RoundGate();
+    void PerFrame();
+    void Progress();
+    void Launch();
+
+    RunSettings m_settings;
+    bool m_bCreatedRecord = false;
+    bool m_bDeckPlaced = false;
+    std::vector<ScriptCommand> m_script;
+    std::unique_ptr<ScriptRunner> m_pRunner;
+    EventLog m_events;
+    bool m_bEvents = false;
+    DriverSummary m_summary;
+    double m_lastProgress = 0;
+};
+
+// main(): parse, set up, run. Extra observers (tests) listen to the driven rounds.
+int GostopMain(int argc, const char* const* argv, const std::vector<RoundObserver*>& extraObservers = {});
