@@ -392,6 +392,7 @@ void Director::resume() { m_paused = false; }
 
 void Director::mainLoop(float dt) {
     if (dt < 0) dt = 0;
+    m_inFrame = true;
     if (m_next) setNextScene();
     if (!m_paused) {
         m_scheduler.update(dt);
@@ -401,6 +402,7 @@ void Director::mainLoop(float dt) {
         m_scheduler.runFunctionsInMainThread();
     }
     ++m_frames;
+    m_inFrame = false;
     AutoreleasePool::drain();
 }
 
@@ -432,7 +434,8 @@ void Director::reset() {
     m_animating = true;
     m_totalTime = 0;
     m_frames = 0;
-    AutoreleasePool::drain();
+    // From inside a frame, a callback of what was dropped may still be running.
+    if (!m_inFrame) AutoreleasePool::drain();
 }
 
 } // namespace eng

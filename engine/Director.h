@@ -166,6 +166,7 @@ class Director {
     double m_totalTime = 0;
     unsigned m_frames = 0;
     bool m_displayStats = false, m_animating = true, m_paused = false, m_ending = false;
+    bool m_inFrame = false; // inside mainLoop: the pool drains at the frame's end
     Scheduler m_scheduler;
     ActionManager m_actions;
     EventDispatcher m_events;

@@ -136,3 +136,22 @@ TEST_F(Scenes, ClockPauseAndPool) {
     director().end();
     EXPECT_TRUE(director().isEnding());
 }
+
+TEST_F(Scenes, ResetFromInsideACallbackFreesAtTheFrameEnd) {
+    auto* n = LoggingNode::create(&nodeLog, "n");
+    scene->addChild(n);
+    frames(1);
+    bool aliveAfterReset = false;
+    n->scheduleOnce(
+        [&](float) {
+            director().reset();
+            aliveAfterReset =
+                std::count(nodeLog.begin(), nodeLog.end(), "n:deleted") == 0 && n->getName() == "n" && !n->isRunning();
+        },
+        0, "reset");
+    frames(1);
+    EXPECT_TRUE(aliveAfterReset);
+    EXPECT_EQ(std::count(nodeLog.begin(), nodeLog.end(), "n:deleted"), 1);
+    EXPECT_EQ(director().getRunningScene(), nullptr);
+    frames(1); // a frame without a scene is harmless
+}
