@@ -1,0 +1,52 @@
+// Whole rounds on random seeded decks: each ends, every card is in exactly one place at every
+// turn end, and money moves between the players only by the event money reported.
+#include "RoundFixture.h"
+
+namespace roundtest {
+namespace {
+
+class WholeRoundTest : public RoundTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WholeRoundTest, EndsWithEveryCardInOnePlaceAndMoneyOnlyFromEvents) {
+    const int seed = GetParam();
+    TxUtil::SetRandomSeed(seed);
+    g->m_i조커개수 = seed % 4;
+    g->m_i현재게임선 = seed % 2;
+    g->m_bAutoPlay = 1;
+    GameMain::SetForcedComLevel(seed % 3);
+    std::vector<std::string> problems;
+    rec.onTurnEnd = [&](int p) {
+        const std::string why = slots->CheckCards(g->m_i조커개수);
+        if (!why.empty()) problems.push_back("after a turn of " + std::to_string(p) + ": " + why);
+        if (g->fn_GetUserMoney() < 0 || g->fn_GetComMoney() < 0) problems.push_back("negative balance");
+    };
+    NewRound();
+    slots->CardShuffle();
+    flow.StartGameReadyEffect();
+    ASSERT_TRUE(RunRound()) << "round stalled in state " << (int)flow.GetState();
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    ASSERT_EQ(rec.decided.size(), 1u);
+    const int result = rec.decided[0];
+    EXPECT_TRUE(result == 0 || result == 1 || result == 9) << result;
+    EXPECT_EQ(g->m_iGameResult, result);
+    EXPECT_EQ(flow.GetState(), RoundState::Over);
+    EXPECT_EQ(testScene->gameOvers, 1);
+    if (result == 9) {
+        EXPECT_EQ(Hand(0)->GetCardCount(), 0);
+        EXPECT_EQ(Hand(1)->GetCardCount(), 0);
+    } else if (!g->m_bChongTongEnd && !g->m_bThreeBBukEnd) {
+        // A win by the score: the winner has reached his needed score, which is at least 7.
+        EXPECT_GE(M(result)->m_iScore, M(result)->m_iViDuvuScore);
+        EXPECT_GE(M(result)->m_iViDuvuScore, 7);
+    }
+    int64_t toUser = 0;
+    for (const auto& m : rec.money)
+        toUser += m[1] == 1 ? m[2] : -m[2];
+    EXPECT_EQ(g->fn_GetUserMoney() - userMoney0, toUser);
+    EXPECT_EQ(g->fn_GetComMoney() - comMoney0, -toUser);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, WholeRoundTest, ::testing::Range(1, 61));
+
+} // namespace
+} // namespace roundtest
