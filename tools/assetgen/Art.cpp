@@ -1,5 +1,6 @@
 #include "tools/assetgen/Art.h"
 
+#include "tools/assetgen/Cards.h"
 #include "tools/assetgen/Paint.h"
 
 #include <algorithm>
@@ -11,73 +12,6 @@
 namespace assetgen {
 
 namespace {
-
-// ---- card catalogue as the faces show it -------------------------------------------------
-
-struct CardLook {
-    const char* kind; // the big word on the face
-    const char* note; // set or special role, may be empty
-};
-
-const CardLook kCardLooks[52] = {
-    {"광", ""},
-    {"띠", "홍단"},
-    {"피", ""},
-    {"피", ""}, // 1 pine
-    {"열끗", "고도리"},
-    {"띠", "홍단"},
-    {"피", ""},
-    {"피", ""}, // 2 plum
-    {"광", ""},
-    {"띠", "홍단"},
-    {"피", ""},
-    {"피", ""}, // 3 cherry
-    {"열끗", "고도리"},
-    {"띠", "초단"},
-    {"피", ""},
-    {"피", ""}, // 4
-    {"열끗", ""},
-    {"띠", "초단"},
-    {"피", ""},
-    {"피", ""}, // 5
-    {"열끗", ""},
-    {"띠", "청단"},
-    {"피", ""},
-    {"피", ""}, // 6
-    {"열끗", ""},
-    {"띠", "초단"},
-    {"피", ""},
-    {"피", ""}, // 7
-    {"광", ""},
-    {"열끗", "고도리"},
-    {"피", ""},
-    {"피", ""}, // 8
-    {"열끗", "쌍피 겸용"},
-    {"띠", "청단"},
-    {"피", ""},
-    {"피", ""}, // 9
-    {"열끗", ""},
-    {"띠", "청단"},
-    {"피", ""},
-    {"피", ""}, // 10
-    {"광", ""},
-    {"쌍피", ""},
-    {"피", ""},
-    {"피", ""}, // 11
-    {"광", "비광"},
-    {"열끗", ""},
-    {"띠", ""},
-    {"쌍피", ""}, // 12
-    {"쌍피", "조커"},
-    {"쌍피", "조커"},
-    {"쓰리피", "조커"},
-    {"폭탄", ""}, // bonus cards, bomb blank
-};
-
-const char* const kMonthNames[12] = {"송학",   "매조", "벚꽃", "흑싸리", "난초", "모란",
-                                     "홍싸리", "공산", "국진", "단풍",   "오동", "비"};
-const uint32_t kMonthColours[12] = {0x2E7D32, 0xC2185B, 0xEC407A, 0x4A148C, 0x6A1B9A, 0xD81B60,
-                                    0xAD1457, 0x37474F, 0xF9A825, 0xE64A19, 0x5D4037, 0x283593};
 
 // ---- settings and statistics page labels --------------------------------------------------
 
@@ -216,104 +150,6 @@ void flower(cairo_t* cr, double cx, double cy, double r, uint32_t colour, double
     cairo_arc(cr, cx, cy, r * 0.18, 0, 2 * M_PI);
     setColour(cr, 0xFFE082, std::min(1.0, alpha * 2));
     cairo_fill(cr);
-}
-
-void paintCardFace(cairo_t* cr, const PictureJob& job) {
-    const double w = job.width, h = job.height;
-    const int number = job.index;
-    const CardLook& look = kCardLooks[number - 1];
-    const bool bonus = number >= 49 && number <= 51;
-    const bool blank = number == 52;
-    const uint32_t colour = bonus ? 0xFF8F00 : blank ? 0x424242 : kMonthColours[(number - 1) / 4];
-    const std::string kind = look.kind;
-    const std::string note = look.note;
-    cardBase(cr, w, h, colour);
-
-    std::string header = bonus ? "조커" : blank ? "폭탄" : std::to_string((number - 1) / 4 + 1) + "월";
-    drawTextLeft(cr, header, 22, 38, caption(32, colour));
-    if (!bonus && !blank) drawText(cr, kMonthNames[(number - 1) / 4], w - 48, 38, caption(20, darker(colour, 0.2)), 70);
-
-    const double cx = w / 2, cy = 146;
-    flower(cr, cx, cy, 82, colour, 0.18);
-    if (kind == "광") {
-        cairo_arc(cr, cx, cy, 46, 0, 2 * M_PI);
-        setColour(cr, 0xD32F2F);
-        cairo_fill_preserve(cr);
-        setColour(cr, 0xFFF8E1);
-        cairo_set_line_width(cr, 4);
-        cairo_stroke(cr);
-        drawText(cr, "광", cx, cy, caption(46, 0xFFFFFF));
-    } else if (kind == "열끗") {
-        cairo_save(cr);
-        cairo_translate(cr, cx, cy);
-        cairo_rotate(cr, M_PI / 4);
-        roundedRect(cr, -38, -38, 76, 76, 12);
-        cairo_restore(cr);
-        setColour(cr, colour);
-        cairo_fill(cr);
-        drawText(cr, "끗", cx, cy, caption(40, 0xFFFFFF));
-    } else if (kind == "띠") {
-        uint32_t ribbon = note == "청단" ? 0x1E88E5 : 0xE53935;
-        cairo_save(cr);
-        cairo_translate(cr, cx, cy);
-        cairo_rotate(cr, -0.18);
-        cairo_rectangle(cr, -24, -78, 48, 156);
-        cairo_restore(cr);
-        setColour(cr, ribbon);
-        cairo_fill(cr);
-        if (note == "홍단" || note == "청단") drawText(cr, "띠", cx, cy, caption(34, 0xFFFFFF));
-    } else if (kind == "폭탄") {
-        cairo_arc(cr, cx, cy + 8, 44, 0, 2 * M_PI);
-        setColour(cr, 0x212121);
-        cairo_fill(cr);
-        cairo_move_to(cr, cx + 28, cy - 26);
-        cairo_curve_to(cr, cx + 40, cy - 56, cx + 58, cy - 46, cx + 62, cy - 70);
-        setColour(cr, 0x795548);
-        cairo_set_line_width(cr, 5);
-        cairo_stroke(cr);
-        softDisc(cr, cx + 62, cy - 72, 14, 0xFFC107, 1.0);
-    } else { // junk: the flower itself, bolder
-        flower(cr, cx, cy, 70, colour, 0.85);
-    }
-
-    if (!note.empty()) drawText(cr, note, cx, 236, caption(24, darker(colour, 0.25)), w - 40);
-    drawText(cr, kind, cx, 272, caption(38, 0x3E2723), w - 40);
-    char num[8];
-    std::snprintf(num, sizeof num, "%02d", number);
-    drawTextLeft(cr, num, 20, h - 22, caption(16, 0x8D6E63));
-}
-
-void paintCardBack(cairo_t* cr, const PictureJob& job) {
-    const double w = job.width, h = job.height;
-    roundedRect(cr, 3, 3, w - 6, h - 6, 16);
-    fillGradientV(cr, 0, h, lighter(job.colour, 0.15), darker(job.colour, 0.25));
-    cairo_save(cr);
-    roundedRect(cr, 16, 16, w - 32, h - 32, 10);
-    cairo_clip(cr);
-    setColour(cr, 0xFFCDD2, 0.25);
-    cairo_set_line_width(cr, 2);
-    for (double d = -h; d < w + h; d += 22) {
-        cairo_move_to(cr, d, 0);
-        cairo_line_to(cr, d + h, h);
-        cairo_move_to(cr, d + h, 0);
-        cairo_line_to(cr, d, h);
-    }
-    cairo_stroke(cr);
-    cairo_restore(cr);
-    roundedRect(cr, 16, 16, w - 32, h - 32, 10);
-    setColour(cr, 0xFFD54F);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    cairo_arc(cr, w / 2, h / 2, 40, 0, 2 * M_PI);
-    setColour(cr, darker(job.colour, 0.3));
-    cairo_fill_preserve(cr);
-    setColour(cr, 0xFFD54F);
-    cairo_stroke(cr);
-    drawText(cr, "화투", w / 2, h / 2, caption(28, 0xFFD54F));
-    roundedRect(cr, 3, 3, w - 6, h - 6, 16);
-    setColour(cr, darker(job.colour, 0.5));
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
 }
 
 void paintLogoCard(cairo_t* cr, const PictureJob& job) {

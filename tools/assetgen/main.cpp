@@ -1,15 +1,18 @@
 // assetgen <output root> [<art folder>]: writes every picture under qmImage/, every sound
 // under sounds/ and the font font/font.ttf, so the game finds e.g. <root>/qmImage/card/01.png.
 // A file with the same relative path in the art folder (real art) is copied instead of drawn.
+// assetgen --sheet <output root> <picture> [<scale>]: a contact sheet of the generated cards.
 #include "tools/assetgen/Art.h"
 #include "tools/assetgen/AssetTable.h"
 #include "tools/assetgen/Jpeg.h"
+#include "tools/assetgen/Sheet.h"
 #include "tools/assetgen/Sound.h"
 
 #include <cairo.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -75,8 +78,17 @@ bool copyFont(const fs::path& root) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 4 && argc <= 5 && std::string(argv[1]) == "--sheet") {
+        const double scale = argc == 5 ? std::atof(argv[4]) : 0.5;
+        if (!(scale > 0.05 && scale <= 2)) {
+            std::fprintf(stderr, "assetgen: the sheet scale must lie in (0.05, 2]\n");
+            return 2;
+        }
+        return writeCardSheet(argv[2], argv[3], scale) ? 0 : 1;
+    }
     if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: assetgen <output folder> [<art folder>]\n");
+        std::fprintf(stderr, "usage: assetgen <output folder> [<art folder>]\n       assetgen --sheet <output folder> "
+                             "<picture> [<scale>]\n");
         return 2;
     }
     const auto started = std::chrono::steady_clock::now();
