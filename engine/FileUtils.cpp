@@ -1,5 +1,8 @@
 #include "engine/FileUtils.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -60,7 +63,12 @@ std::string FileUtils::defaultWritablePath(const std::string& appName) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && *xdg == '/') return withSlash(withSlash(xdg) + appName);
     const char* home = std::getenv("HOME");
-    std::string base = (home && *home) ? std::string(home) : std::string("/tmp");
+    std::string base = (home && *home) ? std::string(home) : std::string();
+    if (base.empty()) {
+        // No HOME (a service or a stripped environment): the account's home folder.
+        const passwd* pw = getpwuid(getuid());
+        base = (pw && pw->pw_dir && *pw->pw_dir) ? std::string(pw->pw_dir) : std::string("/tmp");
+    }
     return withSlash(withSlash(base) + ".local/share/" + appName);
 }
 

@@ -1,4 +1,5 @@
 // Where files are looked for and written, and the audio engine over a device or silence.
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -68,6 +69,13 @@ TEST(Files, WritablePathFollowsXdgElseHome) {
         EnvVar home("HOME", c.home);
         EXPECT_EQ(eng::FileUtils::defaultWritablePath("gostop-morabi"), c.expected);
     }
+    // Without HOME the account's home folder is used, never the current folder.
+    EnvVar xdg("XDG_DATA_HOME", nullptr);
+    EnvVar home("HOME", nullptr);
+    const passwd* pw = getpwuid(getuid());
+    ASSERT_NE(pw, nullptr);
+    EXPECT_EQ(eng::FileUtils::defaultWritablePath("gostop-morabi"),
+              std::string(pw->pw_dir) + "/.local/share/gostop-morabi/");
 }
 
 TEST(Files, AssetsBesideTheProgramElseTheInstalledFolder) {
