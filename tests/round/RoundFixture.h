@@ -37,8 +37,8 @@ constexpr float kFrame = 1.0f / 60;
 struct Recorder : RoundObserver {
     std::vector<std::string> log;
     std::vector<std::pair<int, RoundEventKind>> specials;
-    std::vector<std::vector<int>> stolen; // from, to, card
-    std::vector<std::vector<int>> money;  // payer, payee, amount
+    std::vector<std::vector<int>> stolen;    // from, to, card
+    std::vector<std::vector<int64_t>> money; // payer, payee, amount
     std::vector<std::pair<int, int>> played, turned;
     std::map<int, std::vector<int>> captured; // per player, in capture order
     std::vector<int> turnEnds;
@@ -66,7 +66,7 @@ struct Recorder : RoundObserver {
     }
     void OnGo(int p, int count, int score) override { goes.push_back({p, count, score}); }
     void OnStop(int p, int) override { stops.push_back(p); }
-    void OnEventMoney(int payer, int payee, int64_t amount) override { money.push_back({payer, payee, (int)amount}); }
+    void OnEventMoney(int payer, int payee, int64_t amount) override { money.push_back({payer, payee, amount}); }
     void OnRoundDecided(int result) override { decided.push_back(result); }
     void OnTurnEnd(int p) override {
         turnEnds.push_back(p);
@@ -83,7 +83,10 @@ struct Recorder : RoundObserver {
 class TestScene : public RoundScene {
   public:
     explicit TestScene(eng::Scene* scene) : m_scene(scene) {}
-    void RoundAddNode(eng::Node* node) override { m_scene->addChild(node, 10000); }
+    void RoundAddNode(eng::Node* node) override {
+        nodes.push_back(node->getName());
+        m_scene->addChild(node, 10000);
+    }
     void RoundAddLayer(eng::Node* layer) override {
         layers.push_back(layer->getName());
         m_scene->addChild(layer, 10000);
@@ -96,6 +99,7 @@ class TestScene : public RoundScene {
     void fn_GameOver() override { ++gameOvers; }
     void SetMissionBoxVisible(bool visible) override { missionBox = visible; }
 
+    std::vector<std::string> nodes;  // names of every animation or effect node added, in order
     std::vector<std::string> layers; // names of every layer added, in order
     int gameOvers = 0;
     int missionNotices = 0;
@@ -134,6 +138,15 @@ inline std::vector<int> StackDeck(const std::vector<int>& floor, const std::vect
     return heap;
 }
 
+// The table as it stood at the end of a turn.
+struct Snapshot {
+    int player = 0;
+    std::vector<int> pile[2], hand[2];
+    std::vector<std::vector<int>> floor; // per place, sorted
+    std::vector<int> owner;              // per place, the stuck owner
+    int steal = 0;                       // the player's junk debt left
+};
+
 class RoundTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -153,6 +166,17 @@ class RoundTest : public ::testing::Test {
         g->m_pGameBar = nullptr;
         TxUtil::SetRandomSeed(7);
         GameMain::SetForcedComLevel(1);
+        // A test may run several cases, each through TearDown and SetUp.
+        flow = GameMain();
+        rec = Recorder();
+        snaps.clear();
+        userCards.clear();
+        goAnswers.clear();
+        presidentAnswers.clear();
+        junkAnswers.clear();
+        floorAnswers.clear();
+        answered.clear();
+        frames = 0;
 
         scene = eng::Scene::create();
         eng::Director::getInstance().runWithScene(scene.get());
@@ -165,6 +189,7 @@ class RoundTest : public ::testing::Test {
         scene->addChild(g->m_pGameBackground);
         scene->addChild(slots);
         RoundObservers::Add(&rec);
+        rec.onTurnEnd = [this](int p) { snaps.push_back(Snap(p)); };
         stake = g->get_event_money(1);
         userMoney0 = g->fn_GetUserMoney();
         comMoney0 = g->fn_GetComMoney();
@@ -289,6 +314,32 @@ class RoundTest : public ::testing::Test {
         return 0;
     }
 
+    Snapshot Snap(int p) {
+        Snapshot s;
+        s.player = p;
+        for (int q : {0, 1}) {
+            s.pile[q] = PileCards(q);
+            s.hand[q] = HandCards(q);
+        }
+        for (int i = 0; i < BadakOpenedSlot::kSlots; ++i) {
+            s.floor.push_back(SlotCards(i));
+            s.owner.push_back(Floor()->GetBBukUser(i));
+        }
+        s.steal = M(p)->m_iStealPee;
+        return s;
+    }
+    // The floor place of the snapshot holding the card, or -1.
+    static int PlaceIn(const Snapshot& s, int card) {
+        for (size_t i = 0; i < s.floor.size(); ++i)
+            if (std::count(s.floor[i].begin(), s.floor[i].end(), card)) return (int)i;
+        return -1;
+    }
+    static bool Holds(const std::vector<int>& cards, std::initializer_list<int> wanted) {
+        for (int w : wanted)
+            if (!std::count(cards.begin(), cards.end(), w)) return false;
+        return true;
+    }
+
     Card* C(int number) { return slots->GetDeck()->FindInFullSet(number); }
     BadakOpenedSlot* Floor() { return slots->GetFloor(); }
     UserClosedSlot* Hand(int p) { return slots->GetHand(p); }
@@ -310,6 +361,10 @@ class RoundTest : public ::testing::Test {
     int LayerCount(const std::string& name) const {
         return (int)std::count(testScene->layers.begin(), testScene->layers.end(), name);
     }
+    int NodeCount(const std::string& name) const {
+        return (int)std::count(testScene->nodes.begin(), testScene->nodes.end(), name);
+    }
+    std::vector<int64_t> Money(int payer, int payee, int units) const { return {payer, payee, units * stake}; }
 
     G* g = nullptr;
     eng::RefPtr<eng::Scene> scene;
@@ -320,6 +375,7 @@ class RoundTest : public ::testing::Test {
     std::deque<int> userCards; // card numbers the user plays, in order; then the level-2 choice
     std::deque<int> goAnswers, presidentAnswers, junkAnswers, floorAnswers;
     std::vector<std::string> answered;
+    std::vector<Snapshot> snaps;
     int frames = 0;
     int64_t stake = 0, userMoney0 = 0, comMoney0 = 0;
 };
