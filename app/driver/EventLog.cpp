@@ -1,6 +1,8 @@
 #include "app/driver/EventLog.h"
 
+#include "economy/G.h"
 #include "engine/Director.h"
+#include "round/MissionManager.h"
 
 namespace {
 
@@ -40,8 +42,11 @@ void EventLog::Write(const char* event, const std::string& fields) {
 }
 
 void EventLog::OnRoundStart(int roundNumber, int leader, const std::vector<int>& heapOrder) {
-    Write("round_start",
-          "\"round\":" + num(roundNumber) + ",\"leader\":" + num(leader) + ",\"heap\":" + List(heapOrder));
+    // The balances and the stake the round starts with, so a reader can follow every payment.
+    G* g = G::GetInstance();
+    Write("round_start", "\"round\":" + num(roundNumber) + ",\"leader\":" + num(leader) +
+                             ",\"heap\":" + List(heapOrder) + ",\"stake\":" + num(g->m_i점당판돈) +
+                             ",\"user_money\":" + num(g->m_l유저머니) + ",\"com_money\":" + num(g->m_l컴머니));
 }
 
 void EventLog::OnDeal(const std::vector<std::vector<int>>& floor, const std::vector<int>& userHand,
@@ -91,8 +96,16 @@ void EventLog::OnRoundEnd(const RoundEndInfo& i) {
     Write("round_end", "\"result\":" + num(i.result) + ",\"score\":" + num(i.score) +
                            ",\"multiplier\":" + num(i.multiplier) + ",\"amount\":" + num(i.amountMoved) +
                            ",\"user_money\":" + num(i.userMoney) + ",\"com_money\":" + num(i.comMoney) +
-                           ",\"gwang_bak\":" + flag(i.gwangBak) + ",\"pee_bak\":" + flag(i.peeBak) + ",\"go_bak\":" +
-                           flag(i.goBak) + ",\"mung_bak\":" + flag(i.mungBak) + ",\"level\":" + num(i.level));
+                           ",\"gwang_bak\":" + flag(i.gwangBak) + ",\"pee_bak\":" + flag(i.peeBak) +
+                           ",\"go_bak\":" + flag(i.goBak) + ",\"mung_bak\":" + flag(i.mungBak) +
+                           ",\"level\":" + num(i.level) + Mission());
+}
+
+// The round's mission as it ended: its kind and the multiplier each player earned from it.
+std::string EventLog::Mission() {
+    const MissionManager* m = MissionManager::GetInstance();
+    return ",\"mission\":" + num(m->m_bActive ? m->m_iMissionType : 0) +
+           ",\"mission_user_scale\":" + num(m->m_iUserScale) + ",\"mission_com_scale\":" + num(m->m_iComScale);
 }
 
 void EventLog::OnTurnEnd(int player) { Write("turn_end", "\"player\":" + num(player)); }

@@ -31,6 +31,7 @@ class EventLog : public RoundObserver {
     static std::string List(const std::vector<int>& cards);
 
   private:
+    static std::string Mission();
     void Write(const char* event, const std::string& fields);
     std::FILE* m_file = nullptr;
 };
