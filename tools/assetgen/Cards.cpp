@@ -771,9 +771,9 @@ void fullMoon(cairo_t* cr) {
 
 void geese(cairo_t* cr) {
     const BirdLook goose{0x3C3832, kInk, 0x8A8276, 0x3C3832, true, false};
-    bird(cr, 60, 60, 22, -0.1, goose);
-    bird(cr, 120, 90, 24, -0.05, goose);
-    bird(cr, 160, 44, 20, -0.15, goose);
+    bird(cr, 56, 62, 26, -0.1, goose);
+    bird(cr, 124, 100, 28, -0.05, goose);
+    bird(cr, 164, 48, 22, -0.15, goose);
 }
 
 void sakeCup(cairo_t* cr) {
@@ -1017,20 +1017,21 @@ void monthNumber(cairo_t* cr, int month) {
 
 // ---- bonus cards and the bomb blank --------------------------------------------------------
 
-void bonusFace(cairo_t* cr, int value) {
-    Rng rng(hashName("bonus") + value);
+// The two double-junk bonus cards differ in the colour of their coin (red, black).
+void bonusFace(cairo_t* cr, int value, bool second) {
+    const uint32_t coin = second ? kInk : kRed;
     for (int i = 0; i < 16; ++i) { // rays of gold behind the coin
         double a = i * M_PI / 8;
         cairo_move_to(cr, 102, 150);
         cairo_line_to(cr, 102 + 220 * std::cos(a - 0.08), 150 + 220 * std::sin(a - 0.08));
         cairo_line_to(cr, 102 + 220 * std::cos(a + 0.08), 150 + 220 * std::sin(a + 0.08));
         cairo_close_path(cr);
-        setColour(cr, i % 2 ? kGold : kRed, 0.35);
+        setColour(cr, i % 2 ? kGold : coin, 0.35);
         cairo_fill(cr);
     }
     drawText(cr, "보너스", 102, 52, ink(34, kRed, kWhite, 3), 150);
     cairo_arc(cr, 102, 156, 58, 0, 2 * M_PI);
-    inked(cr, kRed, 4, kGold);
+    inked(cr, coin, 4, kGold);
     cairo_arc(cr, 102, 156, 48, 0, 2 * M_PI);
     stroke(cr, kGold, 2);
     drawText(cr, std::to_string(value), 102, 148, ink(72, kWhite, kDeepRed, 2));
@@ -1108,12 +1109,21 @@ void paintCardFace(cairo_t* cr, const PictureJob& job) {
     clipToPaper(cr, w, h);
     cairo_scale(cr, w / 204.0, h / 316.0); // the drawings are laid out on a 204 × 316 card
     if (role.kind == Kind::Bonus) {
-        bonusFace(cr, role.junk);
+        bonusFace(cr, role.junk, number == 50);
     } else if (role.kind == Kind::Blank) {
         bombFace(cr);
     } else {
         const int month = (number - 1) / 4 + 1;
-        kPlants[month - 1](cr, (number - 1) % 4);
+        const int variant = (number - 1) % 4;
+        // The month's second junk card shows its plant mirrored, so the pair is told apart.
+        const bool mirrored = variant == 3 && month != 12;
+        if (mirrored) {
+            cairo_save(cr);
+            cairo_translate(cr, 204, 0);
+            cairo_scale(cr, -1, 1);
+        }
+        kPlants[month - 1](cr, variant);
+        if (mirrored) cairo_restore(cr);
         for (const Subject& s : kSubjects)
             if (s.card == number) s.draw(cr);
         if (role.kind == Kind::Ribbon) ribbon(cr, role.strip);
