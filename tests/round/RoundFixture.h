@@ -138,6 +138,11 @@ inline std::vector<int> StackDeck(const std::vector<int>& floor, const std::vect
     return heap;
 }
 
+// A table laid by hand instead of dealt: the deck's `deckTop` is turned over first.
+struct Table {
+    std::vector<int> userHand, comHand, floor, deckTop, userPile, comPile;
+};
+
 // The table as it stood at the end of a turn.
 struct Snapshot {
     int player = 0;
@@ -235,6 +240,26 @@ class RoundTest : public ::testing::Test {
         slots->SetForcedDeck(heap);
         slots->CardShuffle();
         flow.StartGameReadyEffect();
+    }
+
+    void Stage(const Table& t) {
+        NewRound();
+        for (Card* c : slots->GetDeck()->GetFullSet())
+            c->init_card();
+        for (auto it = t.deckTop.rbegin(); it != t.deckTop.rend(); ++it)
+            slots->GetDeck()->AddCard(C(*it));
+        for (int n : t.floor)
+            Floor()->AddCard(C(n));
+        for (int n : t.userHand)
+            Hand(1)->AddCard(C(n));
+        for (int n : t.comHand)
+            Hand(0)->AddCard(C(n));
+        for (int n : t.userPile)
+            Pile(1)->AddCard(C(n));
+        for (int n : t.comPile)
+            Pile(0)->AddCard(C(n));
+        Pile(1)->SetScoreInfo();
+        Pile(0)->SetScoreInfo();
     }
 
     static void step() { eng::Director::getInstance().mainLoop(kFrame); }
