@@ -176,7 +176,8 @@ const std::vector<OptionSpec>& optionTable() {
              s.fields.emplace_back(v.substr(0, eq), v.substr(eq + 1));
              return true;
          }},
-        {"--script", "FILE", "the user's actions, one a line (play N, answer V, auto, back, touch X Y, wait S)",
+        {"--script", "FILE",
+         "the user's actions, one a line (play N, answer V, auto, back, touch X Y, drag X1 Y1 X2 Y2, wait S)",
          [](RunSettings& s, const std::string& v, std::string& e) {
              if (v.empty()) {
                  e = "--script expects a file";

@@ -1,5 +1,6 @@
 #include "app/driver/DriverScript.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -77,6 +78,20 @@ bool parseLine(const std::vector<std::string>& w, ScriptCommand& c, std::string&
         }
         c.x = (float)x;
         c.y = (float)y;
+    } else if (verb == "drag") {
+        c.kind = ScriptCommand::Drag;
+        if (!argc(4)) return false;
+        double v[4] = {};
+        for (int i = 0; i < 4; ++i) {
+            if (!readNumber(w[i + 1], v[i]) || v[i] < 0 || v[i] > (i % 2 ? 1600 : 960)) {
+                why = "'drag' expects X1 Y1 X2 Y2 inside 960 x 1600";
+                return false;
+            }
+        }
+        c.x = (float)v[0];
+        c.y = (float)v[1];
+        c.toX = (float)v[2];
+        c.toY = (float)v[3];
     } else if (verb == "wait") {
         c.kind = ScriptCommand::Wait;
         if (!argc(1)) return false;
@@ -228,6 +243,16 @@ void TapAt(eng::Vec2 point) {
     d.dispatchTouchEnded(point);
 }
 
+void DragFromTo(eng::Vec2 from, eng::Vec2 to) {
+    eng::EventDispatcher& d = director().getEventDispatcher();
+    d.dispatchTouchBegan(from);
+    const eng::Vec2 delta = to - from;
+    const int steps = 1 + (int)(std::max(std::fabs(delta.x), std::fabs(delta.y)) / 20);
+    for (int i = 1; i <= steps; ++i)
+        d.dispatchTouchMoved(from + delta * ((float)i / (float)steps));
+    d.dispatchTouchEnded(to);
+}
+
 void PressBackKey() {
     eng::EventDispatcher& d = director().getEventDispatcher();
     d.dispatchKey(eng::KeyCode::Back, true);
@@ -272,8 +297,8 @@ bool ScriptRunner::StepPopup() {
     // The same popup still open a moment after a tap: the tap missed; try again.
     if (popup == m_lastPopup && ++m_popupFrames < 30) return true;
     const ScriptCommand* next = Done() ? nullptr : &m_commands[m_next];
-    if (next &&
-        (next->kind == ScriptCommand::Touch || next->kind == ScriptCommand::Back || next->kind == ScriptCommand::Wait))
+    if (next && (next->kind == ScriptCommand::Touch || next->kind == ScriptCommand::Drag ||
+                 next->kind == ScriptCommand::Back || next->kind == ScriptCommand::Wait))
         return false; // the script acts on the popup itself
     if (!next && !m_autoWhenDone) return true;
     int value = defaultAnswer(popup);
@@ -300,6 +325,9 @@ bool ScriptRunner::StepCommand(const ScriptCommand& c) {
         return true;
     case ScriptCommand::Touch:
         TapAt(eng::Vec2(c.x, c.y));
+        return true;
+    case ScriptCommand::Drag:
+        DragFromTo(eng::Vec2(c.x, c.y), eng::Vec2(c.toX, c.toY));
         return true;
     case ScriptCommand::Back:
         PressBackKey();

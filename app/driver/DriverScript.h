@@ -7,11 +7,12 @@
 #include "engine/Types.h"
 
 struct ScriptCommand {
-    enum Kind { Play, Answer, Auto, Back, Touch, Wait } kind = Auto;
-    int value = 0;      // play: card number; answer: popup value
-    float x = 0, y = 0; // touch: design coordinates
-    double seconds = 0; // wait
-    int line = 0;       // line in the file, for messages
+    enum Kind { Play, Answer, Auto, Back, Touch, Drag, Wait } kind = Auto;
+    int value = 0;          // play: card number; answer: popup value
+    float x = 0, y = 0;     // touch: design coordinates; drag: where the finger goes down
+    float toX = 0, toY = 0; // drag: where it is lifted
+    double seconds = 0;     // wait
+    int line = 0;           // line in the file, for messages
 };
 
 // Parses the script text; false with `error` naming the line for anything unreadable.
@@ -53,4 +54,6 @@ class ScriptRunner {
 
 // Taps (down and up) at a design point through the engine's event dispatcher.
 void TapAt(eng::Vec2 point);
+// Down at `from`, moves in steps of at most 20 design pixels, up at `to` (scrolls a list).
+void DragFromTo(eng::Vec2 from, eng::Vec2 to);
 void PressBackKey();
