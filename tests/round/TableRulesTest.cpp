@@ -138,6 +138,7 @@ TEST_F(TableRulesTest, ChoiceBetweenTwoFloorCards) {
         {"two junk: the double without asking", 1, false, {43, 42}, 44, {}, 42, false},
         {"two junk of equal value: the second", 1, false, {39, 40}, 37, {}, 40, false},
         {"computer takes the bright", 0, false, {43, 41}, 44, {}, 41, false},
+        {"computer takes the bright before a double junk", 0, false, {42, 41}, 43, {}, 41, false},
         {"computer takes a blue ribbon before junk", 0, false, {35, 34}, 36, {}, 34, false},
         {"computer takes a godori bird before a ribbon", 0, false, {14, 13}, 15, {}, 13, false},
     };
