@@ -215,16 +215,106 @@ void paintStar(cairo_t* cr, const PictureJob& job) {
     drawText(cr, job.label, w / 2, h / 2 + 4, caption(h * 0.3, 0x4E342E), w * 0.4);
 }
 
-void paintBackgroundTo(cairo_t* cr, double w, double h, uint32_t colour) {
+// Short fibres in random directions, lighter and darker than the cloth.
+void feltFibres(cairo_t* cr, double w, double h, uint32_t colour, uint64_t seed) {
+    Rng rng(seed);
+    const int count = static_cast<int>(w * h / 40);
+    cairo_set_line_width(cr, std::max(0.8, w / 800));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int pass = 0; pass < 2; ++pass) {
+        setColour(cr, pass == 0 ? lighter(colour, 0.3) : darker(colour, 0.4), 0.12);
+        for (int i = 0; i < count / 2; ++i) {
+            double x = rng.range(0, w), y = rng.range(0, h), a = rng.range(0, M_PI), len = rng.range(2, 6) * w / 960;
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, x + len * std::cos(a), y + len * std::sin(a));
+        }
+        cairo_stroke(cr);
+    }
+}
+
+// A woollen blanket: a broad check of darker bands woven into the cloth.
+void blanketCheck(cairo_t* cr, double w, double h, uint32_t colour) {
+    const double step = w / 6, band = step * 0.22;
+    setColour(cr, darker(colour, 0.35), 0.17);
+    for (double x = step / 2; x < w; x += step)
+        cairo_rectangle(cr, x - band / 2, 0, band, h);
+    for (double y = step / 2; y < h; y += step)
+        cairo_rectangle(cr, 0, y - band / 2, w, band);
+    cairo_fill(cr);
+    setColour(cr, lighter(colour, 0.4), 0.12);
+    cairo_set_line_width(cr, std::max(1.0, w / 480));
+    for (double x = step / 2; x < w; x += step) {
+        cairo_move_to(cr, x, 0);
+        cairo_line_to(cr, x, h);
+    }
+    for (double y = step / 2; y < h; y += step) {
+        cairo_move_to(cr, 0, y);
+        cairo_line_to(cr, w, y);
+    }
+    cairo_stroke(cr);
+}
+
+// Planks with wavy grain and a seam between them.
+void woodGrain(cairo_t* cr, double w, double h, uint32_t colour, uint64_t seed) {
+    Rng rng(seed);
+    const double plank = h / 5;
+    for (double y = 0; y < h; y += w / 240) {
+        double phase = rng.range(0, 2 * M_PI), depth = rng.range(0.05, 0.35);
+        setColour(cr, rng.uniform() < 0.5 ? darker(colour, depth) : lighter(colour, depth * 0.5), 0.25);
+        cairo_set_line_width(cr, rng.range(0.6, 2.2) * w / 960);
+        cairo_move_to(cr, 0, y);
+        for (double x = 0; x <= w; x += w / 48)
+            cairo_line_to(cr, x,
+                          y + std::sin(x / w * 5 + phase) * w / 160 + std::sin(x / w * 17 + phase * 2) * w / 480);
+        cairo_stroke(cr);
+    }
+    setColour(cr, darker(colour, 0.6), 0.6);
+    for (double y = plank; y < h; y += plank)
+        cairo_rectangle(cr, 0, y - w / 480, w, w / 240);
+    cairo_fill(cr);
+}
+
+// The night table: dark cloth with a faint pattern of waves and a pool of lamplight.
+void nightWaves(cairo_t* cr, double w, double h, uint32_t colour) {
+    const double r = w / 12;
+    setColour(cr, lighter(colour, 0.3), 0.2);
+    cairo_set_line_width(cr, std::max(1.0, w / 480));
+    for (int row = 0; row * r * 0.5 < h + r; ++row) {
+        for (double x = (row % 2) * r; x < w + 2 * r; x += 2 * r) {
+            for (int ring = 1; ring <= 3; ++ring) {
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, x, row * r * 0.5, r * ring / 3, M_PI, 2 * M_PI);
+            }
+        }
+    }
+    cairo_stroke(cr);
+}
+
+void paintBackgroundTo(cairo_t* cr, double w, double h, uint32_t colour, uint64_t seed) {
+    cairo_rectangle(cr, 0, 0, w, h);
+    setColour(cr, colour);
+    cairo_fill(cr);
+    switch (tableTexture(colour)) {
+    case TableTexture::Felt:
+        feltFibres(cr, w, h, colour, seed);
+        break;
+    case TableTexture::Blanket:
+        blanketCheck(cr, w, h, colour);
+        feltFibres(cr, w, h, colour, seed);
+        break;
+    case TableTexture::Wood:
+        woodGrain(cr, w, h, colour, seed);
+        break;
+    case TableTexture::Night:
+        nightWaves(cr, w, h, colour);
+        break;
+    }
+    // Light falls on the middle of the table; the edges sink into shade.
     cairo_pattern_t* pat = cairo_pattern_create_radial(w / 2, h * 0.55, 0, w / 2, h * 0.55, std::max(w, h) * 0.75);
-    uint32_t centre = lighter(colour, 0.18), edge = darker(colour, 0.55);
-    auto stop = [&](double at, uint32_t c) {
-        cairo_pattern_add_color_stop_rgb(pat, at, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0,
-                                         (c & 255) / 255.0);
-    };
-    stop(0, centre);
-    stop(0.6, colour);
-    stop(1, edge);
+    cairo_pattern_add_color_stop_rgba(pat, 0, 1, 1, 1, tableTexture(colour) == TableTexture::Night ? 0.1 : 0.16);
+    cairo_pattern_add_color_stop_rgba(pat, 0.55, 1, 1, 1, 0);
+    cairo_pattern_add_color_stop_rgba(pat, 0.6, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(pat, 1, 0, 0, 0, 0.55);
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_set_source(cr, pat);
     cairo_fill(cr);
@@ -235,13 +325,13 @@ void paintBackgroundTo(cairo_t* cr, double w, double h, uint32_t colour) {
     cairo_scale(cr, 1.0, 0.62);
     cairo_arc(cr, 0, 0, w * 0.47, 0, 2 * M_PI);
     cairo_restore(cr);
-    setColour(cr, 0xFFFFFF, 0.06);
+    setColour(cr, 0xFFFFFF, 0.07);
     cairo_set_line_width(cr, std::max(1.0, w / 240));
     cairo_stroke(cr);
 }
 
 void paintBackground(cairo_t* cr, cairo_surface_t* surface, const PictureJob& job) {
-    paintBackgroundTo(cr, job.width, job.height, job.colour);
+    paintBackgroundTo(cr, job.width, job.height, job.colour, hashName(job.file));
     addGrain(surface, hashName(job.file), 5);
 }
 
@@ -250,7 +340,7 @@ void paintBgThumb(cairo_t* cr, const PictureJob& job) {
     cairo_save(cr);
     roundedRect(cr, 4, 4, w - 8, h - 8, 10);
     cairo_clip(cr);
-    paintBackgroundTo(cr, w, h, job.colour);
+    paintBackgroundTo(cr, w, h, job.colour, hashName(job.file));
     cairo_restore(cr);
     roundedRect(cr, 4, 4, w - 8, h - 8, 10);
     setColour(cr, 0xFFFFFF, 0.8);

@@ -225,6 +225,21 @@ const std::vector<PictureRow> kPictures = {
     {"effect/", "particle.png", 0, 0, 64, 64, Art::Particle, "", 0xFFFFFF},
 };
 
+TableTexture tableTexture(uint32_t colour) {
+    struct Look {
+        uint32_t colour;
+        TableTexture texture;
+    };
+    const Look looks[] = {{kFelt, TableTexture::Felt},
+                          {kBlue, TableTexture::Felt},
+                          {kWine, TableTexture::Blanket},
+                          {kWood, TableTexture::Wood},
+                          {kNight, TableTexture::Night}};
+    for (const Look& look : looks)
+        if (look.colour == colour) return look.texture;
+    return TableTexture::Felt;
+}
+
 static std::string format(const char* pattern, int n) {
     char buf[256];
     std::snprintf(buf, sizeof buf, pattern, n);

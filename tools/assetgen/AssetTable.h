@@ -76,6 +76,12 @@ struct PictureRow {
 
 extern const std::vector<PictureRow> kPictures;
 
+// The cloth or wood of a table background; the settings thumbnails show the same.
+enum class TableTexture { Felt, Blanket, Wood, Night };
+
+// The texture of the table whose main colour is `colour` (felt for any other colour).
+TableTexture tableTexture(uint32_t colour);
+
 // One generated picture after the numbered rows are expanded.
 struct PictureJob {
     std::string folder;

@@ -2,6 +2,7 @@
 // under sounds/ and the font font/font.ttf, so the game finds e.g. <root>/qmImage/card/01.png.
 // A file with the same relative path in the art folder (real art) is copied instead of drawn.
 // assetgen --sheet <output root> <picture> [<scale>]: a contact sheet of the generated cards.
+// assetgen --montage <picture> <scale> <columns> <file>...: any pictures side by side.
 #include "tools/assetgen/Art.h"
 #include "tools/assetgen/AssetTable.h"
 #include "tools/assetgen/Jpeg.h"
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace assetgen;
@@ -85,6 +87,15 @@ int main(int argc, char** argv) {
             return 2;
         }
         return writeCardSheet(argv[2], argv[3], scale) ? 0 : 1;
+    }
+    if (argc >= 6 && std::string(argv[1]) == "--montage") {
+        const double scale = std::atof(argv[3]);
+        const int columns = std::atoi(argv[4]);
+        if (!(scale > 0.05 && scale <= 2) || columns < 1) {
+            std::fprintf(stderr, "assetgen: --montage <picture> <scale> <columns> <file>...\n");
+            return 2;
+        }
+        return writeMontage(std::vector<std::string>(argv + 5, argv + argc), argv[2], scale, columns) ? 0 : 1;
     }
     if (argc != 2 && argc != 3) {
         std::fprintf(stderr, "usage: assetgen <output folder> [<art folder>]\n       assetgen --sheet <output folder> "
