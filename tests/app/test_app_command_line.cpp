@@ -136,8 +136,8 @@ TEST(GostopProgram, HeadlessRunEndsWithZeroAndBadOptionsWithTwo) {
 
 TEST(GostopProgram, WindowWithoutDisplaySuggestsOffscreenOrHeadless) {
     apptest::TempSaveDir dir;
-    // The X11 driver without DISPLAY: no window can open.
-    std::string noDisplay = "env -u DISPLAY SDL_VIDEODRIVER=x11 ";
+    // No display of either kind in the child, and the X11 driver: no window can open.
+    std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 ";
     int status = std::system(
         (noDisplay + kProgram + " --for 1 --save-dir " + dir.path + " >/dev/null 2>" + dir.path + "err.txt").c_str());
     std::ifstream f(dir.path + "err.txt");

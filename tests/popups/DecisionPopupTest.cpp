@@ -116,8 +116,9 @@ TEST_F(DecisionPopupTest, TouchesWhileOpeningOrClosingAreIgnoredAndSwallowed) {
     for (const Kind& kind : Kinds()) {
         SCOPED_TRACE(kind.name);
         DecisionPopup* popup = make(kind);
+        const int rightValue = popup->m_iRightValue; // the popup frees itself once it has answered
         const eng::Vec2 left = at(popup, popup->m_iLeftValue);
-        const eng::Vec2 right = at(popup, popup->m_iRightValue);
+        const eng::Vec2 right = at(popup, rightValue);
         show(popup);
         advance(0.2f); // the box has nearly grown, the popup is still opening
         EXPECT_EQ(popup->m_iState, 0);
@@ -130,7 +131,7 @@ TEST_F(DecisionPopupTest, TouchesWhileOpeningOrClosingAreIgnoredAndSwallowed) {
         tap(right); // while closing, on the same button and on the other
         tap(left);
         advance(0.4f);
-        EXPECT_EQ(answers, std::vector<int>{popup->m_iRightValue}) << "answers exactly once";
+        EXPECT_EQ(answers, std::vector<int>{rightValue}) << "answers exactly once";
         EXPECT_EQ(underTouches, 0);
     }
 }
@@ -169,9 +170,10 @@ TEST_F(DecisionPopupTest, BackKeyChangesNothing) {
         EXPECT_EQ(popup->m_iState, 1);
         EXPECT_NE(open(kind.name), nullptr);
         // Still answers afterwards.
-        tap(at(popup, popup->m_iLeftValue));
+        const int leftValue = popup->m_iLeftValue; // read before the popup frees itself
+        tap(at(popup, leftValue));
         advance(0.4f);
-        EXPECT_EQ(answers, std::vector<int>{popup->m_iLeftValue});
+        EXPECT_EQ(answers, std::vector<int>{leftValue});
     }
 }
 
