@@ -21,6 +21,8 @@
 #include "popups/CPopup_Select_Go.h"
 #include "popups/CPopup_Select_President.h"
 #include "presentation/board/GameBackground.h"
+#include "presentation/effects/CEffect_Alert.h"
+#include "presentation/effects/CEffect_Popup.h"
 #include "round/ComRules.h"
 #include "round/GameMain.h"
 #include "round/GameManager.h"
@@ -85,10 +87,12 @@ class TestScene : public RoundScene {
     explicit TestScene(eng::Scene* scene) : m_scene(scene) {}
     void RoundAddNode(eng::Node* node) override {
         nodes.push_back(node->getName());
+        if (auto* alert = dynamic_cast<CEffect_Alert*>(node)) alerts.push_back({alert->m_iWho, alert->m_iKind});
         m_scene->addChild(node, 10000);
     }
     void RoundAddLayer(eng::Node* layer) override {
         layers.push_back(layer->getName());
+        if (auto* popup = dynamic_cast<CEffect_Popup*>(layer)) announcements.push_back({popup->m_iWho, popup->m_iType});
         m_scene->addChild(layer, 10000);
     }
     void fn_game_auto_on() override {}
@@ -99,8 +103,10 @@ class TestScene : public RoundScene {
     void fn_GameOver() override { ++gameOvers; }
     void SetMissionBoxVisible(bool visible) override { missionBox = visible; }
 
-    std::vector<std::string> nodes;  // names of every animation or effect node added, in order
-    std::vector<std::string> layers; // names of every layer added, in order
+    std::vector<std::string> nodes;                 // names of every animation or effect node added, in order
+    std::vector<std::string> layers;                // names of every layer added, in order
+    std::vector<std::pair<int, int>> announcements; // CEffect_Popup: player, kind
+    std::vector<std::pair<int, int>> alerts;        // CEffect_Alert: player, kind
     int gameOvers = 0;
     int missionNotices = 0;
     bool missionBox = false;

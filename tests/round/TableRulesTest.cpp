@@ -421,3 +421,73 @@ TEST_F(TableRulesTest, EachDrawnRoundBeforeDoublesTheNextRoundsMultiplier) {
 
 } // namespace
 } // namespace roundtest
+
+namespace roundtest {
+namespace {
+
+// --- combinations and warnings --------------------------------------------------------------
+
+struct CombinationCase {
+    const char* name;
+    Table table;
+    std::vector<int> plays;
+    std::vector<GameManager::ShownFlag> alreadyShown;
+    std::vector<int> announced; // CEffect_Popup kinds for the user, in order
+    std::vector<int> warned;    // CEffect_Alert kinds for the user
+};
+
+TEST_F(TableRulesTest, CombinationsAndWarningsAreShownOncePerRound) {
+    const std::vector<CombinationCase> cases = {
+        {"three brights with the rain bright", {{9, 20}, {24, 28}, {10}, {17}, {45, 1}, {}}, {9}, {}, {14}, {}},
+        {"three brights without it", {{9, 20}, {24, 28}, {10}, {17}, {29, 1}, {}}, {9}, {}, {15}, {}},
+        {"straight from two to four brights", {{29, 20}, {24, 28}, {31, 43}, {41}, {1, 9}, {}}, {29}, {}, {16}, {}},
+        {"already shown: nothing",
+         {{9, 20}, {24, 28}, {10}, {17}, {29, 1}, {}},
+         {9},
+         {GameManager::kShownGwang3},
+         {},
+         {}},
+        {"godori birds", {{30, 20}, {24, 28}, {31}, {17}, {5, 13}, {}}, {30}, {}, {21}, {}},
+        {"red-poem ribbons", {{10, 20}, {24, 28}, {11}, {17}, {2, 6}, {}}, {10}, {}, {18}, {}},
+        {"two godori birds, the opponent has none: warning",
+         {{13, 20}, {24, 28}, {15}, {17}, {5}, {}},
+         {13},
+         {},
+         {},
+         {4}},
+        {"two godori birds, the opponent holds the third: no warning",
+         {{13, 20}, {24, 28}, {15}, {17}, {5}, {30}},
+         {13},
+         {},
+         {},
+         {}},
+        {"two blue ribbons: warning", {{34, 20}, {24, 28}, {35}, {17}, {22}, {}}, {34}, {}, {}, {2}},
+        {"warning already shown: nothing",
+         {{34, 20}, {24, 28}, {35}, {17}, {22}, {}},
+         {34},
+         {GameManager::kAlertChungDan},
+         {},
+         {}},
+    };
+    for (const CombinationCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Stage(c.table);
+        for (GameManager::ShownFlag f : c.alreadyShown)
+            M(1)->m_bShown[f] = true;
+        userCards.assign(c.plays.begin(), c.plays.end());
+        flow.GameTurnStart();
+        ASSERT_TRUE(RunTurns(1));
+        std::vector<int> announced, warned;
+        for (const auto& [who, kind] : testScene->announcements)
+            if (who == 1 && kind >= 14) announced.push_back(kind);
+        for (const auto& [who, kind] : testScene->alerts)
+            if (who == 1) warned.push_back(kind);
+        EXPECT_EQ(announced, c.announced);
+        EXPECT_EQ(warned, c.warned);
+    }
+}
+
+} // namespace
+} // namespace roundtest
