@@ -82,7 +82,7 @@ bool CPopup_ServiceBoard::init() {
 void CPopup_ServiceBoard::Make_Display() {
     const int lines = std::max<int>(1, (int)m_rows.size()) + (m_iKind == kAchievements ? 1 : 0);
     const float height = std::max(1600.0f, kTopGap + kBottomGap + kRowStep * lines);
-    eng::Node* page = BuildPage(0.9f, nullptr, height);
+    eng::Node* page = BuildPage(1.0f, nullptr, height); // no page picture: an opaque backdrop
     float y = height - kTopGap;
     if (m_iKind == kAchievements) {
         const long done = std::count_if(m_rows.begin(), m_rows.end(), [](const Row& r) { return r.done; });

@@ -18,9 +18,10 @@ constexpr const char* kQuitTimer = "CPopup_Title.quit";
 // Places inside the 560 x 460 logo node.
 constexpr eng::Vec2 kCard0At{190, 250};
 constexpr eng::Vec2 kCard1At{370, 250};
-constexpr eng::Vec2 kCard0Aside{70, 300};
-constexpr eng::Vec2 kCard1Aside{490, 300};
-constexpr eng::Vec2 kLetterAt[4] = {{280, 300}, {160, 120}, {280, 120}, {400, 120}};
+constexpr eng::Vec2 kCard0Aside{30, 240};
+constexpr eng::Vec2 kCard1Aside{530, 240};
+constexpr float kCardAsideScale = 0.7f;
+constexpr eng::Vec2 kLetterAt[4] = {{280, 390}, {160, 150}, {280, 150}, {400, 150}};
 constexpr float kLetterRise = 80;
 
 } // namespace
@@ -118,8 +119,10 @@ void CPopup_Title::OnCardLanded() {
 
 void CPopup_Title::RunLogoAnimation() {
     SoundPlayManager::GetInstance()->fn_snd_logo();
-    m_pCard0->runAction(eng::MoveTo::create(0.12f, kCard0Aside));
-    m_pCard1->runAction(eng::MoveTo::create(0.12f, kCard1Aside));
+    m_pCard0->runAction(
+        eng::Spawn::create({eng::MoveTo::create(0.12f, kCard0Aside), eng::ScaleTo::create(0.12f, kCardAsideScale)}));
+    m_pCard1->runAction(
+        eng::Spawn::create({eng::MoveTo::create(0.12f, kCard1Aside), eng::ScaleTo::create(0.12f, kCardAsideScale)}));
     for (int i = 0; i < (int)m_logoLetters.size(); ++i) {
         m_logoLetters[i]->runAction(eng::Sequence::create({
             eng::DelayTime::create(0.2f + 0.09f * i),

@@ -52,7 +52,12 @@ TEST_F(Title, FirstTitleOfAProcessSignsInAsksPermissionOpensTheNoticeThenAccepts
     EXPECT_TRUE(AppManager::GetInstance()->m_bTitleShown);
     EXPECT_EQ(soundCount("eff_logo_card.mp3"), 1) << "the second card lands";
     EXPECT_EQ(soundCount("eff_logo.mp3"), 1) << "the logo animation";
-    EXPECT_FLOAT_EQ(title->m_pCard1->getScale(), 1.0f);
+    EXPECT_LT(title->m_pCard1->getScale(), 1.0f) << "the cards made room for the name";
+    ASSERT_EQ(title->m_logoLetters.size(), 4u);
+    for (eng::Sprite* letter : title->m_logoLetters) {
+        EXPECT_TRUE(letter->isVisible());
+        EXPECT_EQ(letter->getOpacity(), 255);
+    }
     EXPECT_GT(title->m_pPlay->getScale(), 0.5f) << "the start picture has grown";
 }
 
