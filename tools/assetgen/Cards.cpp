@@ -549,6 +549,7 @@ struct BirdLook {
     uint32_t body, wing, belly, throat;
     bool flying;
     bool forkedTail;
+    double neck = 0; // extra neck length in body sizes (geese stretch theirs in flight)
 };
 
 void bird(cairo_t* cr, double cx, double cy, double size, double turn, const BirdLook& look) {
@@ -608,7 +609,16 @@ void bird(cairo_t* cr, double cx, double cy, double size, double turn, const Bir
     cairo_restore(cr);
     inked(cr, look.wing, 1.4);
     // Head with throat, eye and beak.
-    const double hx = cx - std::cos(turn) * size * 0.75, hy = cy - std::sin(turn) * size * 0.75 - size * 0.12;
+    const double reach = 0.75 + look.neck;
+    const double hx = cx - std::cos(turn) * size * reach, hy = cy - std::sin(turn) * size * reach - size * 0.12;
+    if (look.neck > 0) {
+        cairo_move_to(cr, cx - std::cos(turn) * size * 0.5, cy - std::sin(turn) * size * 0.5);
+        cairo_line_to(cr, hx, hy);
+        stroke(cr, kInk, size * 0.34);
+        cairo_move_to(cr, cx - std::cos(turn) * size * 0.5, cy - std::sin(turn) * size * 0.5);
+        cairo_line_to(cr, hx, hy);
+        stroke(cr, look.body, size * 0.24);
+    }
     cairo_arc(cr, hx, hy, size * 0.32, 0, 2 * M_PI);
     inked(cr, look.body, 1.8);
     if (look.throat != look.body) {
@@ -633,14 +643,16 @@ void bird(cairo_t* cr, double cx, double cy, double size, double turn, const Bir
 void warbler(cairo_t* cr) { bird(cr, 112, 136, 40, 0.25, {0x9C9A2C, 0x5F6A1E, 0xE0D78A, 0x9C9A2C, false, false}); }
 
 void cuckoo(cairo_t* cr) {
-    // A gold crescent moon behind the bird.
+    // A gold crescent moon behind the bird: a disc with an offset disc cut away.
+    cairo_push_group(cr);
     cairo_arc(cr, 150, 70, 34, 0, 2 * M_PI);
-    cairo_new_sub_path(cr);
-    cairo_arc_negative(cr, 164, 62, 30, 2 * M_PI, 0);
-    setColour(cr, kGold);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    inked(cr, kGold, 2, kDeepRed);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_arc(cr, 166, 60, 30, 0, 2 * M_PI);
     cairo_fill(cr);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
     bird(cr, 96, 150, 44, -0.15, {0x3B3B44, kInk, 0xD8D0C0, kRed, true, false});
 }
 
@@ -730,12 +742,20 @@ void butterflies(cairo_t* cr) {
 
 void boar(cairo_t* cr) {
     const uint32_t hide = 0x8A3A1C;
-    // Legs, running to the left.
-    const double legs[][4] = {{70, 220, 50, 262}, {86, 224, 84, 266}, {130, 222, 150, 260}, {146, 218, 172, 250}};
+    // Legs, running to the left: thick at the body, thin above the hoof.
+    const double legs[][4] = {{72, 214, 50, 262}, {90, 220, 84, 266}, {130, 218, 150, 260}, {148, 212, 172, 250}};
     for (const auto& l : legs) {
-        cairo_move_to(cr, l[0], l[1]);
-        cairo_line_to(cr, l[2], l[3]);
-        stroke(cr, kInk, 9);
+        const double dx = l[2] - l[0], dy = l[3] - l[1], len = std::hypot(dx, dy);
+        const double nx = -dy / len, ny = dx / len;
+        cairo_move_to(cr, l[0] + nx * 9, l[1] + ny * 9);
+        cairo_line_to(cr, l[2] + nx * 3.5, l[3] + ny * 3.5);
+        cairo_line_to(cr, l[2] - nx * 3.5, l[3] - ny * 3.5);
+        cairo_line_to(cr, l[0] - nx * 9, l[1] - ny * 9);
+        cairo_close_path(cr);
+        inked(cr, darker(hide, 0.35), 1.6);
+        ellipse(cr, l[2] + dx / len * 3, l[3] + dy / len * 3, 5, 3.5, std::atan2(dy, dx) + M_PI / 2);
+        setColour(cr, kInk);
+        cairo_fill(cr);
     }
     ellipse(cr, 110, 200, 58, 32, -0.08);
     inked(cr, hide, 2.5);
@@ -770,7 +790,7 @@ void fullMoon(cairo_t* cr) {
 }
 
 void geese(cairo_t* cr) {
-    const BirdLook goose{0x3C3832, kInk, 0x8A8276, 0x3C3832, true, false};
+    const BirdLook goose{0x2A2622, kInk, 0x6E675C, 0x2A2622, true, false, 0.35};
     bird(cr, 56, 62, 26, -0.1, goose);
     bird(cr, 124, 100, 28, -0.05, goose);
     bird(cr, 164, 48, 22, -0.15, goose);
