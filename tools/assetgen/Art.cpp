@@ -349,18 +349,55 @@ void paintBgThumb(cairo_t* cr, const PictureJob& job) {
     drawText(cr, job.label, w / 2, h / 2, caption(30, 0xFFFFFF, 0x000000, 2), w - 16);
 }
 
+// A gold bracket in one corner of a panel; (sx, sy) point from the corner into the panel.
+void cornerOrnament(cairo_t* cr, double x, double y, double sx, double sy, double size) {
+    cairo_move_to(cr, x + sx * size, y);
+    cairo_line_to(cr, x, y);
+    cairo_line_to(cr, x, y + sy * size);
+    cairo_move_to(cr, x + sx * size * 0.55, y + sy * size * 0.22);
+    cairo_line_to(cr, x + sx * size * 0.22, y + sy * size * 0.22);
+    cairo_line_to(cr, x + sx * size * 0.22, y + sy * size * 0.55);
+    setColour(cr, 0xFFD54F);
+    cairo_set_line_width(cr, std::max(1.5, size / 12));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+    cairo_stroke(cr);
+    cairo_arc(cr, x + sx * size * 0.42, y + sy * size * 0.42, size / 10, 0, 2 * M_PI);
+    cairo_fill(cr);
+}
+
+// Popup panel: dark lacquer with a faint lattice, a gold and red double border, gold corners.
 void paintBox(cairo_t* cr, const PictureJob& job) {
     const double w = job.width, h = job.height, r = std::min(28.0, h / 4);
     roundedRect(cr, 3, 3, w - 6, h - 6, r);
     fillGradientV(cr, 0, h, lighter(job.colour, 0.12), job.colour, 0.94);
+    cairo_save(cr);
+    roundedRect(cr, 10, 10, w - 20, h - 20, std::max(4.0, r - 6));
+    cairo_clip(cr);
+    const double cell = std::max(24.0, std::min(w, h) / 8);
+    setColour(cr, 0xFFFFFF, 0.035);
+    cairo_set_line_width(cr, 1.5);
+    for (double x = 0; x < w + cell; x += cell)
+        for (double y = 0; y < h + cell; y += cell) {
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, x, y, cell / 2, 0, 2 * M_PI);
+        }
+    cairo_stroke(cr);
+    cairo_restore(cr);
     roundedRect(cr, 3, 3, w - 6, h - 6, r);
     setColour(cr, 0xFFD54F);
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
-    roundedRect(cr, 10, 10, w - 20, h - 20, std::max(4.0, r - 6));
-    setColour(cr, 0xFFFFFF, 0.12);
-    cairo_set_line_width(cr, 2);
+    roundedRect(cr, 9, 9, w - 18, h - 18, std::max(4.0, r - 6));
+    setColour(cr, 0xB71C1C, 0.9);
+    cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
+    if (h >= 120) {
+        const double size = std::min(44.0, std::min(w, h) / 6), in = 16;
+        cornerOrnament(cr, in, in, 1, 1, size);
+        cornerOrnament(cr, w - in, in, -1, 1, size);
+        cornerOrnament(cr, in, h - in, 1, -1, size);
+        cornerOrnament(cr, w - in, h - in, -1, -1, size);
+    }
 }
 
 void paintDataBox(cairo_t* cr, const PictureJob& job) {
