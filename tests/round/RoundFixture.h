@@ -48,6 +48,21 @@ struct Recorder : RoundObserver {
     std::vector<std::vector<int>> goes; // player, count, score
     std::vector<int> stops;
     std::function<void(int)> onTurnEnd;
+    int leader = -1;
+    std::vector<int> heap;
+    std::vector<std::vector<int>> dealtFloor;
+    std::vector<int> dealtHand[2];
+
+    void OnRoundStart(int, int lead, const std::vector<int>& order) override {
+        leader = lead;
+        heap = order;
+    }
+    void OnDeal(const std::vector<std::vector<int>>& floor, const std::vector<int>& user,
+                const std::vector<int>& com) override {
+        dealtFloor = floor;
+        dealtHand[1] = user;
+        dealtHand[0] = com;
+    }
 
     void OnCardPlayed(int p, int c) override {
         played.push_back({p, c});

@@ -11,6 +11,38 @@ using Kind = RoundEventKind;
 
 class StackedRoundTest : public RoundTest {};
 
+// --- the deal ------------------------------------------------------------------------------
+
+TEST_F(StackedRoundTest, DealIsReportedAsStacked) {
+    for (int leader : {1, 0}) {
+        SCOPED_TRACE(leader);
+        TearDown();
+        SetUp();
+        g->m_i현재게임선 = leader;
+        const std::vector<int> user = {37, 2, 6, 10, 14, 18, 22, 26, 30, 33};
+        const std::vector<int> com = {3, 7, 11, 15, 19, 23, 27, 31, 34, 41};
+        // Two cards of month 1 and two of month 8 are dealt apart and regrouped.
+        const std::vector<int> heap = StackDeck({1, 5, 4, 13, 17, 29, 25, 32}, user, com, {38}, 0, leader);
+        StartRound(heap);
+        ASSERT_TRUE(RunUntil([this] { return !rec.played.empty(); }, 30));
+        EXPECT_EQ(rec.leader, leader);
+        EXPECT_EQ(rec.heap, heap);
+        std::vector<int> sortedUser = user;
+        std::sort(sortedUser.begin(), sortedUser.end());
+        EXPECT_EQ(rec.dealtHand[1], sortedUser) << "the user's hand is sorted after the deal";
+        EXPECT_EQ(rec.dealtHand[0], com) << "the computer's stays in deal order";
+        std::vector<std::vector<int>> places;
+        for (std::vector<int> place : rec.dealtFloor) {
+            std::sort(place.begin(), place.end());
+            if (!place.empty()) places.push_back(place);
+        }
+        std::sort(places.begin(), places.end());
+        const std::vector<std::vector<int>> expected = {{1, 4}, {5}, {13}, {17}, {25}, {29, 32}};
+        EXPECT_EQ(places, expected);
+        EXPECT_EQ(slots->GetDeck()->GetCardCount(), 20 - (int)rec.turned.size());
+    }
+}
+
 // --- kiss ------------------------------------------------------------------------------------
 
 struct KissCase {
