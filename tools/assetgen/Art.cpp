@@ -566,21 +566,32 @@ void paintDust(cairo_t* cr, const PictureJob& job) {
     }
 }
 
+// The spark where a card lands on another: a white flash, rays flying out, stars at their tips.
 void paintSpark(cairo_t* cr, const PictureJob& job) {
     const double t = frameTime(job), w = job.width, h = job.height;
     Rng rng(hashName("spark"));
-    const double cx = w / 2, cy = h / 2;
-    softDisc(cr, cx, cy, 30 * (1 - t) + 6, 0xFFFFFF, 0.9 * (1 - t));
+    const double cx = w / 2, cy = h / 2, fade = std::pow(1 - t, 0.7);
+    softDisc(cr, cx, cy, 50, job.colour, 0.85 * fade);
+    softDisc(cr, cx, cy, 34 * (1 - 0.5 * t), 0xFFFFFF, fade);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (int i = 0; i < 10; ++i) {
-        double a = i * 2 * M_PI / 10 + rng.range(-0.2, 0.2);
-        double reach = rng.range(34, 50);
-        double r0 = reach * easeOut(t) * 0.6, r1 = reach * (0.35 + 0.65 * easeOut(t));
-        cairo_move_to(cr, cx + std::cos(a) * r0, cy + std::sin(a) * r0 * 0.8);
-        cairo_line_to(cr, cx + std::cos(a) * r1, cy + std::sin(a) * r1 * 0.8);
-        setColour(cr, job.colour, 1 - 0.8 * t);
-        cairo_set_line_width(cr, 4 * (1 - t) + 1);
-        cairo_stroke(cr);
+    for (int i = 0; i < 12; ++i) {
+        const double a = i * 2 * M_PI / 12 + rng.range(-0.15, 0.15), reach = rng.range(40, 52);
+        const double r0 = 6 + reach * 0.55 * easeOut(t), r1 = reach * (0.45 + 0.55 * easeOut(t));
+        const double x0 = cx + std::cos(a) * r0, y0 = cy + std::sin(a) * r0 * 0.8;
+        const double x1 = cx + std::cos(a) * r1, y1 = cy + std::sin(a) * r1 * 0.8;
+        const double width = 5 * (1 - t) + 1.5;
+        for (int pass = 0; pass < 2; ++pass) {
+            cairo_move_to(cr, x0, y0);
+            cairo_line_to(cr, x1, y1);
+            setColour(cr, pass == 0 ? job.colour : 0xFFFFFF, fade);
+            cairo_set_line_width(cr, pass == 0 ? width + 3 : width);
+            cairo_stroke(cr);
+        }
+        if (i % 3 == 0) {
+            starPath(cr, x1, y1, 7 * (1 - t) + 3, 2, 4, 0);
+            setColour(cr, 0xFFFFFF, fade);
+            cairo_fill(cr);
+        }
     }
 }
 
