@@ -16,6 +16,7 @@
 #include "cards/CardSlotManager.h"
 #include "economy/G.h"
 #include "engine/Engine.h"
+#include "popups/CPopup_GetMoney.h"
 #include "popups/CPopup_Select_Card.h"
 #include "popups/CPopup_Select_DPi.h"
 #include "popups/CPopup_Select_Go.h"
@@ -108,6 +109,8 @@ class TestScene : public RoundScene {
     void RoundAddLayer(eng::Node* layer) override {
         layers.push_back(layer->getName());
         if (auto* popup = dynamic_cast<CEffect_Popup*>(layer)) announcements.push_back({popup->m_iWho, popup->m_iType});
+        if (auto* money = dynamic_cast<CPopup_GetMoney*>(layer))
+            moneyPopups.push_back({money->m_iPlayer, money->m_iKind});
         m_scene->addChild(layer, 10000);
     }
     void fn_game_auto_on() override {}
@@ -122,6 +125,7 @@ class TestScene : public RoundScene {
     std::vector<std::string> layers;                // names of every layer added, in order
     std::vector<std::pair<int, int>> announcements; // CEffect_Popup: player, kind
     std::vector<std::pair<int, int>> alerts;        // CEffect_Alert: player, kind
+    std::vector<std::pair<int, int>> moneyPopups;   // CPopup_GetMoney: player, kind
     int gameOvers = 0;
     int missionNotices = 0;
     bool missionBox = false;

@@ -491,3 +491,60 @@ TEST_F(TableRulesTest, CombinationsAndWarningsAreShownOncePerRound) {
 
 } // namespace
 } // namespace roundtest
+
+namespace roundtest {
+namespace {
+
+// --- stuck announcements ------------------------------------------------------------------
+
+struct StuckAnnouncementCase {
+    int stucksBefore, turnCount;
+    int announcement;
+    int units;      // event money, 0 for none
+    int moneyPopup; // CPopup_GetMoney kind, 0 for none
+    bool wins;      // the round ends at once with the user's win
+};
+
+TEST_F(TableRulesTest, StuckAnnouncementsByCountAndTurn) {
+    const std::vector<StuckAnnouncementCase> cases = {
+        {0, 0, 7, 7, 1, false}, {0, 3, 6, 0, 0, false}, {1, 1, 8, 14, 2, false},
+        {1, 4, 6, 0, 0, false}, {2, 2, 9, 0, 6, true},  {2, 5, 10, 0, 7, true},
+    };
+    for (const StuckAnnouncementCase& c : cases) {
+        SCOPED_TRACE("stucks before " + std::to_string(c.stucksBefore) + ", turn " + std::to_string(c.turnCount));
+        TearDown();
+        SetUp();
+        Stage({{1, 20}, {24, 28}, {2}, {3, 17}, {}, {}});
+        M(1)->m_iBBukCount = c.stucksBefore;
+        M(1)->m_iTurnCount = c.turnCount;
+        userCards = {1};
+        flow.GameTurnStart();
+        ASSERT_TRUE(RunTurns(1));
+        std::vector<int> announced;
+        for (const auto& [who, kind] : testScene->announcements)
+            if (who == 1 && kind != CEffect_Popup::kStop) announced.push_back(kind);
+        EXPECT_EQ(announced, std::vector<int>{c.announcement});
+        EXPECT_EQ(M(1)->m_iBBukCount, c.stucksBefore + 1);
+        if (c.units) {
+            EXPECT_EQ(rec.money, std::vector<std::vector<int64_t>>{Money(0, 1, c.units)});
+        } else {
+            EXPECT_TRUE(rec.money.empty());
+        }
+        if (c.moneyPopup) {
+            EXPECT_EQ(testScene->moneyPopups, (std::vector<std::pair<int, int>>{{1, c.moneyPopup}}));
+        } else {
+            EXPECT_TRUE(testScene->moneyPopups.empty());
+        }
+        if (c.wins) {
+            EXPECT_EQ(rec.decided, std::vector<int>{1});
+            EXPECT_TRUE(g->m_bThreeBBukEnd);
+            EXPECT_TRUE(rec.Has(1, RoundEventKind::ThreeStucks));
+        } else {
+            EXPECT_TRUE(rec.decided.empty());
+            EXPECT_GE(PlaceIn(snaps.at(0), 3), 0) << "the stuck pile stays on the floor";
+        }
+    }
+}
+
+} // namespace
+} // namespace roundtest
