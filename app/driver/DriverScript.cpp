@@ -17,6 +17,8 @@
 #include "popups/CPopup_Select_DPi.h"
 #include "popups/CPopup_Select_Go.h"
 #include "popups/CPopup_Select_President.h"
+#include "popups/CPopup_Setup.h"
+#include "popups/CPopup_Title.h"
 #include "popups/DecisionPopup.h"
 #include "popups/NoticePopup.h"
 #include "round/ComRules.h"
@@ -113,10 +115,13 @@ void collectOpenPopups(eng::Node* node, std::vector<ZemLayer*>& out) {
     if (!node) return;
     for (eng::Node* child : node->getChildren()) {
         auto* layer = dynamic_cast<ZemLayer*>(child);
-        if (layer && layer->m_iState == 1 && layer->isRunning() && child->isVisible() &&
-            (dynamic_cast<DecisionPopup*>(child) || dynamic_cast<NoticePopup*>(child) ||
-             dynamic_cast<CPopup_BigGame*>(child)))
-            out.push_back(layer);
+        const bool waits = layer && layer->isRunning() && child->isVisible() &&
+                           (dynamic_cast<CPopup_Setup*>(child)
+                                ? layer->m_iState == menu::kStateInput
+                                : layer->m_iState == 1 &&
+                                      (dynamic_cast<DecisionPopup*>(child) || dynamic_cast<NoticePopup*>(child) ||
+                                       dynamic_cast<CPopup_BigGame*>(child) || dynamic_cast<CPopup_Title*>(child)));
+        if (waits) out.push_back(layer);
         collectOpenPopups(child, out);
     }
 }
@@ -131,6 +136,15 @@ bool buttonCenter(ZemLayer* popup, int value, eng::Vec2* at) {
     if (auto* d = dynamic_cast<DecisionPopup*>(popup)) return d->ButtonCenterForValue(value, at);
     if (auto* n = dynamic_cast<NoticePopup*>(popup)) return n->ButtonCenterForValue(value, at);
     if (auto* b = dynamic_cast<CPopup_BigGame*>(popup)) return b->ButtonCenterForValue(value, at);
+    // The title over a paused round: any answer is a tap on its play area.
+    if (auto* t = dynamic_cast<CPopup_Title*>(popup)) {
+        eng::Node* area = t->m_pTouchArea;
+        if (!area || !area->getParent()) return false;
+        eng::Rect box = area->getBoundingBox();
+        *at = area->getParent()->convertToWorldSpace(
+            eng::Vec2(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2));
+        return true;
+    }
     return false;
 }
 
@@ -306,13 +320,16 @@ bool ScriptRunner::StepPopup() {
         value = next->value;
         ++m_next;
         eng::Vec2 at;
-        if (!buttonCenter(popup, value, &at)) {
+        if (!dynamic_cast<CPopup_Setup*>(popup) && !buttonCenter(popup, value, &at)) {
             Fail(*next, "no button of the open popup answers " + std::to_string(value));
             value = defaultAnswer(popup);
         }
     }
     eng::Vec2 at;
-    if (buttonCenter(popup, value, &at)) TapAt(at);
+    if (dynamic_cast<CPopup_Setup*>(popup))
+        PressBackKey(); // the settings panel is left as it was
+    else if (buttonCenter(popup, value, &at))
+        TapAt(at);
     m_lastPopup = popup;
     m_popupFrames = 0;
     return true;

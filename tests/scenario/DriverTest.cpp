@@ -1,0 +1,246 @@
+// The driver itself: refusals before anything starts, the summary, the same game from the
+// same seed, and script actions carried out through the screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+
+#include "Harness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string FullDeckExcept(int dropped, int duplicate) {
+    std::string s;
+    for (int n = 1; n <= 51; ++n) {
+        if (n == dropped) continue;
+        s += (s.empty() ? "" : ",") + std::to_string(n);
+    }
+    if (duplicate > 0) s += "," + std::to_string(duplicate);
+    return s;
+}
+
+struct Refusal {
+    const char* name;
+    std::vector<std::string> args;
+    const char* script; // written to a file and passed with --script when not null
+    const char* message;
+};
+
+class Refused : public testing::TestWithParam<Refusal> {};
+
+TEST_P(Refused, BeforeAnythingStartsWithExitCodeTwo) {
+    const Refusal& c = GetParam();
+    const fs::path dir = fs::temp_directory_path() / ("gostop-refusal-" + std::string(c.name));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::vector<std::string> args = {"--headless", "--rounds",      "1", "--save-dir", (dir / "save").string(),
+                                     "--assets",   GOSTOP_ASSET_DIR};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    if (c.script) {
+        std::ofstream(dir / "script") << c.script;
+        args.push_back("--script");
+        args.push_back((dir / "script").string());
+    }
+    RunResult r = RunGostopRaw(args);
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << "stderr: " << r.err;
+    EXPECT_EQ(r.out.find("rounds played"), std::string::npos) << "no round was played";
+    EXPECT_FALSE(fs::exists(dir / "save" / "uZemVizoviZirov.100")) << "no record was written";
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, Refused,
+    testing::Values(Refusal{"UnknownOption", {"--fast"}, nullptr, "unknown option '--fast'"},
+                    Refusal{"ZeroRounds", {"--rounds", "0"}, nullptr, "--rounds"},
+                    Refusal{"WordRounds", {"--rounds", "ten"}, nullptr, "'ten'"},
+                    Refusal{"NegativeSeed", {"--seed", "-1"}, nullptr, "--seed"},
+                    Refusal{"ComLevelThree", {"--com-level", "3"}, nullptr, "--com-level"},
+                    Refusal{"DeckWord", {"--deck", "1,2,x"}, nullptr, "'x' is not a card number"},
+                    Refusal{"DeckUnknownCard", {"--deck", "1,2,60"}, nullptr, "'60'"},
+                    Refusal{"DeckBlank", {"--deck", FullDeckExcept(51, 0) + ",52"}, nullptr, "unknown card 52"},
+                    Refusal{"DeckDuplicate", {"--deck", FullDeckExcept(51, 7)}, nullptr, "card 7 appears twice"},
+                    Refusal{"DeckShort", {"--deck", FullDeckExcept(51, 0)}, nullptr, "needs 51 cards, got 50"},
+                    Refusal{"DeckJokerOff",
+                            {"--set", "m_i조커개수=0", "--deck", FullDeckExcept(0, 0)},
+                            nullptr,
+                            "not in a deck with 0 jokers"},
+                    Refusal{"UnknownField", {"--set", "m_iNoSuchField=1"}, nullptr, "m_iNoSuchField"},
+                    Refusal{"FieldWithoutValue", {"--set", "m_l유저머니"}, nullptr, "NAME=VALUE"},
+                    Refusal{"ScriptVerb", {}, "play 5\njump 3\n", "script line 2: unknown action 'jump'"},
+                    Refusal{"ScriptCard", {}, "play 60\n", "script line 1: 'play' expects a card number"},
+                    Refusal{"ScriptTouch", {}, "touch 10\n", "script line 1: 'touch' takes 2 values"},
+                    Refusal{"ScriptWait", {}, "# wait a little\nwait -2\n", "script line 2"},
+                    Refusal{"ScriptMissing", {"--script", "/nonexistent/script"}, nullptr, "cannot read the script"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Driver, SummaryCountsTheRoundsTheEventsShow) {
+    RunSpec spec;
+    spec.stacked = false;
+    spec.seed = 9;
+    spec.rounds = 6;
+    RunResult r = RunGostop(spec);
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<Event> ends = r.All("round_end");
+    ASSERT_EQ(ends.size(), 6u);
+    int wins[3] = {0, 0, 0};
+    for (const Event& e : ends)
+        ++wins[e.Int("result") == 1 ? 0 : e.Int("result") == 0 ? 1 : 2];
+    EXPECT_NE(r.out.find("rounds played: 6\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("user wins: " + std::to_string(wins[0]) + "\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("computer wins: " + std::to_string(wins[1]) + "\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("drawn rounds: " + std::to_string(wins[2]) + "\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("user level: "), std::string::npos);
+    EXPECT_NE(r.out.find("rounds per second: "), std::string::npos);
+    // Without a bankruptcy in the last round the balances are those it settled.
+    if (ends.back().Int("user_money") > 0 && ends.back().Int("com_money") > 0) {
+        EXPECT_NE(r.out.find("user balance: " + std::to_string(ends.back().Int("user_money")) + "\n"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_NE(r.out.find("computer balance: " + std::to_string(ends.back().Int("com_money")) + "\n"),
+                  std::string::npos)
+            << r.out;
+    }
+    EXPECT_EQ(r.All("round_start").size(), 6u);
+    EXPECT_EQ(r.All("deal").size(), 6u);
+}
+
+TEST(Driver, SameSeedGivesTheSameGameAndAnotherSeedAnother) {
+    auto events = [](uint64_t seed) {
+        RunSpec spec;
+        spec.stacked = false;
+        spec.seed = seed;
+        spec.rounds = 3;
+        spec.comLevel = -1; // the game's own computer level, random at level 0
+        RunResult r = RunGostop(spec);
+        EXPECT_EQ(r.code, 0) << r.err;
+        std::string all;
+        for (const Event& e : r.events)
+            for (const auto& [k, v] : e.fields)
+                all += k + "=" + std::to_string(v.number) + v.text + std::to_string(v.items.size()) + ";";
+        return all;
+    };
+    const std::string a = events(41);
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, events(41));
+    EXPECT_NE(a, events(42));
+}
+
+TEST(Driver, StackedDeckIsTheFirstRoundsHeapOrder) {
+    Table t;
+    t.floor = {7, 11, 15, 19, 23, 27, 31, 35};
+    t.user = {1, 2};
+    RunSpec spec;
+    spec.table = t;
+    spec.rounds = 2;
+    RunResult r = RunGostop(spec);
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<Event> starts = r.All("round_start");
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0].Ints("heap"), StackDeck(t));
+    EXPECT_NE(starts[1].Ints("heap"), StackDeck(t)) << "only the first round is stacked";
+    const Event deal = r.All("deal")[0];
+    std::vector<int> floorCards;
+    for (const JValue& place : deal.fields.at("floor").items)
+        for (int c : place.Ints())
+            floorCards.push_back(c);
+    std::sort(floorCards.begin(), floorCards.end());
+    EXPECT_EQ(floorCards, t.floor);
+    std::vector<int> hand = deal.Ints("user_hand");
+    EXPECT_NE(std::find(hand.begin(), hand.end(), 1), hand.end());
+    EXPECT_NE(std::find(hand.begin(), hand.end(), 2), hand.end());
+    EXPECT_EQ(hand.size(), 10u);
+    EXPECT_EQ(deal.Ints("com_hand").size(), 10u);
+}
+
+TEST(Driver, ComputerLevelIsKeptForEveryRound) {
+    // At level 1 the computer plays the first hand card that matches the floor: with this deal
+    // its first card (8) is the only February card and the floor shows 7.
+    Table t;
+    t.floor = {7, 11, 15, 19, 23, 27, 31, 35};
+    t.com = {41, 42, 43, 45, 46, 8};
+    t.user = {1};
+    t.draws = {3, 47};
+    RunSpec spec;
+    spec.table = t;
+    spec.script = "play 1\n";
+    RunResult r = RunGostop(spec);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::vector<Event> plays = r.All("play", "player", 0);
+    ASSERT_FALSE(plays.empty());
+    EXPECT_EQ(plays[0].Int("card"), 8) << r.Dump();
+}
+
+struct ScreenCase {
+    const char* name;
+    const char* script;
+};
+
+class ScreenActions : public testing::TestWithParam<ScreenCase> {};
+
+// Each script pauses the user's first turn through the screen and then plays the kiss card:
+// the round must carry on from where it stopped.
+TEST_P(ScreenActions, PauseTheTurnAndTheRoundCarriesOn) {
+    Table t;
+    t.floor = {7, 11, 15, 19, 23, 27, 31, 35};
+    t.user = {1};
+    t.draws = {3};
+    RunSpec spec;
+    spec.table = t;
+    spec.script = GetParam().script;
+    RunResult r = RunGostop(spec);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const int play = r.Find("play");
+    ASSERT_GE(play, 0);
+    EXPECT_EQ(r.events[play].Int("player"), 1);
+    EXPECT_EQ(r.events[play].Int("card"), 1);
+    EXPECT_GE(r.events[play].fields.at("t").number, 10.0) << "played after the pause";
+    EXPECT_GE(r.FindSpecial(1, "kiss"), 0);
+    EXPECT_EQ(r.All("round_end").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ScreenActions,
+                         testing::Values(
+                             // The back key on the user's turn shows the title over the round; a tap goes back.
+                             ScreenCase{"BackKeyTitle", "wait 8\nback\nwait 2\nplay 1\n"},
+                             // The menu button opens the settings panel; leaving it resumes the turn.
+                             ScreenCase{"MenuButton", "wait 8\ntouch 480 744\nwait 2\nplay 1\n"},
+                             // A touch on the empty board without a mission changes nothing.
+                             ScreenCase{"EmptyBoard", "wait 8\ntouch 40 1000\nwait 2\nplay 1\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Driver, ScriptCardNotInTheHandIsReportedAndTheRunFails) {
+    Table t;
+    t.floor = {7, 11, 15, 19, 23, 27, 31, 35};
+    t.user = {1};
+    t.spare = {2};
+    RunSpec spec;
+    spec.table = t;
+    spec.script = "play 2\n";
+    RunResult r = RunGostop(spec);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("script line 1: card 2 is not in the hand"), std::string::npos) << r.err;
+    EXPECT_EQ(r.All("round_end").size(), 1u) << "auto-play finishes the round";
+}
+
+TEST(Driver, AutoButtonStartsAutoPlayAndBackStopsIt) {
+    // Auto-play on at the first turn plays the hand's only floor match (24); the back key
+    // while the computer plays stops it, and the user's next card is the scripted one.
+    Table t;
+    t.floor = {7, 11, 15, 19, 23, 27, 31, 35};
+    t.user = {24, 1, 2, 3, 37, 38, 41, 42, 45, 46};
+    RunSpec spec;
+    spec.table = t;
+    spec.script = "auto\nback\nplay 1\n";
+    RunResult r = RunGostop(spec);
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<Event> userPlays = r.All("play", "player", 1);
+    ASSERT_GE(userPlays.size(), 2u);
+    EXPECT_EQ(userPlays[0].Int("card"), 24) << r.Dump();
+    EXPECT_EQ(userPlays[1].Int("card"), 1) << r.Dump();
+}
+
+} // namespace
