@@ -46,7 +46,58 @@ TEST_P(WholeRoundTest, EndsWithEveryCardInOnePlaceAndMoneyOnlyFromEvents) {
     EXPECT_EQ(g->fn_GetComMoney() - comMoney0, -toUser);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, WholeRoundTest, ::testing::Range(1, 61));
+INSTANTIATE_TEST_SUITE_P(Seeds, WholeRoundTest, ::testing::Range(1, 201));
+
+} // namespace
+} // namespace roundtest
+
+namespace roundtest {
+namespace {
+
+class ConsecutiveRoundsTest : public RoundTest {};
+
+// The game scene keeps one set of round objects and resets them between rounds; each round
+// must start from the whole deck with nothing left over from the last one.
+TEST_F(ConsecutiveRoundsTest, RoundObjectsAreResetBetweenRounds) {
+    TxUtil::SetRandomSeed(2024);
+    g->m_bAutoPlay = 1;
+    g->m_b미션룰 = 1;
+    int drawn = 0;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        rec = Recorder();
+        testScene->gameOvers = 0;
+        std::string firstTurnProblem = "no turn";
+        rec.onTurnEnd = [&](int) {
+            if (firstTurnProblem == "no turn") firstTurnProblem = slots->CheckCards(g->m_i조커개수);
+        };
+        g->m_i조커개수 = round % 4;
+        NewRound();
+        for (int p : {0, 1}) {
+            EXPECT_EQ(Hand(p)->GetCardCount(), 0);
+            EXPECT_TRUE(Pile(p)->GetAllCards().empty());
+        }
+        EXPECT_EQ(Floor()->GetCardCount(), 0);
+        slots->CardShuffle();
+        flow.StartGameReadyEffect();
+        const int64_t expected = int64_t(1) << g->m_iNagariCount;
+        EXPECT_EQ(M(1)->m_iNagariScale, expected);
+        ASSERT_TRUE(RunRound()) << "stalled in state " << (int)flow.GetState();
+        if (!g->m_bChongTongEnd) {
+            EXPECT_EQ(firstTurnProblem, "");
+        }
+        ASSERT_EQ(rec.decided.size(), 1u);
+        // What the scene does with the outcome: drawn rounds in a row, the next leader.
+        if (rec.decided[0] == 9) {
+            ++drawn;
+            g->m_iNagariCount += 1;
+        } else {
+            g->m_iNagariCount = 0;
+            g->m_i현재게임선 = rec.decided[0];
+        }
+    }
+    RecordProperty("drawn_rounds", drawn);
+}
 
 } // namespace
 } // namespace roundtest
