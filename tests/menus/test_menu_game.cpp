@@ -1,0 +1,89 @@
+// The menus over a round: the game's menu button opens the settings, a new background is
+// drawn on the board at once, home leads to the title over the paused round, and the round
+// takes input again after it.
+#include "MenuTestSupport.h"
+#include "app/CSceneGame.h"
+#include "popups/CPopup_Setup.h"
+#include "popups/CPopup_Title.h"
+#include "presentation/board/GameBackground.h"
+
+using namespace menutest;
+
+namespace {
+
+class MenusOverARound : public MenuFixture {
+  protected:
+    void SetUp() override {
+        MenuFixture::SetUp();
+        TxUtil::SetRandomSeed(5);
+        eng::Director::getInstance().reset();
+        eng::Director::getInstance().runWithScene(CSceneGame::createScene());
+        step();
+        game = CSceneGame::Running();
+    }
+    void TearDown() override {
+        MenuFixture::TearDown();
+        TxUtil::ClearRandomSeed();
+    }
+    bool runUntil(const std::function<bool()>& done, float limit) {
+        for (float t = 0; t < limit && !done(); t += kFrame)
+            step();
+        return done();
+    }
+    bool menuReady() const {
+        G* g = G::GetInstance();
+        return g->m_bHomeReady && g->m_iTurn == 1 && game->m_pBtnMenu && game->m_pBtnMenu->isVisible() &&
+               game->m_pBtnMenu->getScale() >= 0.99f && !dispatcher().isTouchActive();
+    }
+    CSceneGame* game = nullptr;
+};
+
+TEST_F(MenusOverARound, SettingsRedrawTheBoardAndHomeShowsTheTitleOverTheRound) {
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(runUntil([this] { return menuReady(); }, 30)) << "the user's turn";
+    G* g = G::GetInstance();
+    GameBackground* board = g->m_pGameBackground;
+    ASSERT_NE(board, nullptr);
+    const int other = g->m_i배경설정 == 3 ? 4 : 3;
+
+    tap(game->m_pBtnMenu);
+    auto* setup = dynamic_cast<CPopup_Setup*>(game->getChildByName("CPopup_Setup"));
+    ASSERT_NE(setup, nullptr);
+    EXPECT_FALSE(g->m_bHomeReady);
+    ASSERT_TRUE(runUntil([&] { return setup->m_iState == 1; }, 1));
+    eng::Node* button = setup->ButtonForTag(CPopup_Setup::kBackground1 + other - 1);
+    setup->m_pScroll->setContentOffset(eng::Vec2(0, 800 - button->getPositionY()));
+    tap(button);
+    EXPECT_EQ(g->m_i배경설정, other);
+    EXPECT_TRUE(EndsWith(PictureOf(board->m_pBackground), "bg" + std::to_string(other) + ".jpg"))
+        << PictureOf(board->m_pBackground);
+
+    tap(setup->m_pHomeButton);
+    ASSERT_TRUE(runUntil([&] { return game->getChildByName("CPopup_Title") != nullptr; }, 1));
+    EXPECT_EQ(game->getChildByName("CPopup_Setup"), nullptr);
+    EXPECT_FALSE(g->m_bHomeReady) << "the round waits under the title";
+    const std::vector<std::string> shown = toasts();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "게임을 잠시 중단합니다."), shown.end());
+    auto* title = dynamic_cast<CPopup_Title*>(game->getChildByName("CPopup_Title"));
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(runUntil([&] { return title->m_iState == 1; }, 6));
+    tap(eng::Vec2(480, 800));
+    EXPECT_EQ(game->getChildByName("CPopup_Title"), nullptr);
+    EXPECT_TRUE(g->m_bHomeReady) << "the round takes input again";
+}
+
+TEST_F(MenusOverARound, BackFromTheSettingsResumesTheRound) {
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(runUntil([this] { return menuReady(); }, 30));
+    tap(game->m_pBtnMenu);
+    auto* setup = dynamic_cast<CPopup_Setup*>(game->getChildByName("CPopup_Setup"));
+    ASSERT_NE(setup, nullptr);
+    ASSERT_TRUE(runUntil([&] { return setup->m_iState == 1; }, 1));
+    backKey();
+    ASSERT_TRUE(runUntil([&] { return game->getChildByName("CPopup_Setup") == nullptr; }, 1));
+    EXPECT_TRUE(G::GetInstance()->m_bHomeReady);
+    advance(0.2f);
+    EXPECT_EQ(game->getChildByName("CPopup_Title"), nullptr) << "back is not home";
+}
+
+} // namespace
