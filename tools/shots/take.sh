@@ -14,4 +14,5 @@ trap 'rm -rf "$save"' EXIT
     --shot "$here/docs/round-capture.png@6.15" \
     --shot "$here/docs/round-bomb.png@15" \
     --shot "$here/docs/round-balloon.png@21.3" \
-    --shot "$here/docs/round-gostop.png@28" >/dev/null
+    --shot "$here/docs/round-gostop.png@28" \
+    --shot "$here/docs/round-result.png@32.5" >/dev/null
