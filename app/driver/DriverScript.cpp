@@ -182,6 +182,7 @@ bool userTurnWaits() {
 // A whole-number point on card `index` of the hand that the hand itself reports as that card
 // (hand cards overlap, so the middle of a card may belong to its neighbour).
 bool pointOnHandCard(UserClosedSlot* hand, int index, eng::Vec2* out) {
+    if (!hand || index < 0 || index >= hand->GetCardCount()) return false;
     Card* card = hand->GetCardReference(index);
     eng::Node* parent = card ? ((eng::Node*)card)->getParent() : nullptr;
     if (!parent) return false;
@@ -250,6 +251,8 @@ bool LoadScript(const std::string& path, std::vector<ScriptCommand>& out, std::s
     }
     return true;
 }
+
+bool PointOnUserHandCard(int index, eng::Vec2* point) { return pointOnHandCard(userHand(), index, point); }
 
 void TapAt(eng::Vec2 point) {
     eng::EventDispatcher& d = director().getEventDispatcher();

@@ -52,6 +52,9 @@ class ScriptRunner {
     int m_popupFrames = 0;
 };
 
+// A whole-number point that touches card `index` of the user's hand and no other card.
+bool PointOnUserHandCard(int index, eng::Vec2* point);
+
 // Taps (down and up) at a design point through the engine's event dispatcher.
 void TapAt(eng::Vec2 point);
 // Down at `from`, moves in steps of at most 20 design pixels, up at `to` (scrolls a list).

@@ -1,0 +1,271 @@
+// The game scene in this process on the virtual clock: touch routing on the hand and the
+// buttons, the back key, auto-play, the big-game offer, the mission notice and the finger hint.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <unistd.h>
+
+#include "app/CSceneGame.h"
+#include "app/driver/DriverScript.h"
+#include "cards/CardSlotManager.h"
+#include "economy/G.h"
+#include "engine/Engine.h"
+#include "platform/JavaLayer.h"
+#include "popups/CPopup_BigGame.h"
+#include "popups/CPopup_Title.h"
+#include "presentation/numbers/CTimer.h"
+#include "round/MissionManager.h"
+#include "util/TxUtil.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+// Records the toasts; answers every other call of the Java layer with nothing.
+class ToastRecorder : public JavaLayer {
+  public:
+    explicit ToastRecorder(std::vector<std::string>* toasts) : m_toasts(toasts) {}
+    JavaResult call(const std::string&, const std::string& method, const std::string&,
+                    const std::vector<JavaArg>& args) override {
+        if (method == "ShowToast" && !args.empty()) m_toasts->push_back(std::get<std::string>(args[0]));
+        JavaResult r;
+        r.called = true;
+        return r;
+    }
+
+  private:
+    std::vector<std::string>* m_toasts;
+};
+
+template <class T> T* FindChild(eng::Node* node) {
+    if (!node) return nullptr;
+    for (eng::Node* child : node->getChildren()) {
+        if (auto* t = dynamic_cast<T*>(child)) return t;
+        if (T* deeper = FindChild<T>(child)) return deeper;
+    }
+    return nullptr;
+}
+
+eng::Vec2 WorldCentre(eng::Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
+
+class Scene : public testing::Test {
+  protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("gostop-scene-" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+        eng::FileUtils::getInstance().setAssetRoot(GOSTOP_ASSET_DIR);
+        eng::FileUtils::getInstance().setWritablePath(m_dir.string() + "/");
+        eng::RunOptions run;
+        run.kind = eng::BackendKind::Headless;
+        std::string error;
+        m_backend = eng::createBackend(run, error);
+        ASSERT_TRUE(m_backend) << error;
+        eng::Backend::setCurrent(m_backend.get());
+        JavaLayer::Set(std::make_unique<ToastRecorder>(&m_toasts));
+        G* g = G::GetInstance();
+        g->ResetForTests();
+        g->m_b미션룰 = 0;
+        TxUtil::SetRandomSeed(5);
+        eng::Director::getInstance().setDesignResolutionSize(960, 1600);
+    }
+    void TearDown() override {
+        CSceneGame::SetRoundGate({});
+        eng::Director::getInstance().reset();
+        TxUtil::ClearRandomSeed();
+        JavaLayer::Set(nullptr);
+        eng::Backend::setCurrent(nullptr);
+        fs::remove_all(m_dir);
+    }
+
+    // Starts the scene; `rounds` rounds may begin.
+    void Start(int rounds = 1) {
+        m_roundsLeft = rounds;
+        CSceneGame::SetRoundGate([this] { return m_roundsLeft-- > 0; });
+        eng::Director::getInstance().runWithScene(CSceneGame::createScene());
+        Step(1);
+        ASSERT_NE(CSceneGame::Running(), nullptr);
+    }
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i)
+            eng::Director::getInstance().mainLoop(kFrame);
+    }
+    bool RunUntil(const std::function<bool()>& done, double seconds = 60) {
+        for (int i = 0; i < seconds * 60; ++i) {
+            if (done()) return true;
+            Step(1);
+        }
+        return done();
+    }
+    bool UserTurnWaits() {
+        G* g = G::GetInstance();
+        return g->m_bHomeReady && g->m_iTurn == 1;
+    }
+    // Waits for the user's turn with the buttons popped in.
+    void ReachUserTurn() {
+        ASSERT_TRUE(RunUntil([this] {
+            CSceneGame* s = CSceneGame::Running();
+            return UserTurnWaits() && s->m_pBtnAuto->getScale() > 0.99f &&
+                   s->m_pBtnAuto->getNumberOfRunningActions() == 0;
+        })) << "the user's turn never came";
+    }
+    UserClosedSlot* Hand() { return G::GetInstance()->m_pCardSlotManager->GetHand(1); }
+
+    fs::path m_dir;
+    std::unique_ptr<eng::Backend> m_backend;
+    std::vector<std::string> m_toasts;
+    int m_roundsLeft = 0;
+};
+
+TEST_F(Scene, CardPressedAndReleasedOverAnotherPlaysNothingAndGetsItsScaleBack) {
+    Start();
+    ReachUserTurn();
+    UserClosedSlot* hand = Hand();
+    const int count = hand->GetCardCount();
+    ASSERT_GE(count, 2);
+    eng::Vec2 first, last;
+    ASSERT_TRUE(PointOnUserHandCard(0, &first));
+    ASSERT_TRUE(PointOnUserHandCard(count - 1, &last));
+    eng::Node* card = (eng::Node*)hand->GetCardReference(0);
+    const float scale = card->getScale();
+    eng::EventDispatcher& d = eng::Director::getInstance().getEventDispatcher();
+    d.dispatchTouchBegan(first);
+    EXPECT_LT(card->getScale(), scale) << "pressed";
+    d.dispatchTouchEnded(last);
+    EXPECT_FLOAT_EQ(card->getScale(), scale);
+    EXPECT_EQ(hand->GetCardCount(), count);
+    EXPECT_TRUE(G::GetInstance()->m_bHomeReady);
+
+    TapAt(first);
+    EXPECT_EQ(hand->GetCardCount(), count - 1) << "down and up on the same card plays it";
+    EXPECT_FALSE(G::GetInstance()->m_bHomeReady);
+}
+
+TEST_F(Scene, BackKeyOnTheUsersTurnPutsTheTitleOverThePausedRound) {
+    Start();
+    ReachUserTurn();
+    CSceneGame* scene = CSceneGame::Running();
+    PressBackKey();
+    EXPECT_FALSE(G::GetInstance()->m_bHomeReady);
+    EXPECT_TRUE(scene->GetTimer()->m_bPaused);
+    ASSERT_FALSE(m_toasts.empty());
+    EXPECT_EQ(m_toasts.back(), "게임을 잠시 중단합니다.");
+    CPopup_Title* title = FindChild<CPopup_Title>(scene);
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return title->m_iState == 1; }));
+    TapAt(WorldCentre(title->m_pTouchArea));
+    ASSERT_TRUE(RunUntil([&] { return FindChild<CPopup_Title>(scene) == nullptr; }));
+    EXPECT_TRUE(G::GetInstance()->m_bHomeReady) << "the turn waits again";
+    EXPECT_FALSE(scene->GetTimer()->m_bPaused);
+}
+
+TEST_F(Scene, AutoButtonPlaysForTheUserAndTheBackKeyStopsIt) {
+    Start();
+    ReachUserTurn();
+    CSceneGame* scene = CSceneGame::Running();
+    const int count = Hand()->GetCardCount();
+    TapAt(WorldCentre(scene->m_pBtnAuto));
+    G* g = G::GetInstance();
+    EXPECT_TRUE(g->m_bAutoPlay);
+    EXPECT_EQ(Hand()->GetCardCount(), count - 1) << "the computer's choice is played at once";
+    EXPECT_TRUE(scene->m_pDimLayer->isVisible());
+    EXPECT_TRUE(scene->m_pBtnAutoOff->isVisible());
+    EXPECT_FALSE(scene->m_pBtnMenu->isVisible());
+    EXPECT_FALSE(scene->m_pBtnAuto->isVisible());
+
+    PressBackKey(); // outside the user's turn: stops auto-play
+    EXPECT_FALSE(g->m_bAutoPlay);
+    ASSERT_FALSE(m_toasts.empty());
+    EXPECT_EQ(m_toasts.back(), "자동치기가 취소되었습니다.");
+    EXPECT_FALSE(scene->m_pDimLayer->isVisible());
+    EXPECT_FALSE(scene->m_pBtnAutoOff->isVisible());
+    EXPECT_TRUE(scene->m_pBtnMenu->isVisible());
+    ReachUserTurn();
+    EXPECT_TRUE(UserTurnWaits()) << "the next turn waits for the user again";
+}
+
+struct BigGameCase {
+    int sessionGames;
+    bool missionRule;
+    bool offered;
+};
+
+class BigGameOffer : public Scene, public testing::WithParamInterface<BigGameCase> {};
+
+TEST_P(BigGameOffer, OpensBeforeTheDealEveryThirdSessionRoundWithMissions) {
+    G* g = G::GetInstance();
+    g->m_b미션룰 = GetParam().missionRule;
+    g->m_iSessionGames = GetParam().sessionGames;
+    Start();
+    CSceneGame* scene = CSceneGame::Running();
+    EXPECT_EQ(FindChild<CPopup_BigGame>(scene) != nullptr, GetParam().offered);
+    EXPECT_EQ((bool)g->m_bBigGame, GetParam().offered);
+}
+
+INSTANTIATE_TEST_SUITE_P(SessionGames, BigGameOffer,
+                         testing::Values(BigGameCase{3, true, true}, BigGameCase{6, true, true},
+                                         BigGameCase{0, true, false}, BigGameCase{4, true, false},
+                                         BigGameCase{3, false, false}));
+
+TEST_F(Scene, FingerHintOnlyInTheFirstMissionRoundAndNeverAfterItWasHidden) {
+    Start(0);
+    CSceneGame* scene = CSceneGame::Running();
+    G* g = G::GetInstance();
+    g->m_i미션게임수 = 2;
+    scene->fn_display_finger();
+    EXPECT_EQ(scene->m_pFinger, nullptr) << "not after the first mission round";
+    g->m_i미션게임수 = 1;
+    scene->fn_display_finger();
+    ASSERT_NE(scene->m_pFinger, nullptr);
+    EXPECT_TRUE(scene->m_pFinger->isVisible());
+    EXPECT_TRUE(scene->m_pFingerText->isVisible());
+    EXPECT_GT(scene->m_pFinger->getNumberOfRunningActions(), 0);
+    scene->fn_hide_finger();
+    EXPECT_FALSE(scene->m_pFinger->isVisible());
+    EXPECT_FALSE(scene->m_pFingerText->isVisible());
+    scene->fn_display_finger();
+    EXPECT_FALSE(scene->m_pFinger->isVisible()) << "hidden once, not shown again";
+}
+
+struct NoticeCase {
+    int type, missionClass, classScale, userScale;
+    const char* text;
+    const char* multiplier;
+};
+
+class MissionNotice : public Scene, public testing::WithParamInterface<NoticeCase> {};
+
+TEST_P(MissionNotice, ShowsTheMissionTextAndItsMultiplier) {
+    Start(0);
+    CSceneGame* scene = CSceneGame::Running();
+    MissionManager* m = MissionManager::GetInstance();
+    const NoticeCase c = GetParam();
+    m->m_iMissionType = c.type;
+    m->m_iMissionClass = c.missionClass;
+    m->m_iClassScale = c.classScale;
+    m->m_iUserScale = c.userScale;
+    scene->fn_set_mission_notice();
+    if (!c.text) {
+        EXPECT_EQ(scene->m_pMissionBox->getChildrenCount(), 0);
+        return;
+    }
+    ASSERT_EQ(scene->m_pMissionBox->getChildrenCount(), 2);
+    EXPECT_STREQ(c.type == 1 ? CSceneGame::MissionClassTextFile(c.missionClass) : c.text, c.text);
+    const int scale = c.type == 1 ? c.classScale : c.type == 2 ? 2 : c.userScale;
+    EXPECT_STREQ(CSceneGame::MultiplierFile(scale), c.multiplier);
+    m->m_iMissionType = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, MissionNotice,
+                         testing::Values(NoticeCase{1, 1, 3, 1, "mission_text9.png", "multiple2.png"},
+                                         NoticeCase{1, 6, 8, 1, "mission_text2.png", "multiple5.png"},
+                                         NoticeCase{1, 8, 80, 1, "mission_text8.png", "multiple8.png"},
+                                         NoticeCase{2, 0, 1, 1, "mission_text1.png", "multiple1.png"},
+                                         NoticeCase{3, 0, 1, 20, "mission_text0.png", "multiple6.png"},
+                                         NoticeCase{3, 0, 1, 5, "mission_text0.png", "multiple1.png"},
+                                         NoticeCase{0, 0, 1, 1, nullptr, nullptr}));
+
+} // namespace
