@@ -80,8 +80,12 @@ bool CPopup_Setup::init() {
     m_bPrivacyOptions = JNI_Tool::isDisplayUMP();
     Make_Display();
     UpdateMarks();
+    m_pScroll->setTouchEnabled(false);
+    scheduleUpdate();
     return true;
 }
+
+void CPopup_Setup::update(float) { m_pScroll->setTouchEnabled(m_iState == menu::kStateInput); }
 
 void CPopup_Setup::Make_Display() {
     m_pPanel = menu::MakeSlidingPanel(this, [this] { m_iState = menu::kStateInput; });

@@ -70,6 +70,9 @@ class CPopup_Setup : public ZemLayer {
     void onTouchCancelled(eng::Touch* touch, eng::Event* event) override;
     void onKeyReleased(eng::KeyCode key, eng::Event* event) override;
     void onExitCC() override;
+    // The page scrolls only while the panel takes input (not under a child screen, the busy
+    // indicator or while sliding).
+    void update(float dt) override;
     void Close() override;
     void Make_Display();
     // Marks, cursor and switch picture from the record.

@@ -413,3 +413,28 @@ TEST_F(Setup, ManualCloudLoadOpensTheLoadScreenOrReturnsToInput) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Setup, ThePageScrollsOnlyWhileThePanelTakesInput) {
+    java->bools["isNetwork"] = true;
+    setup = CPopup_Setup::create([this](int r) { results.push_back(r); });
+    show(setup);
+    step();
+    const float top = setup->m_pScroll->getContentOffset().y;
+    drag(eng::Vec2(480, 300), eng::Vec2(480, 700));
+    EXPECT_FLOAT_EQ(setup->m_pScroll->getContentOffset().y, top) << "while sliding in";
+    advance(0.25f);
+    press(Tag::kCloudSave); // waits for the cloud with the busy indicator
+    ASSERT_EQ(setup->m_iState, 4);
+    step();
+    const float waiting = setup->m_pScroll->getContentOffset().y;
+    drag(eng::Vec2(480, 300), eng::Vec2(480, 700));
+    EXPECT_FLOAT_EQ(setup->m_pScroll->getContentOffset().y, waiting) << "under the busy indicator";
+    JNI_Google::GetInstance()->Proc_GoogleSave(JNI_Google::kSaveOk);
+    step();
+    drag(eng::Vec2(480, 300), eng::Vec2(480, 700));
+    EXPECT_NE(setup->m_pScroll->getContentOffset().y, waiting);
+}
+
+} // namespace
