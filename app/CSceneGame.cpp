@@ -1,6 +1,7 @@
 #include "app/CSceneGame.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "app/AppManager.h"
@@ -72,6 +73,16 @@ void popIn(eng::Node* button, float secondStep) {
 
 void show(eng::Node* node, bool on) {
     if (node) node->setVisible(on);
+}
+
+// A platform answer may come twice (shown, then closed or failed); the next round starts once.
+std::function<void()> once(std::function<void()> callback) {
+    auto fired = std::make_shared<bool>(false);
+    return [fired, callback = std::move(callback)] {
+        if (*fired) return;
+        *fired = true;
+        if (callback) callback();
+    };
 }
 
 } // namespace
@@ -383,7 +394,8 @@ void CSceneGame::afterResult() {
             JNI_Review* review = JNI_Review::GetInstance();
             if (review->isReadyReview()) {
                 m_iState = kStateReview;
-                review->showReview([this] { fn_GameStart(); }, [this] { fn_GameStart(); });
+                std::function<void()> next = once([this] { fn_GameStart(); });
+                review->showReview(next, next);
             } else {
                 fn_GameStart();
             }
@@ -403,7 +415,8 @@ void CSceneGame::fn_show_Interstitial_ads(std::function<void()> callback) {
         return;
     }
     m_pAppManager->m_iAdCountdown = m_pAppManager->m_iAdInterval;
-    JNI_InterstitialAds::GetInstance()->showInterstialAds(callback, callback);
+    std::function<void()> next = once(std::move(callback));
+    JNI_InterstitialAds::GetInstance()->showInterstialAds(next, next);
 }
 
 // --- mission notice and finger hint ---------------------------------------------------------
