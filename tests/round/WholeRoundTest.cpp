@@ -101,3 +101,56 @@ TEST_F(ConsecutiveRoundsTest, RoundObjectsAreResetBetweenRounds) {
 
 } // namespace
 } // namespace roundtest
+
+namespace roundtest {
+namespace {
+
+class DrawnRoundTest : public RoundTest {};
+
+// Drawn rounds are rare, so the seeds are searched for them; each found must be a proper
+// drawn round, and the round after it is played for double.
+TEST_F(DrawnRoundTest, NobodyReachedWithTheLastCardAndTheNextRoundIsDoubled) {
+    int found = 0;
+    for (int seed = 1; seed <= 600 && found < 3; ++seed) {
+        TearDown();
+        SetUp();
+        TxUtil::SetRandomSeed(seed);
+        g->m_bAutoPlay = 1;
+        GameMain::SetForcedComLevel(seed % 3);
+        NewRound();
+        slots->CardShuffle();
+        flow.StartGameReadyEffect();
+        ASSERT_TRUE(RunRound()) << "seed " << seed;
+        if (rec.decided.at(0) != 9) continue;
+        ++found;
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        EXPECT_EQ(g->m_iGameResult, 9);
+        EXPECT_TRUE(rec.stops.empty());
+        EXPECT_EQ(testScene->gameOvers, 1);
+        for (int p : {0, 1}) {
+            EXPECT_EQ(Hand(p)->GetCardCount(), 0);
+            EXPECT_LT(M(p)->m_iScore, M(p)->m_iViDuvuScore);
+        }
+        EXPECT_EQ(slots->GetDeck()->GetCardCount(), 0);
+        EXPECT_EQ(slots->CheckCards(g->m_i조커개수), "");
+
+        // The scene counts the drawn round; the next round's multipliers double.
+        g->m_iNagariCount += 1;
+        rec = Recorder();
+        snaps.clear();
+        rec.onTurnEnd = [this](int p) { snaps.push_back(Snap(p)); };
+        NewRound();
+        slots->CardShuffle();
+        flow.StartGameReadyEffect();
+        ASSERT_TRUE(RunTurns(2));
+        for (int p : {0, 1}) {
+            EXPECT_EQ(M(p)->m_iNagariScale, 2);
+            EXPECT_EQ(M(p)->m_lScale % 2, 0);
+        }
+        g->m_iNagariCount = 0;
+    }
+    EXPECT_GT(found, 0) << "no drawn round among the seeds";
+}
+
+} // namespace
+} // namespace roundtest
