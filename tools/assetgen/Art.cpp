@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -122,41 +123,19 @@ void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
 
 // ---- cards --------------------------------------------------------------------------------
 
-void cardBase(cairo_t* cr, double w, double h, uint32_t border) {
-    roundedRect(cr, 3, 3, w - 6, h - 6, 16);
-    fillGradientV(cr, 0, h, 0xFBF3E0, 0xEBDDBD);
-    roundedRect(cr, 3, 3, w - 6, h - 6, 16);
-    setColour(cr, border);
-    cairo_set_line_width(cr, 5);
-    cairo_stroke(cr);
-    roundedRect(cr, 12, 12, w - 24, h - 24, 10);
-    setColour(cr, border, 0.45);
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
-}
-
-void flower(cairo_t* cr, double cx, double cy, double r, uint32_t colour, double alpha) {
-    for (int i = 0; i < 5; ++i) {
-        double a = -M_PI / 2 + i * 2 * M_PI / 5;
-        cairo_save(cr);
-        cairo_translate(cr, cx + r * 0.55 * std::cos(a), cy + r * 0.55 * std::sin(a));
-        cairo_rotate(cr, a + M_PI / 2);
-        cairo_scale(cr, 0.55, 1.0);
-        cairo_arc(cr, 0, 0, r * 0.5, 0, 2 * M_PI);
-        cairo_restore(cr);
-        setColour(cr, colour, alpha);
-        cairo_fill(cr);
-    }
-    cairo_arc(cr, cx, cy, r * 0.18, 0, 2 * M_PI);
-    setColour(cr, 0xFFE082, std::min(1.0, alpha * 2));
-    cairo_fill(cr);
-}
-
+// One of the title's two cards: the face of the card whose number is the label, kept in the
+// card's proportions and centred in the picture.
 void paintLogoCard(cairo_t* cr, const PictureJob& job) {
-    const double w = job.width, h = job.height;
-    cardBase(cr, w, h, job.colour);
-    flower(cr, w / 2, h / 2, 100, job.colour, 0.2);
-    drawText(cr, job.label, w / 2, h / 2, caption(96, job.colour, 0xFFFFFF, 4), w - 40);
+    PictureJob face = job;
+    face.width = 204;
+    face.height = 316;
+    face.index = std::atoi(job.label.c_str());
+    const double scale = std::min(job.width / 204.0, job.height / 316.0);
+    cairo_save(cr);
+    cairo_translate(cr, (job.width - 204 * scale) / 2, (job.height - 316 * scale) / 2);
+    cairo_scale(cr, scale, scale);
+    paintCardFace(cr, face);
+    cairo_restore(cr);
 }
 
 // ---- plain shapes -------------------------------------------------------------------------

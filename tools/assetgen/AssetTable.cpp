@@ -155,8 +155,8 @@ const std::vector<PictureRow> kPictures = {
     {"popup/", "databox_1.png", 0, 0, 760, 150, Art::DataBox, "", 0x000000},
 
     // Title popup.
-    {"popup/", "card_0.png", 0, 0, 240, 340, Art::LogoCard, "고", kRed},
-    {"popup/", "card_1.png", 0, 0, 240, 340, Art::LogoCard, "스톱", kStop},
+    {"popup/", "card_0.png", 0, 0, 240, 340, Art::LogoCard, "1", kRed},   // the crane and sun
+    {"popup/", "card_1.png", 0, 0, 240, 340, Art::LogoCard, "29", kStop}, // the full moon
     {"popup/", "impact.png", 0, 0, 300, 300, Art::HitFlash, "", 0xFFF59D},
     {"popup/", "logo_0.png", 0, 0, 440, 160, Art::TextArt, "고스톱", kGold},
     {"popup/", "logo_1.png", 0, 0, 120, 120, Art::TextArt, "모", 0xFFFFFF},

@@ -57,7 +57,7 @@ enum class Art {
     Cursor,    // selection frame
     SetupPage, // settings list background with its row labels
     StatsPage, // statistics list background with its row labels
-    LogoCard,  // the title's two crossing cards
+    LogoCard,  // the title's two crossing cards: the face of card number `label`
     RatingMark,
     RatingInfo,
 };
