@@ -56,7 +56,8 @@ void dumpNodes(eng::Node* node, int depth, std::string& out) {
 std::string DriverSummary::Text() const {
     std::ostringstream out;
     char rate[64];
-    std::snprintf(rate, sizeof rate, "%.1f", RoundsPerSecond());
+    const double rps = RoundsPerSecond();
+    std::snprintf(rate, sizeof rate, rps >= 10 ? "%.1f" : "%.3f", rps);
     out << "rounds played: " << rounds << "\n"
         << "user wins: " << userWins << "\n"
         << "computer wins: " << comWins << "\n"
