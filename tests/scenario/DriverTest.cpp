@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numeric>
+#include <unistd.h>
 
 #include "Harness.h"
 
@@ -241,6 +242,35 @@ TEST(Driver, AutoButtonStartsAutoPlayAndBackStopsIt) {
     ASSERT_GE(userPlays.size(), 2u);
     EXPECT_EQ(userPlays[0].Int("card"), 24) << r.Dump();
     EXPECT_EQ(userPlays[1].Int("card"), 1) << r.Dump();
+}
+
+} // namespace
+
+namespace {
+
+TEST(Driver, WithoutRoundsTheAppStartsFromItsFirstSceneAndWaitsForTheUser) {
+    const fs::path dir = fs::temp_directory_path() / ("gostop-first-scene-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "script") << "wait 3\nanswer 0\n"; // a tap on the title
+    RunResult r =
+        RunGostopRaw({"--headless", "--for", "40", "--seed", "2", "--save-dir", (dir / "save").string(), "--assets",
+                      GOSTOP_ASSET_DIR, "--events", (dir / "events").string(), "--script", (dir / "script").string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.find("rounds played"), std::string::npos) << "no summary without --rounds";
+    std::ifstream in(dir / "events");
+    std::vector<std::string> names;
+    for (std::string line; std::getline(in, line);) {
+        Event e;
+        ASSERT_TRUE(ParseEventLine(line, e)) << line;
+        names.push_back(e.name);
+    }
+    ASSERT_GE(names.size(), 2u) << "the title led through the loading scene into a round";
+    EXPECT_EQ(names[0], "round_start");
+    EXPECT_EQ(names[1], "deal");
+    EXPECT_EQ(std::count(names.begin(), names.end(), "round_end"), 0) << "nobody plays for the user";
+    EXPECT_TRUE(fs::exists(dir / "save" / "uZemVizoviZirov.100")) << "the start scene made the record";
+    fs::remove_all(dir);
 }
 
 } // namespace
