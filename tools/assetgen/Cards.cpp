@@ -1031,8 +1031,16 @@ void junkTag(cairo_t* cr, const char* text, bool hollow) {
     drawText(cr, text, 157, 287, ink(20, hollow ? kInk : kWhite), 68);
 }
 
+// The month's number on a small cream plate in the upper left corner.
 void monthNumber(cairo_t* cr, int month) {
-    drawText(cr, std::to_string(month), 26, 28, ink(20, kInk, kCream, 2.5), 30);
+    const double width = month >= 10 ? 34 : 26;
+    roundedRect(cr, 11, 13, width, 28, 7);
+    setColour(cr, kCream, 0.92);
+    cairo_fill_preserve(cr);
+    setColour(cr, kInk, 0.7);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    drawText(cr, std::to_string(month), 11 + width / 2, 27, ink(20, kInk), width - 4);
 }
 
 // ---- bonus cards and the bomb blank --------------------------------------------------------
