@@ -548,3 +548,50 @@ TEST_F(TableRulesTest, StuckAnnouncementsByCountAndTurn) {
 
 } // namespace
 } // namespace roundtest
+
+namespace roundtest {
+namespace {
+
+struct MidRoundPresidentCase {
+    const char* name;
+    bool alreadyPlayedOn; // the user chose to play on at the start
+    std::deque<int> answers;
+    bool popup, wins;
+};
+
+TEST_F(TableRulesTest, CardDrawnForABonusCardCanCompleteFourOfAMonth) {
+    const std::vector<MidRoundPresidentCase> cases = {
+        {"stop and win", false, {0}, true, true},
+        {"play on", false, {1}, true, false},
+        {"played on before: not asked again", true, {}, false, false},
+    };
+    for (const MidRoundPresidentCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        // The user plays bonus card 49 and draws 4, the fourth of month 1.
+        Stage({{49, 1, 2, 3, 20}, {24, 28}, {13}, {4, 17, 18}, {}, {}});
+        M(1)->m_bChongTongGo = c.alreadyPlayedOn;
+        userCards = {49, 20};
+        presidentAnswers = c.answers;
+        flow.GameTurnStart();
+        ASSERT_TRUE(RunTurns(1, 60));
+        EXPECT_EQ(LayerCount("CPopup_Select_President"), c.popup ? 1 : 0);
+        if (c.wins) {
+            EXPECT_EQ(rec.decided, std::vector<int>{1});
+            EXPECT_TRUE(rec.turnEnds.empty()) << "the round ends inside the turn";
+            EXPECT_EQ(g->m_iChongTongMonth, 1);
+            EXPECT_TRUE(Holds(HandCards(1), {1, 2, 3, 4}));
+        } else {
+            EXPECT_TRUE(rec.decided.empty());
+            EXPECT_TRUE(M(1)->m_bChongTongGo);
+            EXPECT_FALSE(g->m_bChongTongEnd);
+            ASSERT_EQ(snaps.size(), 1u);
+            EXPECT_TRUE(Holds(snaps[0].pile[1], {49}));
+            EXPECT_TRUE(Holds(snaps[0].hand[1], {1, 2, 3, 4})) << "the user played 20 after the draw";
+        }
+    }
+}
+
+} // namespace
+} // namespace roundtest
