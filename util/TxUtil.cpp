@@ -163,7 +163,7 @@ std::string TxUtil::GetNumString(int64_t value, int unitLimit) {
     std::string digits = std::to_string(value);
     std::string result;
     if (!digits.empty() && digits[0] == '-') {
-        result = "-";
+        result.push_back('-');
         digits.erase(0, 1);
     }
     if (digits.size() <= 4) return result + digits;

@@ -103,27 +103,33 @@ TEST_F(WithEngines, ReleaseAfterAShownWarningLeavesTheFailMarkOnThatSideOnly) {
     struct Case {
         GameManager::ShownFlag flag;
         int slot;
-        void (GameBackground::*release)(int);
+        // Plain functions rather than member pointers: GCC 12 with -fsanitize=vptr miscompiles
+        // the member-pointer call in this loop and calls it on a wrong object.
+        void (*release)(GameBackground*, int);
     } cases[] = {
-        {GameManager::kAlertGodori, GameBackground::kSlotGodori, &GameBackground::fn_release_godori},
-        {GameManager::kAlertChoDan, GameBackground::kSlotGreen, &GameBackground::fn_release_green},
-        {GameManager::kAlertChungDan, GameBackground::kSlotBlue, &GameBackground::fn_release_blue},
-        {GameManager::kAlertHongDan, GameBackground::kSlotRed, &GameBackground::fn_release_red},
+        {GameManager::kAlertGodori, GameBackground::kSlotGodori,
+         [](GameBackground* b, int side) { b->fn_release_godori(side); }},
+        {GameManager::kAlertChoDan, GameBackground::kSlotGreen,
+         [](GameBackground* b, int side) { b->fn_release_green(side); }},
+        {GameManager::kAlertChungDan, GameBackground::kSlotBlue,
+         [](GameBackground* b, int side) { b->fn_release_blue(side); }},
+        {GameManager::kAlertHongDan, GameBackground::kSlotRed,
+         [](GameBackground* b, int side) { b->fn_release_red(side); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slot);
         board->init_back_ground();
         user->m_bShown[c.flag] = true;
-        (board->*c.release)(0); // the computer had not been warned: no fail mark
+        c.release(board, 0); // the computer had not been warned: no fail mark
         EXPECT_FALSE(board->IsFailShown(0, c.slot));
-        (board->*c.release)(1);
+        c.release(board, 1);
         EXPECT_TRUE(board->IsFailShown(1, c.slot));
         EXPECT_FALSE(board->IsFailShown(0, c.slot));
         EXPECT_FALSE(board->IsLit(1, c.slot));
         // A release without a shown warning still clears the fail marks of both rows.
         board->m_pMarkBox[0][c.slot]->getChildByTag(GameBackground::kFailTag)->setVisible(true);
         user->m_bShown[c.flag] = false;
-        (board->*c.release)(1);
+        c.release(board, 1);
         EXPECT_FALSE(board->IsFailShown(1, c.slot));
         EXPECT_FALSE(board->IsFailShown(0, c.slot));
         user->m_bShown[c.flag] = false;
