@@ -609,8 +609,28 @@ void paintExplosion(cairo_t* cr, const PictureJob& job) {
         softDisc(cr, cx + std::cos(a) * d * (0.5 + t), cy + std::sin(a) * d * (0.5 + t) - 30 * t, 30 + 30 * grow,
                  0x616161, 0.6 * grow * (1.1 - t));
     }
-    softDisc(cr, cx, cy, 40 + 100 * easeOut(t), job.colour, 0.95 * (1 - t));
-    softDisc(cr, cx, cy, 30 + 40 * t, 0xFFF59D, std::max(0.0, 1 - 1.6 * t));
+    // Tongues of flame: an uneven star filled from a yellow heart through orange to red.
+    const double flame = 50 + 80 * easeOut(t), fire = std::max(0.0, 1 - 1.15 * t);
+    cairo_new_path(cr);
+    for (int i = 0; i < 28; ++i) {
+        const double a = i * M_PI / 14 + t * 0.4;
+        const double r = flame * (i % 2 == 0 ? rng.range(0.85, 1.1) : rng.range(0.5, 0.7));
+        if (i == 0)
+            cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+        else
+            cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    }
+    cairo_close_path(cr);
+    cairo_pattern_t* heat = cairo_pattern_create_radial(cx, cy, 0, cx, cy, flame);
+    cairo_pattern_add_color_stop_rgba(heat, 0, 1, 0.98, 0.75, fire);
+    cairo_pattern_add_color_stop_rgba(heat, 0.4, 1, 0.7, 0.1, fire);
+    cairo_pattern_add_color_stop_rgba(heat, 0.8, 0.85, 0.2, 0.05, fire * 0.9);
+    cairo_pattern_add_color_stop_rgba(heat, 1, 0.6, 0.1, 0.05, 0);
+    cairo_set_source(cr, heat);
+    cairo_fill(cr);
+    cairo_pattern_destroy(heat);
+    softDisc(cr, cx, cy, 40 + 100 * easeOut(t), job.colour, 0.5 * (1 - t));
+    softDisc(cr, cx, cy, 30 + 30 * t, 0xFFFDE7, std::max(0.0, 1 - 1.8 * t));
     double ring = 30 + 115 * easeOut(t);
     cairo_arc(cr, cx, cy, ring, 0, 2 * M_PI);
     setColour(cr, 0xFFCC80, std::max(0.0, 0.9 - t));
