@@ -57,35 +57,41 @@ namespace {
 class ConsecutiveRoundsTest : public RoundTest {};
 
 // The game scene keeps one set of round objects and resets them between rounds; each round
-// must start from the whole deck with nothing left over from the last one.
-TEST_F(ConsecutiveRoundsTest, RoundObjectsAreResetBetweenRounds) {
+// must start from the whole deck with nothing left over from the last one. Without the
+// settlement, money moves only by event money, so the two balances keep their sum.
+TEST_F(ConsecutiveRoundsTest, ThousandRoundsOnOneSetOfRoundObjects) {
     TxUtil::SetRandomSeed(2024);
     g->m_bAutoPlay = 1;
     g->m_b미션룰 = 1;
+    const int64_t total = g->fn_GetUserMoney() + g->fn_GetComMoney();
+    std::vector<std::string> problems;
+    auto check = [&](const std::string& where) {
+        const std::string why = slots->CheckCards(g->m_i조커개수);
+        if (!why.empty()) problems.push_back(where + ": " + why);
+        const int64_t user = g->fn_GetUserMoney(), com = g->fn_GetComMoney();
+        if (user < 0 || com < 0 || user + com != total)
+            problems.push_back(where + ": balances " + std::to_string(user) + ", " + std::to_string(com));
+    };
     int drawn = 0;
-    for (int round = 0; round < 40; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
+    for (int round = 0; round < 1000 && problems.empty(); ++round) {
+        const std::string name = "round " + std::to_string(round);
+        SCOPED_TRACE(name);
         rec = Recorder();
         testScene->gameOvers = 0;
-        std::string firstTurnProblem = "no turn";
-        rec.onTurnEnd = [&](int) {
-            if (firstTurnProblem == "no turn") firstTurnProblem = slots->CheckCards(g->m_i조커개수);
-        };
+        int turns = 0;
+        rec.onTurnEnd = [&](int p) { check(name + ", turn " + std::to_string(++turns) + " of " + std::to_string(p)); };
         g->m_i조커개수 = round % 4;
+        GameMain::SetForcedComLevel(round % 3);
         NewRound();
         for (int p : {0, 1}) {
-            EXPECT_EQ(Hand(p)->GetCardCount(), 0);
-            EXPECT_TRUE(Pile(p)->GetAllCards().empty());
+            ASSERT_EQ(Hand(p)->GetCardCount(), 0);
+            ASSERT_TRUE(Pile(p)->GetAllCards().empty());
         }
-        EXPECT_EQ(Floor()->GetCardCount(), 0);
+        ASSERT_EQ(Floor()->GetCardCount(), 0);
         slots->CardShuffle();
         flow.StartGameReadyEffect();
-        const int64_t expected = int64_t(1) << g->m_iNagariCount;
-        EXPECT_EQ(M(1)->m_iNagariScale, expected);
+        ASSERT_EQ(M(1)->m_iNagariScale, int64_t(1) << g->m_iNagariCount);
         ASSERT_TRUE(RunRound()) << "stalled in state " << (int)flow.GetState();
-        if (!g->m_bChongTongEnd) {
-            EXPECT_EQ(firstTurnProblem, "");
-        }
         ASSERT_EQ(rec.decided.size(), 1u);
         // What the scene does with the outcome: drawn rounds in a row, the next leader.
         if (rec.decided[0] == 9) {
@@ -96,6 +102,7 @@ TEST_F(ConsecutiveRoundsTest, RoundObjectsAreResetBetweenRounds) {
             g->m_i현재게임선 = rec.decided[0];
         }
     }
+    EXPECT_TRUE(problems.empty()) << problems.front();
     RecordProperty("drawn_rounds", drawn);
 }
 
