@@ -334,4 +334,27 @@ TEST(Rules, CleanSweepTakesOneJunkFromTheOpponent) {
     ExpectMoneyAccountedFor(r);
 }
 
+TEST(Rules, StucksOnTheFirstThreeTurnsPayThenEndTheRound) {
+    Table t;
+    t.floor = kPlainFloor; // 7 February, 11 March, 15 April
+    t.user = {5, 9, 13};
+    // The fourth card of each month stays in the deck, so nobody can take a stuck pile.
+    t.spare = {8, 12, 16};
+    // User 6, computer 45, user 10, computer 46, user 14.
+    t.draws = {6, 45, 10, 46, 14};
+    RunResult r = Play(t, "play 5\nplay 9\nplay 13\n");
+    EXPECT_EQ(r.All("special", "player", 1).size(), 4u) << r.Dump();
+    ASSERT_GE(r.FindSpecial(1, "three_stucks"), 0) << r.Dump();
+    std::vector<std::tuple<int, int, int64_t>> paid;
+    for (const Event& e : r.All("money"))
+        paid.emplace_back((int)e.Int("payer"), (int)e.Int("payee"), e.Int("amount"));
+    const std::vector<std::tuple<int, int, int64_t>> expected = {{0, 1, 7 * kStake}, {0, 1, 14 * kStake}};
+    EXPECT_EQ(paid, expected) << "a first-turn stuck, then two in a row";
+    const Event end = r.All("round_end")[0];
+    EXPECT_EQ(end.Int("result"), 1);
+    EXPECT_EQ(end.Int("score"), 21) << "three stucks on the first three turns";
+    EXPECT_EQ(r.All("play", "player", 1).size(), 3u) << "the round ends with the third stuck";
+    ExpectMoneyAccountedFor(r);
+}
+
 } // namespace
