@@ -636,6 +636,7 @@ void GameManager::CollectDeckCard() {
         CheckSSakssl();
         return;
     }
+    RoundObservers::Notify(&RoundObserver::OnCardTurned, int(m_iUser), card->m_iCardNum);
     auto obtain = [this, card] { ObtainCard(card, [this] { CollectDeckCard(); }); };
     AddNode(CPae_CardTurnDeck::create(card, obtain), obtain);
 }

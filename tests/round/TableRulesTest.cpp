@@ -69,6 +69,8 @@ TEST_F(TableRulesTest, LastPlayerOfTheRoundCollectsTheDeck) {
     ASSERT_TRUE(RunRound());
     EXPECT_TRUE(Holds(PileCards(0), {47, 48}));
     EXPECT_FALSE(Holds(PileCards(1), {47}));
+    const std::vector<std::pair<int, int>> turned = {{1, 45}, {0, 46}, {0, 47}, {0, 48}};
+    EXPECT_EQ(rec.turned, turned) << "the collected cards are turned over one by one";
     EXPECT_EQ(slots->GetDeck()->GetCardCount(), 0);
     EXPECT_EQ(rec.decided, std::vector<int>{9});
 }
