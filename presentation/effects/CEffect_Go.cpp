@@ -42,6 +42,9 @@ void CEffect_Go::Make_Display() {
         m_pHit =
             m_pDraw->createSpriteWithTexture(m_pBox, kFolder, "hit.png", eng::Vec2(266, 124), ALIGN_CENTER, true, 1.5f);
         if (m_pHit) m_pHit->setOpacity(0);
+        // The burst is added after the text; lift the text over it so the count stays readable.
+        for (eng::Node* child : m_pBox->getChildren())
+            if (dynamic_cast<eng::Label*>(child)) child->setLocalZOrder(1);
     }
 }
 

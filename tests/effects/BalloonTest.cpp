@@ -2,6 +2,7 @@
 // sounds, statistics and score-board marks; the Go balloon and the card panels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -286,6 +287,12 @@ TEST_F(Balloons, GoBalloonSaysTheCountCountsAndFadesItsFlashIn) {
     EXPECT_EQ(go->m_pHit->getPosition(), eng::Vec2(266, 124));
     EXPECT_FLOAT_EQ(go->m_pHit->getScale(), 1.5f);
     EXPECT_EQ(go->m_pHit->getOpacity(), 0);
+    // Children are drawn in list order: the count's text must come after the burst.
+    const auto& parts = go->m_pBox->getChildren();
+    const auto hitAt = std::find(parts.begin(), parts.end(), go->m_pHit);
+    const auto textAt = std::find(parts.begin(), parts.end(), labelOf(go->m_pBox));
+    ASSERT_NE(textAt, parts.end());
+    EXPECT_GT(textAt - parts.begin(), hitAt - parts.begin());
     EXPECT_EQ(g->m_i고, before);
     eng::RefPtr<eng::Sprite> hit(go->m_pHit);
     layer->Add_Child_Layer(go);
