@@ -1,6 +1,7 @@
 // The built program ends when the player quits from the title and after a cloud record was
 // applied from the settings: before later frames are drawn, with the record written.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,7 +17,7 @@ namespace {
 const std::string kProgram = std::string(GOSTOP_BINARY_DIR) + "gostop";
 
 int run(const std::string& args, std::string* errOut) {
-    const std::string errFile = (std::filesystem::temp_directory_path() / "gostop-menus-stderr.txt").string();
+    const std::string errFile = (std::filesystem::temp_directory_path() / ("gostop-menus-stderr-" + std::to_string(getpid()) + ".txt")).string();
     const int status = std::system((kProgram + " " + args + " >/dev/null 2>" + errFile).c_str());
     std::ifstream f(errFile);
     errOut->assign(std::istreambuf_iterator<char>(f), {});
