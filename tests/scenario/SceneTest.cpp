@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "platform/JavaLayer.h"
 #include "popups/CPopup_BigGame.h"
+#include "popups/CPopup_Setup.h"
 #include "popups/CPopup_Title.h"
 #include "presentation/numbers/CTimer.h"
 #include "round/MissionManager.h"
@@ -267,5 +268,35 @@ INSTANTIATE_TEST_SUITE_P(Types, MissionNotice,
                                          NoticeCase{3, 0, 1, 20, "mission_text0.png", "multiple6.png"},
                                          NoticeCase{3, 0, 1, 5, "mission_text0.png", "multiple1.png"},
                                          NoticeCase{0, 0, 1, 1, nullptr, nullptr}));
+
+struct MenuCase {
+    bool autoCloudSave;
+    int sessionGamesAfter;
+};
+
+class MenuButton : public Scene, public testing::WithParamInterface<MenuCase> {};
+
+TEST_P(MenuButton, OpensTheSettingsOverThePausedTurnAndBackResumesIt) {
+    Start();
+    ReachUserTurn();
+    G* g = G::GetInstance();
+    g->m_bAutoCloudSave = GetParam().autoCloudSave;
+    g->m_iSessionGames = 5;
+    CSceneGame* scene = CSceneGame::Running();
+    TapAt(WorldCentre(scene->m_pBtnMenu));
+    EXPECT_FALSE(g->m_bHomeReady);
+    EXPECT_TRUE(scene->GetTimer()->m_bPaused);
+    CPopup_Setup* setup = FindChild<CPopup_Setup>(scene);
+    ASSERT_NE(setup, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return setup->m_iState == menu::kStateInput; }));
+    PressBackKey();
+    ASSERT_TRUE(RunUntil([&] { return FindChild<CPopup_Setup>(scene) == nullptr; }));
+    EXPECT_TRUE(g->m_bHomeReady);
+    EXPECT_FALSE(scene->GetTimer()->m_bPaused);
+    EXPECT_EQ(g->m_iSessionGames, GetParam().sessionGamesAfter)
+        << "without the automatic cloud save the count restarts";
+}
+
+INSTANTIATE_TEST_SUITE_P(CloudSave, MenuButton, testing::Values(MenuCase{false, 0}, MenuCase{true, 5}));
 
 } // namespace
