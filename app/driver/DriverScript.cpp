@@ -111,11 +111,15 @@ bool parseLine(const std::vector<std::string>& w, ScriptCommand& c, std::string&
 eng::Director& director() { return eng::Director::getInstance(); }
 
 // Every interactive popup that takes touches now, topmost (last drawn) last.
+// Popups are layers added to layers (the scene's, the game's, another popup's); the cards,
+// the board and the effects are plain nodes and are not searched, which keeps this cheap
+// enough to run every frame.
 void collectOpenPopups(eng::Node* node, std::vector<ZemLayer*>& out) {
     if (!node) return;
     for (eng::Node* child : node->getChildren()) {
         auto* layer = dynamic_cast<ZemLayer*>(child);
-        const bool waits = layer && layer->isRunning() && child->isVisible() &&
+        if (!layer) continue;
+        const bool waits = layer->isRunning() && child->isVisible() &&
                            (dynamic_cast<CPopup_Setup*>(child)
                                 ? layer->m_iState == menu::kStateInput
                                 : layer->m_iState == 1 &&
