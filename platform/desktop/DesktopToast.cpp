@@ -74,16 +74,26 @@ void showNext(float) {
     if (queue().empty()) scheduler().unschedule(nullptr, kWaitKey);
 }
 
+// Toasts wait only while the wait timer runs; a reset of the director drops that timer, and the
+// toasts queued before it belong to a run that has ended.
+void dropOrphanedToasts() {
+    if (!queue().empty() && !scheduler().isScheduled(nullptr, kWaitKey)) queue().clear();
+}
+
 } // namespace
 
 void DesktopToast::show(const std::string& text) {
+    dropOrphanedToasts();
     queue().push_back(text);
     showNext(0);
     if (!queue().empty() && !scheduler().isScheduled(nullptr, kWaitKey))
         scheduler().schedule(nullptr, showNext, 0, UINT_MAX, 0, kWaitKey);
 }
 
-int DesktopToast::pendingCount() { return (int)queue().size(); }
+int DesktopToast::pendingCount() {
+    dropOrphanedToasts();
+    return (int)queue().size();
+}
 
 std::string DesktopToast::visibleText() {
     eng::Scene* scene = eng::Director::getInstance().getRunningScene();

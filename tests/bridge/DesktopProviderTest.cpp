@@ -370,6 +370,22 @@ TEST_F(DesktopToasts, ToastsWaitForASceneAndForEachOther) {
     EXPECT_EQ(DesktopToast::pendingCount(), 0);
 }
 
+TEST_F(DesktopToasts, AResetOfTheDirectorDropsTheToastsStillWaiting) {
+    for (const char* text : {"one", "two", "three"})
+        JNI_Tool::ShowToast(text);
+    EXPECT_EQ(DesktopToast::visibleText(), "one");
+    EXPECT_EQ(DesktopToast::pendingCount(), 2);
+    eng::Director::getInstance().reset();
+    EXPECT_EQ(DesktopToast::pendingCount(), 0);
+    eng::Director::getInstance().runWithScene(eng::Scene::create());
+    JNI_Tool::ShowToast("after");
+    frames(2);
+    EXPECT_EQ(DesktopToast::visibleText(), "after");
+    EXPECT_EQ(DesktopToast::pendingCount(), 0);
+    frames(int(2.2f * 60));
+    EXPECT_EQ(DesktopToast::visibleText(), "") << "nothing from before the reset follows";
+}
+
 TEST(AppFinish, EndsTheEngineAfterStoppingItsWork) {
     EXPECT_EXIT(
         {
