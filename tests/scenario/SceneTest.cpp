@@ -2,13 +2,16 @@
 // buttons, the back key, auto-play, the big-game offer, the mission notice and the finger hint.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <unistd.h>
 
+#include "app/AppManager.h"
 #include "app/CSceneGame.h"
 #include "app/driver/DriverScript.h"
+#include "bridge/JNI_InterstitialAds.h"
 #include "cards/CardSlotManager.h"
 #include "economy/G.h"
 #include "engine/Engine.h"
@@ -29,9 +32,11 @@ constexpr float kFrame = 1.0f / 60;
 // Records the toasts; answers every other call of the Java layer with nothing.
 class ToastRecorder : public JavaLayer {
   public:
-    explicit ToastRecorder(std::vector<std::string>* toasts) : m_toasts(toasts) {}
+    ToastRecorder(std::vector<std::string>* toasts, std::vector<std::string>* methods)
+        : m_toasts(toasts), m_methods(methods) {}
     JavaResult call(const std::string&, const std::string& method, const std::string&,
                     const std::vector<JavaArg>& args) override {
+        m_methods->push_back(method);
         if (method == "ShowToast" && !args.empty()) m_toasts->push_back(std::get<std::string>(args[0]));
         JavaResult r;
         r.called = true;
@@ -40,6 +45,7 @@ class ToastRecorder : public JavaLayer {
 
   private:
     std::vector<std::string>* m_toasts;
+    std::vector<std::string>* m_methods;
 };
 
 template <class T> T* FindChild(eng::Node* node) {
@@ -66,7 +72,7 @@ class Scene : public testing::Test {
         m_backend = eng::createBackend(run, error);
         ASSERT_TRUE(m_backend) << error;
         eng::Backend::setCurrent(m_backend.get());
-        JavaLayer::Set(std::make_unique<ToastRecorder>(&m_toasts));
+        JavaLayer::Set(std::make_unique<ToastRecorder>(&m_toasts, &m_methods));
         G* g = G::GetInstance();
         g->ResetForTests();
         g->m_b미션룰 = 0;
@@ -118,6 +124,7 @@ class Scene : public testing::Test {
     fs::path m_dir;
     std::unique_ptr<eng::Backend> m_backend;
     std::vector<std::string> m_toasts;
+    std::vector<std::string> m_methods;
     int m_roundsLeft = 0;
 };
 
@@ -298,5 +305,31 @@ TEST_P(MenuButton, OpensTheSettingsOverThePausedTurnAndBackResumesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CloudSave, MenuButton, testing::Values(MenuCase{false, 0}, MenuCase{true, 5}));
+
+TEST_F(Scene, AdvertisementIsOfferedWhenTheCountdownIsOutAndTheNextRoundStartsOnce) {
+    Start(0);
+    CSceneGame* scene = CSceneGame::Running();
+    AppManager* app = AppManager::GetInstance();
+    app->m_iAdInterval = 2;
+    int started = 0;
+    app->m_iAdCountdown = 1;
+    scene->fn_show_Interstitial_ads([&] { ++started; });
+    EXPECT_EQ(started, 1) << "countdown above 0: no advertisement";
+    EXPECT_EQ(std::count(m_methods.begin(), m_methods.end(), "ShowADFront"), 0);
+
+    app->m_iAdCountdown = 0;
+    scene->fn_show_Interstitial_ads([&] { ++started; });
+    EXPECT_EQ(std::count(m_methods.begin(), m_methods.end(), "ShowADFront"), 1);
+    EXPECT_EQ(app->m_iAdCountdown, 2) << "the countdown starts again at the interval";
+    EXPECT_EQ(started, 1) << "waits for the platform";
+    JNI_InterstitialAds::GetInstance()->onResult(0);
+    Step(60);
+    EXPECT_EQ(started, 2);
+    JNI_InterstitialAds::GetInstance()->onResult(1);
+    Step(60);
+    EXPECT_EQ(started, 2) << "shown and then failed: still one next round";
+    app->m_iAdInterval = 1;
+    app->m_iAdCountdown = 1;
+}
 
 } // namespace
