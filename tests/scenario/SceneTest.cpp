@@ -8,6 +8,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "Harness.h"
 #include "app/AppManager.h"
 #include "app/CSceneGame.h"
 #include "app/driver/DriverScript.h"
@@ -17,8 +18,11 @@
 #include "engine/Engine.h"
 #include "platform/JavaLayer.h"
 #include "popups/CPopup_BigGame.h"
+#include "popups/CPopup_LevelUp.h"
+#include "popups/CPopup_Result.h"
 #include "popups/CPopup_Setup.h"
 #include "popups/CPopup_Title.h"
+#include "popups/CPopup_User_Pasan.h"
 #include "presentation/numbers/CTimer.h"
 #include "round/MissionManager.h"
 #include "util/TxUtil.h"
@@ -330,6 +334,76 @@ TEST_F(Scene, AdvertisementIsOfferedWhenTheCountdownIsOutAndTheNextRoundStartsOn
     EXPECT_EQ(started, 2) << "shown and then failed: still one next round";
     app->m_iAdInterval = 1;
     app->m_iAdCountdown = 1;
+}
+
+// A whole round decided at the deal, played to the start of the next with the driver's answers,
+// noting the round-end popups in the order they appear.
+struct Aftermath {
+    std::vector<std::string> popups;
+    bool nextRoundAsked = false;
+};
+
+class RoundEnd : public Scene {
+  protected:
+    Aftermath PlayDecidedRound(const Table& table) {
+        Aftermath seen;
+        int gateCalls = 0;
+        std::vector<int> heap = StackDeck(table);
+        CSceneGame::SetRoundGate([&] {
+            if (++gateCalls == 1) {
+                G::GetInstance()->m_pCardSlotManager->SetForcedDeck(heap);
+                return true;
+            }
+            seen.nextRoundAsked = true;
+            return false;
+        });
+        eng::Director::getInstance().runWithScene(CSceneGame::createScene());
+        ScriptRunner answers({}, true);
+        auto note = [&](const char* name, bool present) {
+            if (present && (seen.popups.empty() || seen.popups.back() != name)) seen.popups.push_back(name);
+        };
+        for (int i = 0; i < 60 * 120 && !seen.nextRoundAsked; ++i) {
+            answers.Step();
+            Step(1);
+            CSceneGame* scene = CSceneGame::Running();
+            note("result", FindChild<CPopup_Result>(scene));
+            note("bankrupt", FindChild<CPopup_User_Pasan>(scene));
+            note("level-up", FindChild<CPopup_LevelUp>(scene));
+        }
+        return seen;
+    }
+};
+
+TEST_F(RoundEnd, BankruptUserSeesResultThenBankruptcyThenTheToastAndIsRefilled) {
+    G* g = G::GetInstance();
+    g->m_i현재게임선 = 0;
+    g->m_l유저머니 = 40;
+    Table t;
+    t.leader = 0; // the computer leads: four of a month on the floor wins it the round
+    t.floor = {21, 22, 23, 24, 7, 11, 15, 19};
+    Aftermath seen = PlayDecidedRound(t);
+    ASSERT_TRUE(seen.nextRoundAsked);
+    EXPECT_EQ(seen.popups, (std::vector<std::string>{"result", "bankrupt"}));
+    EXPECT_EQ(g->m_i유저파산, 1);
+    EXPECT_EQ(g->m_l유저머니, G::fn_get_user_refill(1));
+    ASSERT_FALSE(m_toasts.empty());
+    EXPECT_EQ(m_toasts.back(), "레벨 1 소지금 초기화");
+    EXPECT_EQ(g->m_i유저레벨, 1);
+}
+
+TEST_F(RoundEnd, BankruptComputerSeesResultThenLevelUpAndTheBoardAnimatesAgain) {
+    G* g = G::GetInstance();
+    g->m_l컴머니 = 30;
+    Table t;
+    t.floor = {7, 11, 15, 19, 27, 31, 35, 39};
+    t.user = {21, 22, 23, 24}; // four of a month in hand; the driver's answer stops and wins
+    Aftermath seen = PlayDecidedRound(t);
+    ASSERT_TRUE(seen.nextRoundAsked);
+    EXPECT_EQ(seen.popups, (std::vector<std::string>{"result", "level-up"}));
+    EXPECT_EQ(g->m_i상대파산, 1);
+    EXPECT_EQ(g->m_i유저레벨, 2);
+    EXPECT_GT(g->m_l컴머니, 0) << "a new opponent";
+    EXPECT_TRUE(CSceneGame::Running()->m_bBgAnimation) << "the next round starts with the board's animation";
 }
 
 } // namespace
