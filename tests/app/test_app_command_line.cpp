@@ -96,7 +96,8 @@ TEST(CommandLineParse, RejectedFormsNameTheProblem) {
 const std::string kProgram = std::string(GOSTOP_BINARY_DIR) + "gostop";
 
 int run(const std::string& args, std::string* errOut = nullptr) {
-    std::string errFile = (std::filesystem::temp_directory_path() / ("gostop-test-stderr-" + std::to_string(getpid()) + ".txt")).string();
+    std::string errFile =
+        (std::filesystem::temp_directory_path() / ("gostop-test-stderr-" + std::to_string(getpid()) + ".txt")).string();
     int status = std::system((kProgram + " " + args + " >/dev/null 2>" + errFile).c_str());
     if (errOut) {
         std::ifstream f(errFile);
