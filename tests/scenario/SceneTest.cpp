@@ -23,8 +23,11 @@
 #include "popups/CPopup_Setup.h"
 #include "popups/CPopup_Title.h"
 #include "popups/CPopup_User_Pasan.h"
+#include "presentation/effects/CEffect_Popup.h"
 #include "presentation/numbers/CTimer.h"
+#include "round/GameMain.h"
 #include "round/MissionManager.h"
+#include "round/RoundObserver.h"
 #include "util/TxUtil.h"
 
 namespace fs = std::filesystem;
@@ -404,6 +407,51 @@ TEST_F(RoundEnd, BankruptComputerSeesResultThenLevelUpAndTheBoardAnimatesAgain) 
     EXPECT_EQ(g->m_i유저레벨, 2);
     EXPECT_GT(g->m_l컴머니, 0) << "a new opponent";
     EXPECT_TRUE(CSceneGame::Running()->m_bBgAnimation) << "the next round starts with the board's animation";
+}
+
+struct Decided : RoundObserver {
+    std::vector<int> results;
+    void OnRoundDecided(int result) override { results.push_back(result); }
+};
+
+TEST_F(Scene, DrawnRoundSkipsTheResultAndTheNextRoundGreetsWithTheDoubledStake) {
+    // Seeds tried in turn until one gives a drawn first round (the driver finds 23 and 50).
+    G* g = G::GetInstance();
+    Decided decided;
+    RoundObservers::Add(&decided);
+    GameMain::SetForcedComLevel(1);
+    bool drawn = false;
+    for (uint64_t seed : {23u, 50u, 234u, 285u}) {
+        eng::Director::getInstance().reset();
+        g->ResetForTests();
+        g->m_b미션룰 = 0;
+        g->m_i레벨게임수 = 5; // not the first round at this level: no hello greeting
+        TxUtil::SetRandomSeed(seed);
+        decided.results.clear();
+        int gate = 0;
+        bool resultShown = false, secondGreeted = false;
+        CSceneGame::SetRoundGate([&] { return ++gate <= 2; });
+        eng::Director::getInstance().runWithScene(CSceneGame::createScene());
+        ScriptRunner answers({}, true);
+        for (int i = 0; i < 60 * 200 && gate < 2; ++i) {
+            answers.Step();
+            Step(1);
+            if (FindChild<CPopup_Result>(CSceneGame::Running())) resultShown = true;
+        }
+        if (decided.results.empty() || decided.results[0] != 9) continue;
+        drawn = true;
+        EXPECT_FALSE(resultShown) << "seed " << seed;
+        EXPECT_EQ(g->m_iNagariCount, 1);
+        EXPECT_EQ(g->m_iPrevGameResult, 9);
+        Step(1);
+        if (auto* greeting = FindChild<CEffect_Popup>(CSceneGame::Running()))
+            secondGreeted = greeting->m_iType == CEffect_Popup::kNagariNext;
+        EXPECT_TRUE(secondGreeted) << "the round after a drawn one opens with the doubled-stake greeting";
+        break;
+    }
+    RoundObservers::Remove(&decided);
+    GameMain::SetForcedComLevel(-1);
+    EXPECT_TRUE(drawn) << "none of the seeds gave a drawn first round here";
 }
 
 } // namespace
