@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,13 +68,27 @@ TEST_F(WritableFolder, SaveRefusesNoDataAndKeepsTheOldFileWhenTheWriteFails) {
     EXPECT_FALSE(TxUtil::SaveFile("a.bin", &one, 0));
     EXPECT_TRUE(Entries().empty());
 
-    std::vector<unsigned char> old = {4, 5, 6};
-    ASSERT_TRUE(TxUtil::SaveFile("a.bin", old.data(), 3));
-    // A folder in place of the temporary file makes the write fail (works for root as well).
-    fs::create_directory(m_dir + "a.bin.tmp");
-    std::vector<unsigned char> fresh = {7, 7, 7, 7};
-    EXPECT_FALSE(TxUtil::SaveFile("a.bin", fresh.data(), 4));
-    EXPECT_EQ(Read("a.bin"), old);
+    // Ways the write fails that bind root as well.
+    struct Case {
+        const char* how;
+        std::function<void(const std::string& temp)> arrange;
+    } cases[] = {
+        // the temporary file cannot be opened
+        {"a folder in place of the temporary file", [](const std::string& t) { fs::create_directory(t); }},
+        // it opens, but the bytes do not reach the disk: only a checked flush or close sees it
+        {"the temporary file leads to a full device", [](const std::string& t) { fs::create_symlink("/dev/full", t); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        std::vector<unsigned char> old = {4, 5, 6};
+        ASSERT_TRUE(TxUtil::SaveFile("a.bin", old.data(), 3));
+        const std::string temp = m_dir + "a.bin.tmp";
+        c.arrange(temp);
+        std::vector<unsigned char> fresh = {7, 7, 7, 7};
+        EXPECT_FALSE(TxUtil::SaveFile("a.bin", fresh.data(), 4));
+        EXPECT_EQ(Read("a.bin"), old);
+        fs::remove_all(temp);
+    }
 }
 
 TEST_F(WritableFolder, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
