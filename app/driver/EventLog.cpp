@@ -36,9 +36,12 @@ std::string EventLog::List(const std::vector<int>& cards) {
 }
 
 void EventLog::Write(const char* event, const std::string& fields) {
+    Write(event, fields, eng::Director::getInstance().getTotalTime());
+}
+
+void EventLog::Write(const char* event, const std::string& fields, double time) {
     if (!m_file) return;
-    std::fprintf(m_file, "{\"t\":%.3f,\"event\":\"%s\"%s%s}\n", eng::Director::getInstance().getTotalTime(), event,
-                 fields.empty() ? "" : ",", fields.c_str());
+    std::fprintf(m_file, "{\"t\":%.3f,\"event\":\"%s\"%s%s}\n", time, event, fields.empty() ? "" : ",", fields.c_str());
 }
 
 void EventLog::OnRoundStart(int roundNumber, int leader, const std::vector<int>& heapOrder) {
@@ -90,15 +93,20 @@ void EventLog::OnEventMoney(int payer, int payee, int64_t amount) {
     Write("money", "\"payer\":" + num(payer) + ",\"payee\":" + num(payee) + ",\"amount\":" + num(amount));
 }
 
-void EventLog::OnRoundDecided(int result) { Write("decided", "\"result\":" + num(result)); }
+void EventLog::OnRoundDecided(int result) {
+    m_decidedAt = eng::Director::getInstance().getTotalTime();
+    Write("decided", "\"result\":" + num(result));
+}
 
 void EventLog::OnRoundEnd(const RoundEndInfo& i) {
-    Write("round_end", "\"result\":" + num(i.result) + ",\"score\":" + num(i.score) +
-                           ",\"multiplier\":" + num(i.multiplier) + ",\"amount\":" + num(i.amountMoved) +
-                           ",\"user_money\":" + num(i.userMoney) + ",\"com_money\":" + num(i.comMoney) +
-                           ",\"gwang_bak\":" + flag(i.gwangBak) + ",\"pee_bak\":" + flag(i.peeBak) +
-                           ",\"go_bak\":" + flag(i.goBak) + ",\"mung_bak\":" + flag(i.mungBak) +
-                           ",\"level\":" + num(i.level) + Mission());
+    // Reported once the round's popups are over; stamped with the moment it was settled.
+    Write("round_end",
+          "\"result\":" + num(i.result) + ",\"score\":" + num(i.score) + ",\"multiplier\":" + num(i.multiplier) +
+              ",\"amount\":" + num(i.amountMoved) + ",\"user_money\":" + num(i.userMoney) +
+              ",\"com_money\":" + num(i.comMoney) + ",\"gwang_bak\":" + flag(i.gwangBak) +
+              ",\"pee_bak\":" + flag(i.peeBak) + ",\"go_bak\":" + flag(i.goBak) + ",\"mung_bak\":" + flag(i.mungBak) +
+              ",\"level\":" + num(i.level) + Mission(),
+          m_decidedAt);
 }
 
 // The round's mission as it ended: its kind and the multiplier each player earned from it.

@@ -33,5 +33,7 @@ class EventLog : public RoundObserver {
   private:
     static std::string Mission();
     void Write(const char* event, const std::string& fields);
+    void Write(const char* event, const std::string& fields, double time);
     std::FILE* m_file = nullptr;
+    double m_decidedAt = 0; // game time the last round was decided (and settled)
 };
