@@ -179,6 +179,7 @@ void CSceneGame::resume() {
 // --- rounds --------------------------------------------------------------------------------
 
 void CSceneGame::fn_GameStart() {
+    if (m_iState == kStateReview) m_iState = 0; // the review dialog is over
     show(m_pBtnMenu, true);
     show(m_pBtnAuto, true);
     show(m_pDimLayer, false);
