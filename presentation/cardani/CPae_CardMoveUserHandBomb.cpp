@@ -9,8 +9,10 @@
 std::function<void()> CPae_CardMoveUserHandBomb::_successCallback;
 
 namespace {
-constexpr float kStep = 100; // the cards of the bomb lie side by side, this far apart
-}
+constexpr float kStep = 100;      // the cards of the bomb lie side by side, this far apart
+constexpr float kHalfWidth = 102; // half a card at full size
+constexpr float kScreenWidth = 960;
+} // namespace
 
 CPae_CardMoveUserHandBomb* CPae_CardMoveUserHandBomb::create(Card* first, Card* second, Card* third,
                                                              std::function<void()> callback) {
@@ -57,13 +59,17 @@ void CPae_CardMoveUserHandBomb::onEnterTransitionDidFinish() {
 void CPae_CardMoveUserHandBomb::Init_Node() {
     const float move = GameSpeedManager::BombCardMove();
     std::vector<eng::FiniteTimeAction*> steps;
+    // Lifted cards of the right-hand places lie near the edge; the row then runs leftwards so
+    // that its last card stays on the screen.
+    const int followers = m_pSecond ? 2 : 1;
+    const int step = m_iX + followers * kStep + kHalfWidth > kScreenWidth ? -(int)kStep : (int)kStep;
     int offset = 0;
     for (Card* c : {m_pFirst, m_pSecond, m_pThird}) {
         if (!c) continue;
         AttachCard(this, c);
         c->HideCardBack();
         if (c == m_pFirst) continue;
-        offset += (int)kStep;
+        offset += step;
         const eng::Vec2 to((float)(m_iX + offset), (float)m_iY);
         steps.push_back(eng::CallFunc::create([c, to, move] {
             SoundPlayManager::GetInstance()->fn_snd_move_card();

@@ -208,21 +208,39 @@ TEST_F(AnimationTest, ParallelDeckFlightsCallTheLastCallbackOfTheirSide) {
 }
 
 TEST_F(AnimationTest, BombCardsLineUpBesideThePlayedOne) {
-    for (bool withSecond : {true, false}) {
+    struct Case {
+        float x;         // where the selection left the played card
+        bool withSecond; // a three-card bomb, else a two-card one
+        float secondX, thirdX;
+    };
+    // The lift places of the right-hand floor places (706, 780) are too near the edge for a row
+    // running right: there the row runs left.
+    const std::vector<Case> cases = {
+        {300, true, 400, 500}, {300, false, 0, 400},  {608, true, 708, 808},
+        {706, true, 606, 506}, {780, true, 680, 580}, {780, false, 0, 680},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "x " << k.x << (k.withSecond ? ", three cards" : ", two cards"));
         Card* first = FromHand(9);
-        Card* second = withSecond ? FromHand(10) : nullptr;
+        Card* second = k.withSecond ? FromHand(10) : nullptr;
         Card* third = FromHand(11);
-        first->setPosition(300, 800);
+        first->setPosition(k.x, 800);
         bool done = false;
         const float took = Play(CPae_CardMoveUserHandBomb::create(first, second, third, [&] { done = true; }), done);
-        EXPECT_EQ(first->getPosition(), eng::Vec2(300, 800));
+        EXPECT_EQ(first->getPosition(), eng::Vec2(k.x, 800));
         if (second) {
-            EXPECT_EQ(second->getPosition(), eng::Vec2(400, 800));
+            EXPECT_EQ(second->getPosition(), eng::Vec2(k.secondX, 800));
         }
-        EXPECT_EQ(third->getPosition(), eng::Vec2(withSecond ? 500 : 400, 800));
+        EXPECT_EQ(third->getPosition(), eng::Vec2(k.thirdX, 800));
         EXPECT_NEAR(third->getScale(), 1.0f, 1e-4f);
-        EXPECT_LE(took, CPae_CardMoveUserHandBomb::TotalTime(withSecond) + kSlack);
-        EXPECT_GE(took, CPae_CardMoveUserHandBomb::TotalTime(withSecond) - 1e-4f);
+        for (Card* c : {first, second, third}) {
+            if (!c) continue;
+            const float half = c->getBoundingBox().size.width / 2;
+            EXPECT_GE(c->getPositionX() - half, 0.0f) << c->m_iCardNum << " stays on the screen";
+            EXPECT_LE(c->getPositionX() + half, 960.0f) << c->m_iCardNum << " stays on the screen";
+        }
+        EXPECT_LE(took, CPae_CardMoveUserHandBomb::TotalTime(k.withSecond) + kSlack);
+        EXPECT_GE(took, CPae_CardMoveUserHandBomb::TotalTime(k.withSecond) - 1e-4f);
     }
 }
 
