@@ -290,6 +290,7 @@ void G::OnGoogleLoadPrev(const char* text) {
 // ---- Tests ----
 
 void G::ResetRunTime() {
+    m_roundObjects.clear();
     m_pCardSlotManager = nullptr;
     m_pUserManager = nullptr;
     m_pComManager = nullptr;

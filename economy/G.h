@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "economy/SaveRecord.h"
+#include "engine/Ref.h"
 
 class CardSlotManager;
 class GameManager;
@@ -144,6 +145,9 @@ class G : public SaveRecord {
     MissionManager* m_pMissionManager = nullptr;
     GameBar* m_pGameBar = nullptr;
     GameBackground* m_pGameBackground = nullptr;
+    // The one reference to each round object above that is kept for the process (dropped only
+    // by ResetForTests, so test runs do not pile up round objects).
+    std::vector<eng::RefPtr<eng::Ref>> m_roundObjects;
 
     uint8_t m_bHomeReady = 1;
     uint8_t m_bAutoPlay = 0;

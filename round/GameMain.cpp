@@ -57,19 +57,23 @@ void GameMain::initGame(RoundScene* scene) {
     // The round objects live for the process; G keeps the one reference each holds.
     if (!m_pG->m_pCardSlotManager)
         if (CardSlotManager* slots = CardSlotManager::create()) {
-            slots->retain();
+            m_pG->m_roundObjects.emplace_back(slots);
             m_pG->m_pCardSlotManager = slots;
         }
-    if (!m_pG->m_pUserManager) m_pG->m_pUserManager = GameManager::create(1);
-    if (!m_pG->m_pComManager) m_pG->m_pComManager = GameManager::create(0);
+    for (GameManager** slot : {&m_pG->m_pUserManager, &m_pG->m_pComManager}) {
+        if (*slot) continue;
+        *slot = GameManager::create(slot == &m_pG->m_pUserManager ? 1 : 0);
+        m_pG->m_roundObjects.emplace_back(*slot);
+        (*slot)->release(); // the creator's reference: G's list now keeps it
+    }
     if (!m_pG->m_pGameBar)
         if (GameBar* bar = GameBar::create()) {
-            bar->retain();
+            m_pG->m_roundObjects.emplace_back(bar);
             m_pG->m_pGameBar = bar;
         }
     if (!m_pG->m_pGameBackground)
         if (GameBackground* board = GameBackground::create()) {
-            board->retain();
+            m_pG->m_roundObjects.emplace_back(board);
             m_pG->m_pGameBackground = board;
         }
     m_pCardSlotManager = m_pG->m_pCardSlotManager;
