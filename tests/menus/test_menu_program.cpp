@@ -17,7 +17,9 @@ namespace {
 const std::string kProgram = std::string(GOSTOP_BINARY_DIR) + "gostop";
 
 int run(const std::string& args, std::string* errOut) {
-    const std::string errFile = (std::filesystem::temp_directory_path() / ("gostop-menus-stderr-" + std::to_string(getpid()) + ".txt")).string();
+    const std::string errFile =
+        (std::filesystem::temp_directory_path() / ("gostop-menus-stderr-" + std::to_string(getpid()) + ".txt"))
+            .string();
     const int status = std::system((kProgram + " " + args + " >/dev/null 2>" + errFile).c_str());
     std::ifstream f(errFile);
     errOut->assign(std::istreambuf_iterator<char>(f), {});
