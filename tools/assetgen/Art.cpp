@@ -410,6 +410,16 @@ void paintButton(cairo_t* cr, const PictureJob& job) {
     drawText(cr, job.label, w / 2, h / 2 - 2, caption(h * 0.4, 0xFFFFFF, darker(job.colour, 0.6), 2.5), w - 28, h - 20);
 }
 
+// The big-game popup centres its 72 px badge 4 px right of the button's left edge, so the
+// badge reaches 40 px into the button; the caption is centred in what is left beyond it.
+void paintAdButton(cairo_t* cr, const PictureJob& job) {
+    const double w = job.width, h = job.height;
+    const double left = 48, right = w - 14;
+    buttonBody(cr, w, h, job.colour);
+    drawText(cr, job.label, (left + right) / 2, h / 2 - 2, caption(h * 0.4, 0xFFFFFF, darker(job.colour, 0.6), 2.5),
+             right - left, h - 20);
+}
+
 void paintButtonLit(cairo_t* cr, const PictureJob& job) {
     const double w = job.width, h = job.height;
     buttonBody(cr, w, h, job.colour);
@@ -978,6 +988,8 @@ void paintPicture(cairo_t* cr, cairo_surface_t* surface, const PictureJob& job) 
         return paintButton(cr, job);
     case Art::ButtonLit:
         return paintButtonLit(cr, job);
+    case Art::AdButton:
+        return paintAdButton(cr, job);
     case Art::Balloon:
         return paintBalloon(cr, job);
     case Art::TextArt:

@@ -25,6 +25,7 @@ enum class Art {
     DataBox,    // inset panel inside a popup
     Button,     // rounded button with its caption
     ButtonLit,  // the selected look of a button, laid over it
+    AdButton,   // button whose caption keeps clear of the round badge laid over its left end
     Balloon,    // speech balloon; `index` 1..4 widens the body, 5 is the money balloon
     TextArt,    // caption only, outlined, on transparent ground
     MarkBox,    // square frame of a score-board mark
