@@ -118,6 +118,7 @@ void CPopup_Setup::Make_Display() {
                                                              eng::Vec2(480, 198), ALIGN_CENTER);
 
     eng::Sprite* bar = menu::MakeMenuBar(m_pPanel, "메뉴");
+    m_pMenuBar = bar;
     m_pBackButton =
         m_pDraw->createSpriteWithTexture(bar, popup::kPopupFolder, "btn_back.png", eng::Vec2(68, 94), ALIGN_CENTER);
     m_pHomeButton =
@@ -180,10 +181,13 @@ bool CPopup_Setup::onTouchBegan(eng::Touch* touch, eng::Event*) {
     const eng::Vec2 p = touch->getLocation();
     m_fTouchDownY = p.y;
     std::vector<int> order = {kTagBack, kTagHome};
-    for (const ButtonRow& row : Buttons())
-        order.push_back(row.tag);
-    order.push_back(kTagInfo);
-    order.push_back(kTagPrivacyOptions);
+    // The fixed bar covers the page: a touch on it never reaches a button scrolled beneath.
+    if (!IsOnMenuBar(p)) {
+        for (const ButtonRow& row : Buttons())
+            order.push_back(row.tag);
+        order.push_back(kTagInfo);
+        order.push_back(kTagPrivacyOptions);
+    }
     for (int tag : order) {
         eng::Node* button = ButtonForTag(tag);
         if (button && TouchDownCheck(button, (int)p.x, (int)p.y)) {
@@ -193,6 +197,11 @@ bool CPopup_Setup::onTouchBegan(eng::Touch* touch, eng::Event*) {
         }
     }
     return true;
+}
+
+bool CPopup_Setup::IsOnMenuBar(eng::Vec2 p) const {
+    if (!m_pMenuBar || !m_pMenuBar->getParent()) return false;
+    return m_pMenuBar->getBoundingBox().containsPoint(m_pMenuBar->getParent()->convertToNodeSpace(p));
 }
 
 void CPopup_Setup::onTouchMoved(eng::Touch* touch, eng::Event*) {

@@ -81,9 +81,12 @@ class CPopup_Setup : public ZemLayer {
     // The page button of a tag (100..126), or the fixed ones (kTagBack .. kTagPrivacyOptions).
     eng::Node* ButtonForTag(int tag) const;
     bool IsMarkShown(int tag) const;
+    // Whether a design point lies on the fixed menu bar over the page.
+    bool IsOnMenuBar(eng::Vec2 p) const;
 
     eng::Node* m_pPanel = nullptr;
     eng::ScrollView* m_pScroll = nullptr;
+    eng::Node* m_pMenuBar = nullptr;
     eng::Node* m_pBackButton = nullptr;
     eng::Node* m_pHomeButton = nullptr;
     eng::Node* m_pInfoMark = nullptr;

@@ -244,6 +244,34 @@ TEST_F(Setup, ATouchThatEndsOnAnotherButtonOrIsCancelledDoesNothing) {
     EXPECT_EQ(g->m_i조커개수, 2);
 }
 
+TEST_F(Setup, ATouchOnTheFixedBarNeverReachesAButtonScrolledBeneathIt) {
+    struct Case {
+        int tag;
+        int (*read)(const G*);
+        void (*write)(G*, int);
+        int before, after;
+    } cases[] = {{Tag::kSoundOn, readSound, writeSound, 0, 1},
+                 {Tag::kSpeed4, readSpeed, writeSpeed, 1, 4},
+                 {Tag::kAutoSave, readAutoSave, writeAutoSave, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("button " + std::to_string(c.tag));
+        G* g = G::GetInstance();
+        c.write(g, c.before);
+        openSetup();
+        eng::Node* button = setup->ButtonForTag(c.tag);
+        // The button's centre right under the title of the bar.
+        setup->m_pScroll->setContentOffset(eng::Vec2(0, 1530 - button->getPositionY()));
+        const eng::Vec2 under = CentreOf(button);
+        ASSERT_TRUE(setup->IsOnMenuBar(under));
+        tap(under);
+        EXPECT_EQ(c.read(g), c.before) << "the bar covers the button";
+        EXPECT_EQ(setup->m_iState, 1);
+        press(c.tag);
+        EXPECT_EQ(c.read(g), c.after) << "the same button out in the open";
+        setup->removeFromParent();
+    }
+}
+
 TEST_F(Setup, BackHomeAndTheBackKeySlideOutWithTheirResults) {
     struct Case {
         const char* how;
