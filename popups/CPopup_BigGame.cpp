@@ -83,13 +83,7 @@ void CPopup_BigGame::onEnterTransitionDidFinish() {
 bool CPopup_BigGame::onTouchBegan(eng::Touch* touch, eng::Event*) {
     if (m_iState != 1) return true;
     TouchCancel();
-    eng::Vec2 p = touch->getLocation();
-    for (eng::Node* button : {m_pAcceptButton, m_pAdButton}) {
-        if (TouchDownCheck(button, (int)p.x, (int)p.y)) {
-            ButtonDownEffect(button, true);
-            break;
-        }
-    }
+    PressFirstHit({m_pAcceptButton, m_pAdButton}, touch->getLocation());
     return true;
 }
 

@@ -47,8 +47,7 @@ void CPopup_License::onEnterTransitionDidFinish() {
 bool CPopup_License::onTouchBegan(eng::Touch* touch, eng::Event*) {
     if (m_iState != 1) return true;
     TouchCancel();
-    eng::Vec2 p = touch->getLocation();
-    if (TouchDownCheck(m_pCloseButton, (int)p.x, (int)p.y)) ButtonDownEffect(m_pCloseButton, true);
+    PressFirstHit({m_pCloseButton}, touch->getLocation());
     return true;
 }
 

@@ -101,13 +101,7 @@ void CPopup_Load::onEnterTransitionDidFinish() {
 bool CPopup_Load::onTouchBegan(eng::Touch* touch, eng::Event*) {
     if (m_iState != 1) return true;
     TouchCancel();
-    eng::Vec2 p = touch->getLocation();
-    for (eng::Node* button : {m_pDeclineButton, m_pAcceptButton}) {
-        if (TouchDownCheck(button, (int)p.x, (int)p.y)) {
-            ButtonDownEffect(button, true);
-            break;
-        }
-    }
+    PressFirstHit({m_pDeclineButton, m_pAcceptButton}, touch->getLocation());
     return true;
 }
 

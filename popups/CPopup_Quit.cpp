@@ -53,13 +53,7 @@ void CPopup_Quit::onEnterTransitionDidFinish() {
 bool CPopup_Quit::onTouchBegan(eng::Touch* touch, eng::Event*) {
     if (m_iState != 1) return true;
     TouchCancel();
-    eng::Vec2 p = touch->getLocation();
-    for (eng::Node* button : {m_pCloseButton, m_pSaveButton, m_pQuitButton}) {
-        if (TouchDownCheck(button, (int)p.x, (int)p.y)) {
-            ButtonDownEffect(button, true);
-            break;
-        }
-    }
+    PressFirstHit({m_pCloseButton, m_pSaveButton, m_pQuitButton}, touch->getLocation());
     return true;
 }
 

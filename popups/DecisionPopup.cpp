@@ -44,13 +44,7 @@ void DecisionPopup::StartOpening() {
 bool DecisionPopup::onTouchBegan(eng::Touch* touch, eng::Event*) {
     if (m_iState != 1) return true;
     TouchCancel();
-    eng::Vec2 p = touch->getLocation();
-    for (eng::Node* button : {m_pLeftButton, m_pRightButton}) {
-        if (TouchDownCheck(button, (int)p.x, (int)p.y)) {
-            ButtonDownEffect(button, true);
-            break;
-        }
-    }
+    PressFirstHit({m_pLeftButton, m_pRightButton}, touch->getLocation());
     return true;
 }
 

@@ -144,8 +144,7 @@ void MenuPagePopup::BuildBar(const std::string& title) {
 bool MenuPagePopup::onTouchBegan(eng::Touch* touch, eng::Event*) {
     if (m_iState != 1) return true;
     TouchCancel();
-    eng::Vec2 p = touch->getLocation();
-    if (TouchDownCheck(m_pBackButton, (int)p.x, (int)p.y)) ButtonDownEffect(m_pBackButton, true);
+    PressFirstHit({m_pBackButton}, touch->getLocation());
     return true;
 }
 

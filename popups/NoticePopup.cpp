@@ -29,13 +29,7 @@ bool NoticePopup::ButtonCenterForValue(int value, eng::Vec2* designPoint) const 
 bool NoticePopup::onTouchBegan(eng::Touch* touch, eng::Event*) {
     if (m_iState != 1) return true;
     TouchCancel();
-    eng::Vec2 p = touch->getLocation();
-    for (eng::Node* button : {m_pCloseButton, m_pRankingButton}) {
-        if (TouchDownCheck(button, (int)p.x, (int)p.y)) {
-            ButtonDownEffect(button, true);
-            break;
-        }
-    }
+    PressFirstHit({m_pCloseButton, m_pRankingButton}, touch->getLocation());
     return true;
 }
 

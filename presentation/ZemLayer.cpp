@@ -111,6 +111,16 @@ bool ZemLayer::TouchUpCheck(eng::Node* node, float x, float y) {
     return node && node == m_pTouchNode && hits(node, x, y);
 }
 
+eng::Node* ZemLayer::PressFirstHit(std::initializer_list<eng::Node*> buttons, eng::Vec2 point) {
+    for (eng::Node* button : buttons) {
+        if (TouchDownCheck(button, (int)point.x, (int)point.y)) {
+            ButtonDownEffect(button, true);
+            return button;
+        }
+    }
+    return nullptr;
+}
+
 void ZemLayer::TouchCancel() {
     if (m_pPressNode) m_pPressNode->setScale(m_fPressScale);
     m_pPressNode = nullptr;

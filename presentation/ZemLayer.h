@@ -6,6 +6,7 @@
 // Remove_From_Parent by their Close.
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
 
@@ -64,6 +65,9 @@ class ZemLayer : public eng::Layer {
     void ButtonDownEffect(eng::Node* node, bool sound);
     void ButtonDownEffect(eng::Node* node, const char* soundFile);
     void ButtonUpEffect();
+    // The usual touch-down of a popup: the first of the buttons under the point (truncated to
+    // whole numbers) is recorded and shown pressed with the button sound; returns it, or null.
+    eng::Node* PressFirstHit(std::initializer_list<eng::Node*> buttons, eng::Vec2 point);
     void fn_btn_eff_down(eng::Node* button, eng::Node* flash);
     void fn_btn_eff_up(eng::Node* button, eng::Node* flash);
 
