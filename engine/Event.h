@@ -43,7 +43,35 @@ class Event {
     bool m_stopped = false;
 };
 
-enum class KeyCode { Unknown, Back, Menu, Enter, Space, Other };
+// Back is Escape or Backspace; Menu also the M key. The digits are those of the top row and
+// the keypad.
+enum class KeyCode {
+    Unknown,
+    Back,
+    Menu,
+    Enter,
+    Space,
+    Other,
+    Digit0,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
+    Left,
+    Right,
+    Up,
+    Down,
+    KeyA,
+};
+// 0..9 for a digit key, -1 for any other.
+inline int DigitOf(KeyCode key) {
+    return key >= KeyCode::Digit0 && key <= KeyCode::Digit9 ? (int)key - (int)KeyCode::Digit0 : -1;
+}
 
 class EventListener : public Ref {
   public:

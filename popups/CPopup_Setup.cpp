@@ -309,6 +309,7 @@ void CPopup_Setup::Act(int tag) {
     case kShare:
         g->m_bShare = 1;
         JNI_Tool::CallAppShare();
+        SaveChoice();
         return;
     case kPrivacy:
         JNI_Tool::CallPrivacy();
@@ -321,6 +322,12 @@ void CPopup_Setup::Act(int tag) {
         break;
     }
     UpdateMarks();
+    SaveChoice();
+}
+
+// A choice is kept at once: a closed window or a killed process must not lose it.
+void CPopup_Setup::SaveChoice() {
+    if (!G::GetInstance()->WriteRecord()) AppManager::GetInstance()->showToast(kSaveFailed);
 }
 
 void CPopup_Setup::SetBackground(int number) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -161,6 +163,48 @@ TEST(GostopProgram, WindowOpensUnderXvfb) {
     std::string text((std::istreambuf_iterator<char>(f)), {});
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << text;
+}
+
+// The record file's identity: every write puts a new file in place of the old one.
+ino_t recordInode(const std::string& dir) {
+    struct stat st {};
+    return ::stat((dir + "uZemVizoviZirov.100").c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Waits up to `seconds` for the child; its exit code, -1 if it did not end by itself.
+int waitFor(pid_t child, double seconds) {
+    for (int i = 0; i < seconds * 20; ++i) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        ::usleep(50000);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return -1;
+}
+
+TEST(GostopProgram, TheSessionEndingQuitsTheWindowAndWritesTheRecord) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    for (int sig : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGHUP");
+        apptest::TempSaveDir dir;
+        std::string err;
+        ASSERT_EQ(run("--headless --for 1 --save-dir " + dir.path, &err), 0) << err; // a record exists
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::freopen("/dev/null", "w", stdout);
+            std::freopen("/dev/null", "w", stderr);
+            ::execl(kProgram.c_str(), kProgram.c_str(), "--save-dir", dir.path.c_str(), (char*)nullptr);
+            ::_exit(127);
+        }
+        ::sleep(3); // the window is up, at the title: nothing writes the record there
+        const ino_t before = recordInode(dir.path);
+        ASSERT_NE(before, 0u);
+        ::kill(child, sig);
+        EXPECT_EQ(waitFor(child, 20), 0) << "an orderly end, not death by the signal";
+        EXPECT_NE(recordInode(dir.path), before) << "the record was written on the way out";
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // redraw, the child screens and the manual cloud save and load.
 #include <cstddef>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "MenuTestSupport.h"
 #include "popups/CPopup_License.h"
@@ -120,11 +122,17 @@ TEST_F(Setup, EachButtonChangesItsFieldOfTheRecordAndNothingElse) {
         press(c.tag);
         EXPECT_EQ(c.read(g), c.after);
         for (size_t i = 0; i < kSaveRecordSize; ++i) {
-            if (g->RecordBytes()[i] != before[i]) {
+            // Every write stamps the version of the program that wrote it.
+            const bool stamp = i >= offsetof(SaveRecord, m_iSaveVer) && i < offsetof(SaveRecord, m_iSaveVer) + 4;
+            if (g->RecordBytes()[i] != before[i] && !stamp) {
                 EXPECT_TRUE(i >= c.offset && i < c.offset + c.size) << "byte " << i << " changed too";
             }
         }
-        EXPECT_FALSE(dir.has(G::kSaveFileName)) << "written only with the record's next write";
+        ASSERT_TRUE(dir.has(G::kSaveFileName)) << "a choice is written at once";
+        std::ifstream file(dir.path + G::kSaveFileName, std::ios::binary);
+        const std::vector<uint8_t> written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(written, g->GetScrambledImage()) << "the file holds the record with the new choice";
+        std::filesystem::remove(dir.path + G::kSaveFileName);
         for (const auto& group : kMarkGroups) {
             if (!c.marked || std::find(group.begin(), group.end(), c.marked) == group.end()) continue;
             for (int tag : group) {
@@ -134,6 +142,16 @@ TEST_F(Setup, EachButtonChangesItsFieldOfTheRecordAndNothingElse) {
         EXPECT_EQ(setup->m_iState, 1);
         EXPECT_TRUE(results.empty());
     }
+}
+
+TEST_F(Setup, AChoiceThatCannotBeWrittenIsTold) {
+    openSetup();
+    std::ofstream(dir.path + "blocker") << "a file where the folder should be";
+    eng::FileUtils::getInstance().setWritablePath(dir.path + "blocker/folder/");
+    press(Tag::kJoker0);
+    EXPECT_EQ(G::GetInstance()->m_i조커개수, 0) << "the choice holds for this run";
+    EXPECT_EQ(toasts(), std::vector<std::string>{CPopup_Setup::kSaveFailed});
+    eng::FileUtils::getInstance().setWritablePath(dir.path);
 }
 
 TEST_F(Setup, MarksCursorAndSwitchShowTheRecordWhenOpened) {
