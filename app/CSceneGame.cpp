@@ -1,5 +1,6 @@
 #include "app/CSceneGame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -155,6 +156,7 @@ void CSceneGame::onEnterTransitionDidFinish() {
 }
 
 void CSceneGame::update(float) {
+    trackHandMotion();
     if (m_bPaused) return;
     if (GameBackground* board = m_pG->m_pGameBackground) board->Update();
     if (m_pGameMain) m_pGameMain->Update();
@@ -509,6 +511,44 @@ void CSceneGame::fn_hide_finger() {
 
 // --- input -------------------------------------------------------------------------------------
 
+void CSceneGame::trackHandMotion() {
+    UserClosedSlot* hand = m_pG->m_pCardSlotManager ? m_pG->m_pCardSlotManager->GetHand(1) : nullptr;
+    if (!hand) return;
+    const double now = eng::Director::getInstance().getTotalTime();
+    std::vector<CardRest> seen;
+    seen.reserve(hand->GetCardCount());
+    for (const Card* card : hand->GetCards()) {
+        const auto* node = (const eng::Node*)card;
+        const eng::Vec2 position = node->getPosition();
+        const float scale = node->getScale();
+        auto was =
+            std::find_if(m_cardRest.begin(), m_cardRest.end(), [&](const CardRest& r) { return r.card == card; });
+        const bool still = was != m_cardRest.end() && was->position == position && was->scale == scale;
+        seen.push_back({card, position, scale, still ? was->since : now});
+    }
+    m_cardRest = std::move(seen);
+}
+
+bool CSceneGame::IsHandCardSettled(const Card* card) const {
+    const double now = eng::Director::getInstance().getTotalTime();
+    for (const CardRest& r : m_cardRest)
+        if (r.card == card) {
+            const auto* node = (const eng::Node*)card;
+            // Moved since the last look, or too recently.
+            if (node->getPosition() != r.position || node->getScale() != r.scale) return false;
+            return now - r.since >= kSettleSeconds - 1e-6;
+        }
+    return false; // not seen standing yet
+}
+
+bool CSceneGame::IsHandSettled() const {
+    UserClosedSlot* hand = m_pG->m_pCardSlotManager ? m_pG->m_pCardSlotManager->GetHand(1) : nullptr;
+    if (!hand) return false;
+    for (const Card* card : hand->GetCards())
+        if (!IsHandCardSettled(card)) return false;
+    return true;
+}
+
 eng::Node* CSceneGame::buttonUnder(float x, float y) {
     for (eng::Node* b : {(eng::Node*)m_pBtnMenu, (eng::Node*)m_pBtnAuto})
         if (b && b->isVisible() && TouchDownCheck(b, x, y)) return b;
@@ -530,6 +570,7 @@ bool CSceneGame::onTouchBegan(eng::Touch* touch, eng::Event*) {
         UserClosedSlot* hand = m_pG->m_pCardSlotManager ? m_pG->m_pCardSlotManager->GetHand(1) : nullptr;
         if (m_pG->m_iTurn == 1 && hand) {
             int index = hand->TouchCheck(x, y);
+            if (index >= 0 && !IsHandCardSettled(hand->GetCardReference(index))) return true; // still moving
             if (index >= 0) {
                 m_pPressedCard = hand->GetCardReference(index);
                 ButtonDownEffect((eng::Node*)m_pPressedCard, true);

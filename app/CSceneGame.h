@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "presentation/ZemLayer.h"
 #include "round/RoundScene.h"
@@ -59,6 +60,14 @@ class CSceneGame : public ZemLayer, public RoundScene {
     using RoundGate = std::function<bool()>;
     static void SetRoundGate(RoundGate gate);
 
+    // A hand card counts a press only once it has stood still this long: the hand is re-laid
+    // (enlarged) when the user's turn starts, and a press aimed at the old layout would land on
+    // another card.
+    static constexpr double kSettleSeconds = 0.25;
+    bool IsHandCardSettled(const Card* card) const;
+    // Every card of the user's hand has settled.
+    bool IsHandSettled() const;
+
     // The game scene currently running, or null.
     static CSceneGame* Running();
 
@@ -95,6 +104,16 @@ class CSceneGame : public ZemLayer, public RoundScene {
     void openSetup();
     void onMenuClosed(int result);
     eng::Node* buttonUnder(float x, float y);
+    void trackHandMotion();
+
+    // Where each hand card was last seen and since when it has stood there.
+    struct CardRest {
+        const Card* card;
+        eng::Vec2 position;
+        float scale;
+        double since;
+    };
+    std::vector<CardRest> m_cardRest;
 
     std::unique_ptr<GameMain> m_pGameMain;
     std::unique_ptr<CTimer> m_pTimer;

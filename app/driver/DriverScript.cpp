@@ -365,7 +365,8 @@ bool ScriptRunner::StepCommand(const ScriptCommand& c) {
         return true;
     }
     case ScriptCommand::Play: {
-        if (!userTurnWaits()) return false;
+        // As a player does: aim once the hand has stopped moving.
+        if (!userTurnWaits() || !CSceneGame::Running()->IsHandSettled()) return false;
         UserClosedSlot* hand = userHand();
         if (!hand) return false;
         for (int i = 0; i < hand->GetCardCount(); ++i)
