@@ -239,6 +239,9 @@ int GostopMain(int argc, const char* const* argv, const std::vector<RoundObserve
     case CommandLine::Result::Help:
         std::fputs(CommandLine::Usage().c_str(), stdout);
         return 0;
+    case CommandLine::Result::Version:
+        std::fputs(CommandLine::VersionText().c_str(), stdout);
+        return 0;
     case CommandLine::Result::Error:
         std::fprintf(stderr, "gostop: %s\n%s", error.c_str(), CommandLine::Usage().c_str());
         return 2;
