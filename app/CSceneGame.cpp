@@ -641,13 +641,36 @@ void CSceneGame::onTouchCancelled(eng::Touch*, eng::Event*) {
 }
 
 void CSceneGame::onKeyReleased(eng::KeyCode key, eng::Event* event) {
-    if (key == eng::KeyCode::Back && !m_bTouching) {
+    if (event) event->stopPropagation();
+    if (m_bTouching) return;
+    // What the table's buttons and cards do, from the keyboard.
+    const bool waits = m_pG->m_bHomeReady && m_pG->m_iTurn == 1;
+    if (key == eng::KeyCode::Back) {
         if (m_pG->m_bHomeReady)
             go_to_home();
         else if (m_pG->m_bAutoPlay)
             fn_auto_play_stop();
+    } else if (key == eng::KeyCode::KeyA) {
+        if (m_pG->m_bAutoPlay)
+            fn_auto_play_stop();
+        else if (waits && m_pBtnAuto && m_pBtnAuto->isVisible())
+            fn_auto_play_start();
+    } else if (key == eng::KeyCode::Menu) {
+        if (m_pG->m_bHomeReady && m_pBtnMenu && m_pBtnMenu->isVisible()) {
+            m_pG->m_bHomeReady = false;
+            m_pTimer->Pause();
+            openSetup();
+        }
+    } else if (const int digit = eng::DigitOf(key); digit >= 0 && waits) {
+        playHandCard(digit == 0 ? 9 : digit - 1);
     }
-    if (event) event->stopPropagation();
+}
+
+void CSceneGame::playHandCard(int index) {
+    UserClosedSlot* hand = m_pG->m_pCardSlotManager ? m_pG->m_pCardSlotManager->GetHand(1) : nullptr;
+    if (!hand || index >= hand->GetCardCount() || !m_pG->m_pUserManager) return;
+    fn_hide_finger();
+    m_pG->m_pUserManager->UserCardSelect(index);
 }
 
 void CSceneGame::fn_auto_play_start() {

@@ -105,6 +105,8 @@ class CSceneGame : public ZemLayer, public RoundScene {
     void onMenuClosed(int result);
     eng::Node* buttonUnder(float x, float y);
     void trackHandMotion();
+    // Card `index` of the hand as laid out (the keys 1..9 and 0).
+    void playHandCard(int index);
 
     // Where each hand card was last seen and since when it has stood there.
     struct CardRest {

@@ -212,7 +212,7 @@ const std::vector<OptionSpec>& optionTable() {
              return true;
          }},
         {"--script", "FILE",
-         "the user's actions, one a line (play N, answer V, auto, back, touch X Y, drag X1 Y1 X2 Y2, wait S)",
+         "the user's actions, one a line (play N, answer V, auto, back, key NAME, touch X Y, drag X1 Y1 X2 Y2, wait S)",
          [](RunSettings& s, const std::string& v, std::string& e) {
              if (v.empty()) {
                  e = "--script expects a file";
