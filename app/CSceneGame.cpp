@@ -457,32 +457,48 @@ void CSceneGame::fn_set_mission_notice() {
     m_pMissionBox->removeAllChildren();
     MissionManager* mission = MissionManager::GetInstance();
     const char* text = nullptr;
-    eng::Vec2 textAt, scaleAt;
     int scale = 0;
     switch (mission->m_iMissionType) {
     case 1:
         text = MissionClassTextFile(mission->m_iMissionClass);
-        textAt = eng::Vec2(116, 34);
         scale = mission->m_iClassScale;
-        scaleAt = eng::Vec2(214, 34);
         break;
     case 2:
         text = "mission_text1.png";
-        textAt = eng::Vec2(118, 34);
         scale = 2;
-        scaleAt = eng::Vec2(212, 34);
         break;
     case 3:
         text = "mission_text0.png";
-        textAt = eng::Vec2(114, 34);
         scale = mission->m_iUserScale;
-        scaleAt = eng::Vec2(188, 34);
         break;
     default:
         return;
     }
-    if (text) m_pDraw->createSpriteWithTexture(m_pMissionBox, kBadak, text, textAt, ALIGN_CENTER);
-    m_pDraw->createSpriteWithTexture(m_pMissionBox, kBadak, MultiplierFile(scale), scaleAt, ALIGN_CENTER);
+    eng::Sprite* name =
+        text ? m_pDraw->createSpriteWithTexture(m_pMissionBox, kBadak, text, eng::Vec2(0, 0), ALIGN_CENTER) : nullptr;
+    eng::Sprite* times =
+        m_pDraw->createSpriteWithTexture(m_pMissionBox, kBadak, MultiplierFile(scale), eng::Vec2(0, 0), ALIGN_CENTER);
+    LayOutMissionBadge(m_pMissionBox, name, times);
+}
+
+// The name from the badge's left edge, the multiplier up to its right edge, never over one
+// another: both shrink together when the two would not fit side by side.
+void CSceneGame::LayOutMissionBadge(eng::Node* badge, eng::Node* name, eng::Node* times) {
+    constexpr float kPad = 6, kGap = 4;
+    const eng::Size box = badge->getContentSize();
+    const float nameW = name ? name->getContentSize().width : 0;
+    const float timesW = times ? times->getContentSize().width : 0;
+    const float room = box.width - 2 * kPad - (name && times ? kGap : 0);
+    const float fit = nameW + timesW > room && nameW + timesW > 0 ? room / (nameW + timesW) : 1.0f;
+    const float y = box.height / 2;
+    if (name) {
+        name->setScale(fit);
+        name->setPosition(kPad + nameW * fit / 2, y);
+    }
+    if (times) {
+        times->setScale(fit);
+        times->setPosition(box.width - kPad - timesW * fit / 2, y);
+    }
 }
 
 void CSceneGame::fn_display_finger() {

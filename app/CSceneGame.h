@@ -74,6 +74,7 @@ class CSceneGame : public ZemLayer, public RoundScene {
     // Picture names of the mission notice.
     static const char* MissionClassTextFile(int missionClass); // 1..8, else null
     static const char* MultiplierFile(int scale);
+    static void LayOutMissionBadge(eng::Node* badge, eng::Node* name, eng::Node* times);
 
     GameMain* GetGameMain() const { return m_pGameMain.get(); }
     CTimer* GetTimer() const { return m_pTimer.get(); }

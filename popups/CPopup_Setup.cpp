@@ -90,7 +90,7 @@ void CPopup_Setup::update(float) { m_pScroll->setTouchEnabled(m_iState == menu::
 void CPopup_Setup::Make_Display() {
     m_pPanel = menu::MakeSlidingPanel(this, [this] { m_iState = menu::kStateInput; });
     m_pDraw->make_blind(m_pPanel, 0, 0, 960, 1600, eng::Color4F{0, 0, 0, 0.8f});
-    m_pScroll = menu::MakeScrollPage(m_pPanel, "setup.png", kContentHeight);
+    m_pScroll = menu::MakeScrollPage(m_pPanel, "setup.png", kContentHeight + kTopGap);
     eng::Node* page = m_pScroll->getContainer();
 
     m_buttons.assign(kLastTag - kSoundOn + 1, nullptr);

@@ -13,6 +13,9 @@ class CPopup_Setup : public ZemLayer {
     static constexpr int kBack = 3;
     static constexpr int kHome = 2;
     static constexpr float kContentHeight = 3018;
+    // Blank room above the page picture, under the fixed menu bar (its height), so the panel
+    // opens with the first header in view.
+    static constexpr float kTopGap = 160;
     // A press on a page button is dropped once the finger has moved this far vertically.
     static constexpr float kScrollDrop = 161;
     static constexpr int kMarkTag = 1001;
