@@ -14,10 +14,11 @@
 namespace eng {
 
 struct InputEvent {
-    enum Kind { TouchDown, TouchMove, TouchUp, Key, Quit } kind;
+    enum Kind { TouchDown, TouchMove, TouchUp, Key, Quit, Scroll } kind;
     Vec2 location; // design coordinates
     KeyCode key = KeyCode::Unknown;
     bool pressed = false;
+    float notches = 0; // Scroll: > 0 towards the top
 };
 
 class Backend {

@@ -109,6 +109,13 @@ class EventListenerKeyboard : public EventListener {
     std::function<void(KeyCode, Event*)> onKeyReleased;
 };
 
+// The mouse wheel: `notches` > 0 when turned away from the user (towards the top of a page).
+class EventListenerMouse : public EventListener {
+  public:
+    static EventListenerMouse* create();
+    std::function<void(Vec2 location, float notches, Event*)> onScroll;
+};
+
 class EventDispatcher {
   public:
     // Retains the listener until it is removed.
@@ -126,6 +133,8 @@ class EventDispatcher {
     void dispatchTouchEnded(Vec2 location);
     void dispatchTouchCancelled();
     void dispatchKey(KeyCode key, bool pressed);
+    // Topmost listener first, until one stops the event.
+    void dispatchScroll(Vec2 location, float notches);
     bool isTouchActive() const { return m_touchActive; }
     // Off during scene transitions: input is dropped.
     void setEnabled(bool on) { m_enabled = on; }

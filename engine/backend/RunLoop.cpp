@@ -48,6 +48,9 @@ bool dispatchInput(const std::vector<InputEvent>& input, EventDispatcher& events
         case InputEvent::Key:
             events.dispatchKey(e.key, e.pressed);
             break;
+        case InputEvent::Scroll:
+            events.dispatchScroll(e.location, e.notches);
+            break;
         case InputEvent::Quit:
             quit();
             return false;

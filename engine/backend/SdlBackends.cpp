@@ -153,6 +153,14 @@ class WindowBackend : public DrawingBackend {
         case SDL_MOUSEMOTION:
             if (m_mouseDown) out.push_back({InputEvent::TouchMove, designPoint(e.motion.x, e.motion.y)});
             break;
+        case SDL_MOUSEWHEEL: {
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            InputEvent ev{InputEvent::Scroll, designPoint(x, y)};
+            ev.notches = (float)(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+            if (ev.notches != 0) out.push_back(ev);
+            break;
+        }
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && m_mouseDown) {
                 m_mouseDown = false;

@@ -289,7 +289,8 @@ std::vector<std::string> DesktopJavaLayer::versionLines() {
             "데스크톱판",
             "",
             "라이선스",
-            "SDL2, SDL2_image, SDL2_ttf, SDL2_mixer: zlib 라이선스",
+            "SDL2, SDL2_image, SDL2_ttf, SDL2_mixer:",
+            "zlib 라이선스",
             "나눔고딕 글꼴: SIL Open Font License 1.1",
             "그림과 소리는 빌드할 때 이 프로그램이 직접 만듭니다."};
 }

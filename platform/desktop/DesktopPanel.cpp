@@ -8,9 +8,9 @@ namespace {
 
 constexpr const char* kFont = "font/font.ttf";
 constexpr const char* kTickKey = "desktop_panel_tick";
-constexpr float kBoxX = 60, kBoxW = 840;
+constexpr float kBoxX = 60, kBoxW = DesktopPanel::kBoxWidth;
 constexpr float kTitleSize = 56, kLineSize = 34, kLineGap = 14, kCountSize = 140;
-constexpr float kButtonW = 300, kButtonH = 100, kPad = 56;
+constexpr float kButtonW = 300, kButtonH = 100, kPad = 56, kTextMargin = 30;
 constexpr eng::Color4F kBoxColour{0.12f, 0.14f, 0.18f, 0.97f};
 constexpr eng::Color4F kButtonColour{0.85f, 0.55f, 0.15f, 1.0f};
 
@@ -36,11 +36,15 @@ class PanelNode : public eng::Node {
     }
 };
 
-eng::Label* addText(eng::Node* parent, const std::string& text, float size, float x, float y) {
+// A centred line, shrunk when it is wider than the box leaves room for.
+eng::Label* addText(eng::Node* parent, const std::string& text, float size, float x, float y,
+                    float maxWidth = kBoxW - 2 * kTextMargin) {
     eng::Label* label = eng::Label::createWithTTF(text, kFont, size, eng::TextHAlign::Center);
     if (!label) return nullptr;
     label->setAnchorPoint({0.5f, 0.5f});
     label->setPosition(x, y);
+    const float width = label->getContentSize().width;
+    if (width > maxWidth) label->setScale(maxWidth / width);
     parent->addChild(label, 1);
     return label;
 }
@@ -53,7 +57,7 @@ eng::Node* addButton(eng::Node* parent, const std::string& caption, float x, flo
     eng::DrawNode* back = eng::DrawNode::create();
     back->drawSolidRect({0, 0}, {kButtonW, kButtonH}, kButtonColour);
     button->addChild(back, 0);
-    addText(button, caption, 40, kButtonW / 2, kButtonH / 2);
+    addText(button, caption, 40, kButtonW / 2, kButtonH / 2, kButtonW - 20);
     parent->addChild(button, 1);
     return button;
 }
@@ -86,7 +90,7 @@ PanelNode* build(const std::string& title, const std::vector<std::string>& lines
     float textH = 0;
     for (const std::string& line : lines) {
         eng::Label* label = addText(panel, line.empty() ? " " : line, kLineSize, screen.width / 2, 0);
-        const float h = label ? label->getContentSize().height : kLineSize;
+        const float h = label ? label->getContentSize().height * label->getScale() : kLineSize;
         labels.push_back(label);
         textH += h + kLineGap;
     }
@@ -103,7 +107,7 @@ PanelNode* build(const std::string& title, const std::vector<std::string>& lines
             y -= kLineSize + kLineGap;
             continue;
         }
-        const float h = label->getContentSize().height;
+        const float h = label->getContentSize().height * label->getScale();
         label->setPosition(screen.width / 2, y - h / 2);
         y -= h + kLineGap;
     }

@@ -18,6 +18,7 @@ class DesktopPanel {
     static constexpr const char* kIntermissionTitle = "잠시 쉬어 가세요";
     static constexpr const char* kCloseCaption = "닫기";
     static constexpr const char* kCancelCaption = "그만 쉬기";
+    static constexpr float kBoxWidth = 840; // every text fits inside it
 
     // A titled panel of lines. False when no scene runs or a panel is already shown.
     static bool showText(const std::string& title, const std::vector<std::string>& lines);

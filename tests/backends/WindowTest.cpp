@@ -151,6 +151,19 @@ TEST_F(Window, CtrlQQuitsAndTheGameKeysArrive) {
     EXPECT_EQ(eng::DigitOf(eng::KeyCode::Enter), -1);
 }
 
+TEST_F(Window, TheWheelScrollsAtThePointer) {
+    SDL_Event up{}, flipped{};
+    up.type = flipped.type = SDL_MOUSEWHEEL;
+    up.wheel.y = 2;
+    flipped.wheel.y = 1;
+    flipped.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    auto got = deliver({up, flipped});
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].kind, InputEvent::Scroll);
+    EXPECT_EQ(got[0].notches, 2);
+    EXPECT_EQ(got[1].notches, -1) << "a flipped wheel turns the other way";
+}
+
 TEST_F(Window, HasSoundOnTheDummyDriver) {
     auto audio = backend->createAudio();
     ASSERT_TRUE(audio);

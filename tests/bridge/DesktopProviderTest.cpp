@@ -402,6 +402,13 @@ TEST_F(DesktopPages, VersionAndPrivacyOpenAPanelThatTheButtonOrTheBackKeyCloses)
         EXPECT_EQ(DesktopPanel::shownTitle(), c.title);
         EXPECT_TRUE(panelShowsText(c.title));
         EXPECT_TRUE(panelShowsText(c.mustShow)) << c.mustShow;
+        for (eng::Node* child : DesktopPanel::shown()->getChildren()) {
+            if (auto* label = dynamic_cast<eng::Label*>(child)) {
+                EXPECT_GT(label->getContentSize().width, 0) << label->getString();
+                EXPECT_LE(label->getContentSize().width * label->getScale(), DesktopPanel::kBoxWidth - 40)
+                    << label->getString();
+            }
+        }
         c.open(); // a second press while it is open adds no second panel
         frames(2);
         if (c.byBackKey)
