@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -299,7 +300,12 @@ std::vector<std::string> DesktopJavaLayer::privacyLines() {
     std::vector<std::string> lines = {"이 게임은 아무 정보도 밖으로 보내지 않습니다.",
                                       "광고도, 분석 도구도, 네트워크 연결도 없습니다.", "",
                                       "기록은 이 컴퓨터의 다음 폴더에만 있습니다:"};
-    for (std::string& line : pathLines(eng::FileUtils::getInstance().getWritablePath(), kPathLineWidth))
+    // A folder named relative to where the game was started is told in full.
+    std::error_code ec;
+    std::string folder = eng::FileUtils::getInstance().getWritablePath();
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+    if (!ec) folder = absolute.lexically_normal().string();
+    for (std::string& line : pathLines(folder, kPathLineWidth))
         lines.push_back(std::move(line));
     lines.push_back("(기록, 데스크톱 설정, 업적과 순위, 백업 사본)");
     return lines;

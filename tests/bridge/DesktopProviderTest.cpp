@@ -434,6 +434,16 @@ TEST_F(DesktopPages, ThePrivacyPanelNamesTheWholeSaveFolderEvenWhenItIsLong) {
         joined += *it;
     }
     EXPECT_EQ(joined, folder);
+
+    // A folder given relative to the working folder is named in full.
+    const auto here = std::filesystem::current_path();
+    std::filesystem::current_path(m_dir);
+    eng::FileUtils::getInstance().setWritablePath("relative/");
+    joined.clear();
+    for (const std::string& line : DesktopJavaLayer::privacyLines())
+        joined += line;
+    std::filesystem::current_path(here);
+    EXPECT_NE(joined.find(path("relative") + "/"), std::string::npos) << joined;
     eng::FileUtils::getInstance().setWritablePath(m_dir.string() + "/");
 }
 
