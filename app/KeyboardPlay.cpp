@@ -5,7 +5,24 @@
 #include <vector>
 
 #include "app/driver/DriverScript.h"
+#include "popups/CPopup_License.h"
+#include "popups/CPopup_Load.h"
+#include "popups/CPopup_Quit.h"
+#include "popups/PopupCommon.h"
 #include "presentation/ZemLayer.h"
+
+struct KeyChoice {
+    int value;
+    eng::Vec2 at;
+};
+
+// A popup that waits for a press, its buttons left to right then top to bottom (one per
+// place), and the button of its default.
+struct KeyTarget {
+    ZemLayer* popup = nullptr;
+    std::vector<KeyChoice> choices;
+    int defaultValue = -1;
+};
 
 namespace {
 
@@ -14,24 +31,66 @@ constexpr int kValues[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
 constexpr eng::Color4F kFrameColour{1.0f, 0.85f, 0.2f, 1.0f};
 constexpr float kFrameWidth = 8;
 
-struct Choice {
-    int value;
-    eng::Vec2 at;
-};
-
-// The popup's buttons, left to right then top to bottom, one per place.
-std::vector<Choice> choicesOf(ZemLayer* popup) {
-    std::vector<Choice> out;
-    for (int value : kValues) {
-        eng::Vec2 at;
-        if (!AnswerButtonCenter(popup, value, &at)) continue;
-        const bool samePlace = std::any_of(out.begin(), out.end(), [&](const Choice& c) { return c.at == at; });
-        if (!samePlace) out.push_back({value, at});
-    }
-    std::sort(out.begin(), out.end(), [](const Choice& a, const Choice& b) {
-        return a.at.y != b.at.y && std::abs(a.at.y - b.at.y) > 40 ? a.at.y > b.at.y : a.at.x < b.at.x;
+void sortChoices(std::vector<KeyChoice>& choices) {
+    std::sort(choices.begin(), choices.end(), [](const KeyChoice& a, const KeyChoice& b) {
+        return std::abs(a.at.y - b.at.y) > 40 ? a.at.y > b.at.y : a.at.x < b.at.x;
     });
-    return out;
+}
+
+// The screens with OK and cancel that are no question of the round: their buttons, the safe
+// one (stay, decline, close) first as the default.
+bool otherPopup(ZemLayer* layer, KeyTarget& out) {
+    std::vector<const eng::Node*> buttons;
+    if (auto* quit = dynamic_cast<CPopup_Quit*>(layer))
+        buttons = {quit->m_pCloseButton, quit->m_pSaveButton, quit->m_pQuitButton};
+    else if (auto* load = dynamic_cast<CPopup_Load*>(layer))
+        buttons = {load->m_pDeclineButton, load->m_pAcceptButton};
+    else if (auto* license = dynamic_cast<CPopup_License*>(layer))
+        buttons = {license->m_pCloseButton};
+    else
+        return false;
+    if (layer->m_iState != 1 || !layer->isRunning() || !layer->isVisible()) return false;
+    out.popup = layer;
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i] && buttons[i]->isVisible()) out.choices.push_back({(int)i, popup::DesignPointOf(buttons[i])});
+    out.defaultValue = out.choices.empty() ? -1 : out.choices.front().value;
+    sortChoices(out.choices);
+    return !out.choices.empty();
+}
+
+void findOther(eng::Node* node, KeyTarget& out) {
+    for (eng::Node* child : node->getChildren()) {
+        if (auto* layer = dynamic_cast<ZemLayer*>(child)) {
+            KeyTarget found;
+            if (otherPopup(layer, found)) out = found; // later children are drawn on top
+        }
+        findOther(child, out);
+    }
+}
+
+KeyTarget targetNow() {
+    KeyTarget t;
+    if (ZemLayer* popup = OpenPopupForAnswer()) {
+        t.popup = popup;
+        for (int value : kValues) {
+            eng::Vec2 at;
+            if (!AnswerButtonCenter(popup, value, &at)) continue;
+            const bool samePlace =
+                std::any_of(t.choices.begin(), t.choices.end(), [&](const KeyChoice& c) { return c.at == at; });
+            if (!samePlace) t.choices.push_back({value, at});
+        }
+        sortChoices(t.choices);
+        t.defaultValue = DefaultAnswerOf(popup);
+        return t;
+    }
+    if (eng::Scene* scene = eng::Director::getInstance().getRunningScene()) findOther(scene, t);
+    return t;
+}
+
+const KeyChoice* choiceOf(const KeyTarget& t, int value) {
+    for (const KeyChoice& c : t.choices)
+        if (c.value == value) return &c;
+    return nullptr;
 }
 
 // The world box of a node.
@@ -70,7 +129,7 @@ bool KeyboardPlay::init() {
     listener->onKeyPressed = [this](eng::KeyCode key, eng::Event* event) {
         if ((key == eng::KeyCode::Left || key == eng::KeyCode::Right || key == eng::KeyCode::Up ||
              key == eng::KeyCode::Down || key == eng::KeyCode::Enter || key == eng::KeyCode::Space) &&
-            OpenPopupForAnswer())
+            targetNow().popup)
             event->stopPropagation();
     };
     listener->onKeyReleased = [this](eng::KeyCode key, eng::Event* event) {
@@ -83,57 +142,58 @@ bool KeyboardPlay::init() {
 eng::Node* KeyboardPlay::MarkFrame() const { return m_pFrame && m_pFrame->isVisible() ? m_pFrame : nullptr; }
 
 bool KeyboardPlay::onKey(eng::KeyCode key) {
-    ZemLayer* popup = OpenPopupForAnswer();
-    if (popup != m_pMarkedPopup) { // a new popup starts unmarked
+    const KeyTarget target = targetNow();
+    if (target.popup != m_pMarkedPopup) { // a new popup starts unmarked
         m_pMarkedPopup = nullptr;
         m_iMarked = -1;
         if (m_pFrame) m_pFrame->setVisible(false);
     }
-    if (!popup) return false;
+    if (!target.popup) return false;
     switch (key) {
     case eng::KeyCode::Left:
     case eng::KeyCode::Up:
-        markNext(popup, -1);
+        mark(target, -1);
         return true;
     case eng::KeyCode::Right:
     case eng::KeyCode::Down:
-        markNext(popup, +1);
+        mark(target, +1);
         return true;
     case eng::KeyCode::Enter:
-        press(popup, m_pMarkedPopup == popup ? m_iMarked : DefaultAnswerOf(popup));
+        press(target, m_pMarkedPopup == target.popup ? m_iMarked : target.defaultValue);
         return true;
     case eng::KeyCode::Space:
-        press(popup, DefaultAnswerOf(popup));
+        press(target, target.defaultValue);
         return true;
     default:
         return false;
     }
 }
 
-void KeyboardPlay::markNext(ZemLayer* popup, int step) {
-    const std::vector<Choice> choices = choicesOf(popup);
-    if (choices.empty()) return;
-    // The first arrow marks the default answer; the next ones move from there.
-    const int from = m_pMarkedPopup == popup ? m_iMarked : DefaultAnswerOf(popup);
+void KeyboardPlay::mark(const KeyTarget& target, int step) {
+    if (target.choices.empty()) return;
+    // The first arrow marks the default; the next ones move from there.
+    const bool marked = m_pMarkedPopup == target.popup;
+    const int from = marked ? m_iMarked : target.defaultValue;
     int index = 0;
-    for (size_t i = 0; i < choices.size(); ++i)
-        if (choices[i].value == from) index = (int)i;
-    if (m_pMarkedPopup == popup) index = std::clamp(index + step, 0, (int)choices.size() - 1);
-    m_pMarkedPopup = popup;
-    m_iMarked = choices[index].value;
-    showFrame(popup);
+    for (size_t i = 0; i < target.choices.size(); ++i)
+        if (target.choices[i].value == from) index = (int)i;
+    if (marked) index = std::clamp(index + step, 0, (int)target.choices.size() - 1);
+    m_pMarkedPopup = target.popup;
+    m_iMarked = target.choices[index].value;
+    showFrame(target);
 }
 
-void KeyboardPlay::showFrame(ZemLayer* popup) {
-    eng::Vec2 at;
-    if (!AnswerButtonCenter(popup, m_iMarked, &at)) return;
+void KeyboardPlay::showFrame(const KeyTarget& target) {
+    const KeyChoice* choice = choiceOf(target, m_iMarked);
+    if (!choice) return;
     if (!m_pFrame) {
         m_pFrame = eng::DrawNode::create();
         addChild(m_pFrame, 0, kFrameTag);
     }
     m_pFrame->clear();
+    const eng::Vec2 at = choice->at;
     eng::Rect box(at.x - 120, at.y - 50, 240, 100);
-    if (const eng::Node* button = smallestUnder(popup, at)) box = worldBox(button);
+    if (const eng::Node* button = smallestUnder(target.popup, at)) box = worldBox(button);
     const eng::Vec2 lo = convertToNodeSpace(box.origin);
     const eng::Vec2 hi = convertToNodeSpace({box.maxX(), box.maxY()});
     const float w = kFrameWidth;
@@ -144,9 +204,10 @@ void KeyboardPlay::showFrame(ZemLayer* popup) {
     m_pFrame->setVisible(true);
 }
 
-void KeyboardPlay::press(ZemLayer* popup, int value) {
-    eng::Vec2 at;
-    if (!AnswerButtonCenter(popup, value, &at)) return;
+void KeyboardPlay::press(const KeyTarget& target, int value) {
+    const KeyChoice* choice = choiceOf(target, value);
+    if (!choice) return;
+    const eng::Vec2 at = choice->at;
     m_pMarkedPopup = nullptr;
     m_iMarked = -1;
     if (m_pFrame) m_pFrame->setVisible(false);

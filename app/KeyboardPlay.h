@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 
 class ZemLayer;
+struct KeyTarget; // a popup waiting for a press, with its buttons
 
 class KeyboardPlay : public eng::Node {
   public:
@@ -25,9 +26,9 @@ class KeyboardPlay : public eng::Node {
 
   private:
     bool onKey(eng::KeyCode key);
-    void markNext(ZemLayer* popup, int step);
-    void showFrame(ZemLayer* popup);
-    void press(ZemLayer* popup, int value);
+    void mark(const KeyTarget& target, int step);
+    void showFrame(const KeyTarget& target);
+    void press(const KeyTarget& target, int value);
 
     const ZemLayer* m_pMarkedPopup = nullptr; // compared only, never used
     int m_iMarked = -1;

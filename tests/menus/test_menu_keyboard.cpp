@@ -9,6 +9,7 @@
 #include "cards/CardSlotManager.h"
 #include "cards/UserClosedSlot.h"
 #include "platform/desktop/DesktopJavaLayer.h"
+#include "popups/CPopup_Quit.h"
 #include "popups/CPopup_Select_Go.h"
 #include "popups/CPopup_Setup.h"
 #include "round/RoundObserver.h"
@@ -121,6 +122,28 @@ TEST_F(KeysInAPopup, KeysWaitUntilThePopupTakesInput) {
     key(eng::KeyCode::Enter);
     advance(0.6f);
     EXPECT_EQ(answers.size(), 1u);
+}
+
+TEST_F(KeysInAPopup, TheQuitPopupStaysOnEnterAndQuitsOnlyWhenMarked) {
+    struct Case {
+        std::vector<eng::KeyCode> keys;
+        int result;
+    } cases[] = {
+        {{eng::KeyCode::Enter}, CPopup_Quit::kStay},
+        {{eng::KeyCode::Space}, CPopup_Quit::kStay},
+        {{eng::KeyCode::Right, eng::KeyCode::Right, eng::KeyCode::Right, eng::KeyCode::Enter}, CPopup_Quit::kQuit},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> results;
+        auto* quit = CPopup_Quit::create([&](int r) { results.push_back(r); });
+        show(quit);
+        advance(0.6f);
+        ASSERT_EQ(quit->m_iState, 1);
+        for (eng::KeyCode k : c.keys)
+            key(k);
+        advance(0.6f);
+        EXPECT_EQ(results, std::vector<int>{c.result});
+    }
 }
 
 // Counts the rounds that end (reported when the next one starts).
