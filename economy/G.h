@@ -34,8 +34,18 @@ class G : public SaveRecord {
     // ---- Save record ----
     bool Load();
     bool Save();
-    // Stamps the version, writes a scrambled copy; returns whether the write succeeded.
+    // Stamps the version, writes a scrambled copy; returns whether the write succeeded. The
+    // first failure after a good write is told (a toast and a line on stderr with the reason),
+    // and so is the first success after failures.
     bool WriteRecord();
+    static constexpr const char* kTextSaveFailed = "저장하지 못했습니다 — 저장 공간을 확인하세요";
+    static constexpr const char* kTextSavedAgain = "다시 저장되었습니다";
+    static constexpr const char* kTextDamagedRecord = "저장 파일이 손상되어 새로 시작합니다";
+    // Whether the latest write failed, and its reason ("<file>: <system's reason> (<step>)").
+    bool LastSaveFailed() const { return m_bSaveFailing; }
+    const std::string& LastSaveError() const { return m_sSaveError; }
+    // The name a record too short to be one was kept under by Load(); empty when none was.
+    const std::string& DamagedRecordName() const { return m_sDamagedRecordName; }
     void init_save_new();
     void set_save_default(int row);
     void fix_save_data();
@@ -190,6 +200,11 @@ class G : public SaveRecord {
   private:
     G();
     void ResetRunTime();
+    void SetAsideDamagedRecord();
+
+    bool m_bSaveFailing = false;
+    std::string m_sSaveError;
+    std::string m_sDamagedRecordName;
     void StoreImported(const S_SAVE_FIELD& row, const std::string& value);
     void ApplyLevelUpReports();
 };
