@@ -176,9 +176,11 @@ TEST_F(SaveFolder, RunsThatAreNotPlayInTheWindowNeverOpenThePlayersRecord) {
                 " HOME=" + quote(home.string()) + " TMPDIR=" + quote(tmp.string());
             Result r = Run(cases[i], env);
             EXPECT_EQ(r.code, 0) << r.err;
-            EXPECT_EQ(watch.Events(), std::vector<std::string>{}) << "the player's folders were touched";
-            EXPECT_EQ(readFile(inXdg / kRecord), playersRecord());
-            EXPECT_EQ(readFile(inHome / kRecord), playersRecord());
+            const std::vector<std::string> events = watch.Events();
+            EXPECT_TRUE(events.empty()) << "the player's folders were touched " << events.size()
+                                        << " times, first: " << (events.empty() ? std::string() : events.front());
+            EXPECT_TRUE(readFile(inXdg / kRecord) == playersRecord()) << "the record changed";
+            EXPECT_TRUE(readFile(inHome / kRecord) == playersRecord()) << "the record changed";
             EXPECT_EQ(listing(inXdg), std::set<std::string>{kRecord});
             EXPECT_EQ(listing(inHome), std::set<std::string>{kRecord});
             EXPECT_EQ(listing(tmp), std::set<std::string>{}) << "the run's own folder is removed at the end";
@@ -208,7 +210,7 @@ TEST_F(SaveFolder, ALockedFolderRefusesEveryRunWithoutAWindowAndNothingIsWritten
         EXPECT_NE(r.err.find("already running"), std::string::npos) << r.err;
         EXPECT_EQ(r.out.find("rounds played"), std::string::npos) << r.out;
         EXPECT_EQ(listing(save), (std::set<std::string>{kRecord, FolderLock::kFileName}));
-        EXPECT_EQ(readFile(save / kRecord), playersRecord());
+        EXPECT_TRUE(readFile(save / kRecord) == playersRecord()) << "the record changed";
     }
 }
 
@@ -223,8 +225,19 @@ TEST_F(SaveFolder, ASecondGameOnTheFolderOfARunningOneIsRefusedAndTheFolderIsFre
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t first = 0;
-    ASSERT_EQ(posix_spawn(&first, kProgram.c_str(), &actions, nullptr, argv.data(), environ), 0);
+    // The first game, ended however the test ends.
+    struct Child {
+        pid_t pid = 0;
+        void Kill() {
+            if (pid > 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+            pid = 0;
+        }
+        ~Child() { Kill(); }
+    } first;
+    ASSERT_EQ(posix_spawn(&first.pid, kProgram.c_str(), &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
 
     // Wait until the first game holds the folder.
@@ -248,8 +261,7 @@ TEST_F(SaveFolder, ASecondGameOnTheFolderOfARunningOneIsRefusedAndTheFolderIsFre
         EXPECT_NE(window.err.find("already running"), std::string::npos) << window.err;
     }
 
-    kill(first, SIGKILL);
-    waitpid(first, nullptr, 0);
+    first.Kill();
     Result after = Run({"--headless", "--rounds", "1", "--seed", "2", "--save-dir", save.string()});
     EXPECT_EQ(after.code, 0) << after.err;
     for (const std::string& name : listing(save))
@@ -323,7 +335,7 @@ TEST_F(SaveFolder, AReadOnlySaveFolderIsToldAndTheRecordStaysAsItWas) {
     const std::string reason = (save / kRecord).string() + ": " + std::strerror(EACCES);
     EXPECT_NE(r.out.find("last save failed: " + reason), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("cannot save the record: " + reason), std::string::npos) << r.err;
-    EXPECT_EQ(readFile(save / kRecord), playersRecord());
+    EXPECT_TRUE(readFile(save / kRecord) == playersRecord()) << "the record changed";
     EXPECT_EQ(listing(save), std::set<std::string>{kRecord});
 }
 
