@@ -167,6 +167,11 @@ void TxUtil::SetWriteFaultForTests(WriteFault fault) { writeFault() = std::move(
 bool TxUtil::SaveFile(const char* name, const unsigned char* data, long length, WriteError* error) {
     if (!name || !data || length <= 0) return false;
     const std::string path = WritableFile(name);
+    if (eng::FileUtils::getInstance().getWritablePath().empty()) {
+        // No folder chosen (a run that must not write): never fall back to the working folder.
+        if (error) *error = WriteError{path, WriteStep::Create, ENOENT};
+        return false;
+    }
     WriteStep step = WriteStep::Create;
     std::string temp;
     int fd = -1;

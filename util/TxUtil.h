@@ -30,7 +30,8 @@ class TxUtil {
     // Writes to a temporary file of its own (a fresh name, created exclusively) in the same
     // folder, syncs it and renames it over the target, so an interrupted write leaves the old
     // file whole and two writers never share a half-written file. The temporary file is removed
-    // on failure. False for no data or on any failure, with the reason in `error` if given.
+    // on failure. False for no data, when no writable folder is set, or on any failure, with the
+    // reason in `error` if given.
     static bool SaveFile(const char* name, const unsigned char* data, long length, WriteError* error = nullptr);
     // Temporary files are "<name>.<pid>-<n>.tmp"; true for such a file name.
     static bool IsTemporaryName(const std::string& fileName);

@@ -102,6 +102,19 @@ TEST_F(WritableFolder, SaveRefusesNoDataAndKeepsTheOldFileWhenTheWriteFails) {
     }
 }
 
+TEST_F(WritableFolder, WithoutAWritableFolderNothingIsWrittenAnywhere) {
+    const fs::path cwd = fs::current_path();
+    fs::current_path(m_dir);
+    eng::FileUtils::getInstance().setWritablePath("");
+    unsigned char one = 1;
+    TxUtil::WriteError error;
+    EXPECT_FALSE(TxUtil::SaveFile("a.bin", &one, 1, &error));
+    eng::FileUtils::getInstance().setWritablePath(m_dir);
+    fs::current_path(cwd);
+    EXPECT_EQ(error.code, ENOENT);
+    EXPECT_TRUE(Entries().empty()) << "not in the working folder either";
+}
+
 TEST_F(WritableFolder, EachWriteHasATemporaryFileOfItsOwnAndAStaleOneDoesNotBlockIt) {
     // What a crashed writer or another copy of the game may leave where a shared fixed name was.
     fs::create_directory(m_dir + "a.bin.tmp");
