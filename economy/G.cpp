@@ -91,7 +91,15 @@ bool G::Load() {
     TxUtil::LoadFile(kSaveFileName, &data, &size);
     std::memset(RecordBytes(), 0, kSaveRecordSize);
     m_sDamagedRecordName.clear();
-    if (!data) return false;
+    if (!data) {
+        // A record that is there but cannot be read would be replaced by the first new save.
+        std::error_code ec;
+        if (std::filesystem::symlink_status(TxUtil::WritableFile(kSaveFileName), ec).type() !=
+                std::filesystem::file_type::not_found &&
+            !ec)
+            SetAsideDamagedRecord();
+        return false;
+    }
     if (size < static_cast<long>(kSaveRecordSize)) {
         std::free(data);
         SetAsideDamagedRecord();
@@ -105,8 +113,8 @@ bool G::Load() {
     return true;
 }
 
-// A cut-off record is kept aside for inspection rather than overwritten by the new one, and the
-// player is told why the game starts over.
+// A cut-off or unreadable record is kept aside for inspection rather than overwritten by the new
+// one, and the player is told why the game starts over.
 void G::SetAsideDamagedRecord() {
     const std::string from = TxUtil::WritableFile(kSaveFileName);
     const std::string stem = from + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
@@ -115,15 +123,15 @@ void G::SetAsideDamagedRecord() {
     for (int n = 1; n < 1000 && std::filesystem::exists(to); ++n)
         to = stem + "-" + std::to_string(n);
     if (std::rename(from.c_str(), to.c_str()) != 0) {
-        std::fprintf(stderr, "gostop: the save file %s is too short to be a record and cannot be kept aside (%s)\n",
+        std::fprintf(stderr, "gostop: the save file %s is not a whole record and cannot be kept aside (%s)\n",
                      from.c_str(), std::strerror(errno));
         m_sDamagedRecordName.clear();
         JNI_Tool::ShowToast(kTextDamagedRecord);
         return;
     }
     m_sDamagedRecordName = std::filesystem::path(to).filename().string();
-    std::fprintf(stderr, "gostop: the save file %s is too short to be a record; kept as %s, starting afresh\n",
-                 from.c_str(), to.c_str());
+    std::fprintf(stderr, "gostop: the save file %s is not a whole record; kept as %s, starting afresh\n", from.c_str(),
+                 to.c_str());
     JNI_Tool::ShowToast((std::string(kTextDamagedRecord) + "\n(" + m_sDamagedRecordName + ")").c_str());
 }
 

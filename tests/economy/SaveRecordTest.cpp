@@ -1,3 +1,6 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -529,6 +532,47 @@ TEST_F(EconomyTest, AShortRecordIsToldWithTheNameItIsKeptUnder) {
         EXPECT_EQ(g->DamagedRecordName(), "");
         fs::remove(SavePath());
     }
+}
+
+TEST_F(EconomyTest, ARecordThatCannotBeReadIsKeptAsideRatherThanReplaced) {
+    std::vector<uint8_t> file = Pattern();
+    WriteFileBytes(SavePath(), file);
+    fs::permissions(SavePath(), fs::perms::none);
+    // What the player's account sees; root reads anything, so the check runs as nobody then.
+    auto check = [&]() -> std::string {
+        testing::internal::CaptureStderr();
+        const bool loaded = g->Load();
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (loaded) return "the unreadable record loaded";
+        if (g->DamagedRecordName().empty()) return "nothing was kept aside: " + err;
+        if (fs::exists(SavePath())) return "the record is still where the next save replaces it";
+        if (!fs::exists(m_dir + g->DamagedRecordName())) return "not kept under " + g->DamagedRecordName();
+        if (err.find(g->DamagedRecordName()) == std::string::npos) return "stderr does not name it: " + err;
+        return "";
+    };
+    if (geteuid() != 0) {
+        EXPECT_EQ(check(), "");
+    } else {
+        fs::permissions(m_dir, fs::perms::all);
+        int pipeEnds[2];
+        ASSERT_EQ(pipe(pipeEnds), 0);
+        pid_t pid = fork();
+        if (pid == 0) {
+            std::string why = setgid(65534) == 0 && setuid(65534) == 0 ? check() : "cannot become nobody";
+            (void)!write(pipeEnds[1], why.data(), why.size());
+            _exit(0);
+        }
+        close(pipeEnds[1]);
+        std::string why;
+        char buffer[256];
+        for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+            why.append(buffer, static_cast<size_t>(n));
+        close(pipeEnds[0]);
+        waitpid(pid, nullptr, 0);
+        EXPECT_EQ(why, "");
+    }
+    for (const std::string& n : DamagedFiles(m_dir))
+        fs::permissions(m_dir + n, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(EconomyTest, CloudImageIsAcceptedOnlyAtFullSize) {
