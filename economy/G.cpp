@@ -9,7 +9,6 @@
 #include <ctime>
 #include <filesystem>
 
-#include "app/AppManager.h"
 #include "bridge/JNI_Google.h"
 #include "bridge/JNI_Tool.h"
 #include "util/TxUtil.h"
@@ -32,8 +31,6 @@ size_t utf8Prefix(const std::string& text, size_t limit) {
         --cut;
     return cut;
 }
-
-int appVersion() { return AppManager::GetInstance()->m_iAppVersion; }
 
 } // namespace
 
@@ -159,7 +156,7 @@ bool G::SetRecordFromImage(const std::vector<uint8_t>& image) {
 }
 
 bool G::WriteRecord() {
-    m_iSaveVer = appVersion();
+    m_iSaveVer = m_appVersion ? m_appVersion() : kDefaultAppVersion;
     std::vector<uint8_t> image = GetScrambledImage();
     TxUtil::WriteError error;
     if (!TxUtil::SaveFile(kSaveFileName, image.data(), static_cast<long>(image.size()), &error)) {
@@ -305,7 +302,7 @@ bool G::SetFieldByName(const std::string& name, const std::string& value, std::s
 void G::fix_save_data() {
     m_bReservedB = 0;
     m_iReserved43 = 0;
-    m_iSaveVer = appVersion();
+    m_iSaveVer = m_appVersion ? m_appVersion() : kDefaultAppVersion;
     JNI_Google::GetInstance()->LoadAchievement();
 }
 

@@ -3,6 +3,7 @@
 // are members too. One instance, main thread only.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,10 @@ class G : public SaveRecord {
     const std::string& LastSaveError() const { return m_sSaveError; }
     // The name a record too short to be one was kept under by Load(); empty when none was.
     const std::string& DamagedRecordName() const { return m_sDamagedRecordName; }
+    // Where the app's version number comes from (the record is stamped with it at every write);
+    // kDefaultAppVersion until a source is set.
+    static constexpr int32_t kDefaultAppVersion = 100;
+    void SetAppVersionSource(std::function<int32_t()> source) { m_appVersion = std::move(source); }
     void init_save_new();
     void set_save_default(int row);
     void fix_save_data();
@@ -202,6 +207,7 @@ class G : public SaveRecord {
     void ResetRunTime();
     void SetAsideDamagedRecord();
 
+    std::function<int32_t()> m_appVersion;
     bool m_bSaveFailing = false;
     std::string m_sSaveError;
     std::string m_sDamagedRecordName;
