@@ -313,6 +313,60 @@ TEST_F(SaveFolder, ASimulationWhoseLastSaveFailedEndsWithAnErrorAndTheReason) {
     }
 }
 
+// The program in this process, with every record write seen (and maybe failed) by `fault`.
+Result runInProcess(std::vector<std::string> args, TxUtil::WriteFault fault) {
+    args.insert(args.begin(), "gostop");
+    args.push_back("--assets");
+    args.push_back(GOSTOP_ASSET_DIR);
+    std::vector<const char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
+    G::GetInstance()->ResetForTests();
+    TxUtil::SetWriteFaultForTests(std::move(fault));
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Result r;
+    r.code = GostopMain(int(argv.size()), argv.data());
+    r.out = testing::internal::GetCapturedStdout();
+    r.err = testing::internal::GetCapturedStderr();
+    TxUtil::SetWriteFaultForTests({});
+    return r;
+}
+
+TEST_F(SaveFolder, TheAppWithoutAWindowWhoseLastSaveFailedEndsWithAnErrorAndTheReason) {
+    const fs::path save = m_root / "save";
+    Result r = runInProcess({"--headless", "--for", "5", "--save-dir", save.string()},
+                            [](TxUtil::WriteStep s) { return s == TxUtil::WriteStep::Write ? ENOSPC : 0; });
+    EXPECT_EQ(r.code, 1) << r.err;
+    const std::string reason = (save / kRecord).string() + ": " + std::strerror(ENOSPC);
+    EXPECT_NE(r.err.find("the last save failed: " + reason), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(save / kRecord));
+}
+
+TEST_F(SaveFolder, ASimulationSkipsTheSyncAndOtherRunsKeepIt) {
+    const struct {
+        std::vector<std::string> args;
+        bool synced;
+    } cases[] = {
+        {{"--headless", "--rounds", "2", "--seed", "1", "--save-dir", (m_root / "a").string()}, false},
+        {{"--headless", "--rounds", "1", "--seed", "1"}, false},
+        {{"--headless", "--for", "5", "--save-dir", (m_root / "b").string()}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1] + " " + c.args[2]);
+        int writes = 0, syncs = 0;
+        Result r = runInProcess(c.args, [&](TxUtil::WriteStep s) {
+            writes += s == TxUtil::WriteStep::Create;
+            syncs += s == TxUtil::WriteStep::Sync;
+            return 0;
+        });
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_GE(writes, 1);
+        EXPECT_EQ(syncs, c.synced ? writes : 0) << writes << " writes";
+        EXPECT_TRUE(TxUtil::DurableWrites()) << "durable again after the run";
+    }
+}
+
 TEST_F(SaveFolder, AReadOnlySaveFolderIsToldAndTheRecordStaysAsItWas) {
     const fs::path save = m_root / "save";
     fs::create_directories(save);
