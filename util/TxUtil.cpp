@@ -113,8 +113,10 @@ int createTemporary(const std::string& path, std::string& temp) {
     static std::atomic<unsigned> s_counter{0};
     const std::string stem = path + "." + std::to_string(static_cast<long long>(::getpid())) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = stem + std::to_string(s_counter++) + ".tmp";
-        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        std::string candidate = stem + std::to_string(s_counter++) + ".tmp";
+        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Only a file this call made is ever named back (and so removed on failure).
+        if (fd >= 0) temp = std::move(candidate);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;

@@ -138,6 +138,27 @@ TEST_F(WritableFolder, EachWriteHasATemporaryFileOfItsOwnAndAStaleOneDoesNotBloc
     }
 }
 
+TEST_F(WritableFolder, ATemporaryNameTakenByAnotherFileIsSkippedAndThatFileIsNeverRemoved) {
+    std::vector<unsigned char> old = {4, 5, 6};
+    ASSERT_TRUE(TxUtil::SaveFile("a.bin", old.data(), 3));
+    // Every name this process could try next, taken (by a writer of an earlier run, say).
+    const std::string stem = m_dir + "a.bin." + std::to_string(getpid()) + "-";
+    constexpr int kTaken = 5000;
+    for (int n = 0; n < kTaken; ++n)
+        std::fclose(std::fopen((stem + std::to_string(n) + ".tmp").c_str(), "wb"));
+    std::vector<unsigned char> fresh = {1};
+    TxUtil::WriteError error;
+    EXPECT_FALSE(TxUtil::SaveFile("a.bin", fresh.data(), 1, &error));
+    EXPECT_EQ(error.step, TxUtil::WriteStep::Create);
+    EXPECT_EQ(error.code, EEXIST);
+    EXPECT_EQ(Read("a.bin"), old);
+    EXPECT_EQ(Entries().size(), kTaken + 1u) << "none of the other files was removed";
+    for (int n = 0; n < kTaken; ++n)
+        fs::remove(stem + std::to_string(n) + ".tmp");
+    EXPECT_TRUE(TxUtil::SaveFile("a.bin", fresh.data(), 1));
+    EXPECT_EQ(Read("a.bin"), fresh);
+}
+
 TEST_F(WritableFolder, TwoProcessesWritingOneFileNeverLeaveItShortOrMixed) {
     const std::vector<unsigned char> a(4096, 'a'), b(4096, 'b');
     ASSERT_TRUE(TxUtil::SaveFile("a.bin", a.data(), static_cast<long>(a.size())));
