@@ -14,9 +14,11 @@ FolderLock::Result FolderLock::Acquire(const std::string& folder, std::unique_pt
     path += kFileName;
     // A folder where nothing can be created may still hold the lock file of an earlier run.
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int createError = errno;
+    if (fd < 0 && (createError == EACCES || createError == EROFS)) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (why) *why = path + ": " + std::strerror(errno);
+        // The reason the file could not be made tells more than its absence.
+        if (why) *why = path + ": " + std::strerror(createError);
         return Result::Failed;
     }
     int rc;

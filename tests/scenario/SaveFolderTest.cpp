@@ -389,6 +389,8 @@ TEST_F(SaveFolder, AReadOnlySaveFolderIsToldAndTheRecordStaysAsItWas) {
     const std::string reason = (save / kRecord).string() + ": " + std::strerror(EACCES);
     EXPECT_NE(r.out.find("last save failed: " + reason), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("cannot save the record: " + reason), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(std::string(FolderLock::kFileName) + ": " + std::strerror(EACCES)), std::string::npos)
+        << "the lock file cannot be made either: " << r.err;
     EXPECT_TRUE(readFile(save / kRecord) == playersRecord()) << "the record changed";
     EXPECT_EQ(listing(save), std::set<std::string>{kRecord});
 }
