@@ -1,0 +1,34 @@
+# The game for the browser: every folder of the game library, with the web backend in place
+# of the SDL ones, linked into gostop.js / gostop.wasm beside the page and its packed assets.
+set(GAME_FOLDERS engine util economy bridge cards round presentation popups app platform/desktop)
+set(WEB_SRCS ${CMAKE_SOURCE_DIR}/app/main.cpp)
+foreach(folder IN LISTS GAME_FOLDERS)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${folder}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  list(FILTER srcs EXCLUDE REGEX "/engine/backend/(Sdl[A-Za-z]*|MixerAudio|TextLayout|ImageSize|HeadlessBackend)\\.cpp$")
+  list(APPEND WEB_SRCS ${srcs})
+endforeach()
+
+set(GOSTOP_ASSETS "${CMAKE_SOURCE_DIR}/build/assets" CACHE PATH "the generated assets to pack for the page")
+if(NOT EXISTS "${GOSTOP_ASSETS}/font/font.ttf")
+  message(FATAL_ERROR "no generated assets in ${GOSTOP_ASSETS}: build the desktop game first")
+endif()
+
+add_executable(gostop ${WEB_SRCS})
+target_include_directories(gostop PRIVATE ${CMAKE_SOURCE_DIR} /usr/include/stb)
+target_compile_definitions(gostop PRIVATE GOSTOP_VERSION="${PROJECT_VERSION}" GOSTOP_VERSION_CODE=100)
+set(web_link
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sEXIT_RUNTIME=1 -sINVOKE_RUN=0 -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web
+  -sMAX_WEBGL_VERSION=1 -sMIN_WEBGL_VERSION=1
+  "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','UTF8ToString']"
+  "-sEXPORTED_FUNCTIONS=['_main','_gs_flush_files']"
+  -lidbfs.js -lGL
+  --pre-js ${CMAKE_SOURCE_DIR}/web/page.js
+  --preload-file ${GOSTOP_ASSETS}@/assets
+  --exclude-file "*.stamp")
+target_link_options(gostop PRIVATE ${web_link})
+set_target_properties(gostop PROPERTIES LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/page.js)
+add_custom_command(TARGET gostop POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html)
