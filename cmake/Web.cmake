@@ -14,7 +14,11 @@ if(NOT EXISTS "${GOSTOP_ASSETS}/font/font.ttf")
   message(FATAL_ERROR "no generated assets in ${GOSTOP_ASSETS}: build the desktop game first")
 endif()
 
+set(GOSTOP_SITE "${CMAKE_BINARY_DIR}/site" CACHE PATH "where the page and its files go")
+file(MAKE_DIRECTORY ${GOSTOP_SITE})
+
 add_executable(gostop ${WEB_SRCS})
+set_target_properties(gostop PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${GOSTOP_SITE})
 target_include_directories(gostop PRIVATE ${CMAKE_SOURCE_DIR} /usr/include/stb)
 target_compile_definitions(gostop PRIVATE GOSTOP_VERSION="${PROJECT_VERSION}" GOSTOP_VERSION_CODE=100)
 set(web_link
@@ -31,4 +35,4 @@ set(web_link
 target_link_options(gostop PRIVATE ${web_link})
 set_target_properties(gostop PROPERTIES LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/page.js)
 add_custom_command(TARGET gostop POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html)
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${GOSTOP_SITE}/index.html)
