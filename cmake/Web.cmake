@@ -27,7 +27,7 @@ set(web_link
   -sEXIT_RUNTIME=1 -sINVOKE_RUN=0 -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web
   -sMAX_WEBGL_VERSION=1 -sMIN_WEBGL_VERSION=1
   "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','UTF8ToString']"
-  "-sEXPORTED_FUNCTIONS=['_main','_gs_flush_files']"
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_gs_flush_files','_gs_next_touch']"
   -lidbfs.js -lGL
   --pre-js ${CMAKE_SOURCE_DIR}/web/page.js
   --preload-file ${GOSTOP_ASSETS}@/assets

@@ -261,6 +261,21 @@ function withoutEmptyTables(bytes) {
   return out;
 }
 
+// Where a player would touch next (design coordinates), or null: for the page's test.
+Module.gsNextTouch = function () {
+  var at = Module._malloc(8);
+  var found = Module._gs_next_touch(at);
+  var xy = found ? [HEAPF32[at >> 2], HEAPF32[(at >> 2) + 1]] : null;
+  Module._free(at);
+  return xy;
+};
+
+// Design coordinates to the page's, for clicking.
+Module.gsPagePoint = function (xy) {
+  var r = Module.canvas.getBoundingClientRect();
+  return [r.left + xy[0] / DESIGN_W * r.width, r.top + (DESIGN_H - xy[1]) / DESIGN_H * r.height];
+};
+
 Module.onRuntimeInitialized = function () {
   wrapWrites();
   Module.gsFit();
