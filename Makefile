@@ -19,13 +19,15 @@ play: build
 # Under a virtual display when one can be started, so the window tests run for real too.
 XVFB := $(shell command -v xvfb-run >/dev/null 2>&1 && echo "xvfb-run -a")
 
+# The browser test needs its toolchain; without it that one test is skipped, the rest run.
 test: build
+	@BUILD=$(BUILD) scripts/setup-web.sh || echo "browser toolchain not installed: the browser test will be skipped"
 	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS) --timeout 900
 
 # The browser build: the same game as a static site in build-web/ (see README).
 web: build
 	@BUILD=$(BUILD) scripts/setup-web.sh
-	BUILD=$(BUILD) scripts/build-web.sh
+	BUILD=$(BUILD) WEB_SITE=build-web scripts/build-web.sh
 
 PORT ?= 8000
 serve: web

@@ -4,9 +4,13 @@ set(GAME_FOLDERS engine util economy bridge cards round presentation popups app 
 set(WEB_SRCS ${CMAKE_SOURCE_DIR}/app/main.cpp)
 foreach(folder IN LISTS GAME_FOLDERS)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${folder}/*.cpp)
-  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
-  list(FILTER srcs EXCLUDE REGEX "/engine/backend/(Sdl[A-Za-z]*|MixerAudio|TextLayout|ImageSize|HeadlessBackend)\\.cpp$")
-  list(APPEND WEB_SRCS ${srcs})
+  foreach(f IN LISTS srcs)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${f})
+    if(NOT rel MATCHES "^app/main\\.cpp$" AND
+       NOT rel MATCHES "^engine/backend/(Sdl[A-Za-z]*|MixerAudio|TextLayout|ImageSize|HeadlessBackend)\\.cpp$")
+      list(APPEND WEB_SRCS ${f})
+    endif()
+  endforeach()
 endforeach()
 
 set(GOSTOP_ASSETS "${CMAKE_SOURCE_DIR}/build/assets" CACHE PATH "the generated assets to pack for the page")

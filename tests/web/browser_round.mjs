@@ -117,6 +117,19 @@ const start = (await events()).find((e) => e.event === 'round_start');
 if (start.user_money !== settledMoney && !(settledMoney <= 0))
   await fail(`money after the reload is ${start.user_money}, the round had left ${settledMoney}`);
 
+// Quitting from the title leaves a page that offers to start again.
+const QUIT_BUTTON = [661, 738]; // the quit confirmation's right-hand button, design coordinates
+await reachTitle();
+await page.waitForTimeout(1500);
+await page.keyboard.press('Escape');
+await page.waitForTimeout(1500);
+const quitAt = await page.evaluate((xy) => Module.gsPagePoint(xy), QUIT_BUTTON);
+await page.mouse.click(quitAt[0], quitAt[1]);
+try {
+  await page.waitForSelector('#restart:not([hidden])', { timeout: 20000 });
+} catch { await fail('quitting did not show the restart screen'); }
+await page.screenshot({ path: path.join(shots, 'quit.png') });
+
 if (errors.length) await fail('the page reported errors');
 console.log(JSON.stringify({ title_ms: toTitle, fps: Math.round(frames * 10) / 10, wasm_heap: memory.wasm, js_heap: memory.js,
   money_after_round: settledMoney, money_after_reload: start.user_money }));
