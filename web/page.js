@@ -223,44 +223,6 @@ Module.gsEvents = function () {
   try { return FS.readFile('/events.jsonl', { encoding: 'utf8' }); } catch (e) { return ''; }
 };
 
-// The browser's font checker refuses a font with empty tables (the distribution's font carries
-// empty hinting-source tables); the same font without them draws the same glyphs.
-function withoutEmptyTables(bytes) {
-  var src = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-  var count = src.getUint16(4);
-  var keep = [];
-  for (var i = 0; i < count; ++i) {
-    var rec = 12 + 16 * i;
-    var tag = String.fromCharCode(bytes[rec], bytes[rec + 1], bytes[rec + 2], bytes[rec + 3]);
-    var length = src.getUint32(rec + 12);
-    if (length > 0 && tag.indexOf('TSI') !== 0)
-      keep.push({ rec: rec, sum: src.getUint32(rec + 4), offset: src.getUint32(rec + 8), length: length });
-  }
-  if (keep.length === count) return bytes;
-  var size = 12 + 16 * keep.length;
-  keep.forEach(function (t) { size += (t.length + 3) & ~3; });
-  var out = new Uint8Array(size);
-  var dst = new DataView(out.buffer);
-  out.set(bytes.subarray(0, 4), 0);
-  var pow = 1, log = 0;
-  while (pow * 2 <= keep.length) { pow *= 2; log++; }
-  dst.setUint16(4, keep.length);
-  dst.setUint16(6, pow * 16);
-  dst.setUint16(8, log);
-  dst.setUint16(10, keep.length * 16 - pow * 16);
-  var at = 12 + 16 * keep.length;
-  keep.forEach(function (t, i) {
-    var rec = 12 + 16 * i;
-    out.set(bytes.subarray(t.rec, t.rec + 4), rec);
-    dst.setUint32(rec + 4, t.sum);
-    dst.setUint32(rec + 8, at);
-    dst.setUint32(rec + 12, t.length);
-    out.set(bytes.subarray(t.offset, t.offset + t.length), at);
-    at += (t.length + 3) & ~3;
-  });
-  return out;
-}
-
 // Where a player would touch next (design coordinates), or null: for the page's test.
 Module.gsNextTouch = function () {
   var at = Module._malloc(8);
@@ -276,11 +238,29 @@ Module.gsPagePoint = function (xy) {
   return [r.left + xy[0] / DESIGN_W * r.width, r.top + (DESIGN_H - xy[1]) / DESIGN_H * r.height];
 };
 
+// The save folder's files with a hash of each, to compare what a reload reads back.
+Module.gsSaveFolder = function () {
+  var out = {};
+  var walk = function (dir) {
+    FS.readdir(dir).forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var p = dir + '/' + name;
+      if (FS.isDir(FS.stat(p).mode)) { walk(p); return; }
+      var bytes = FS.readFile(p), h = 2166136261;
+      for (var i = 0; i < bytes.length; ++i) h = Math.imul(h ^ bytes[i], 16777619) >>> 0;
+      out[p] = bytes.length + ':' + h.toString(16);
+    });
+  };
+  walk(SAVE_DIR);
+  return out;
+};
+
 Module.onRuntimeInitialized = function () {
+  Module.gsSaveFolderAtStart = Module.gsSaveFolder();
   wrapWrites();
   Module.gsFit();
   listen();
-  var bytes = withoutEmptyTables(FS.readFile('/assets/font/font.ttf'));
+  var bytes = FS.readFile('/assets/font/font.ttf');
   var face = new FontFace('GameFont', bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength));
   face.load().then(function (f) {
     document.fonts.add(f);

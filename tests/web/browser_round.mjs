@@ -110,7 +110,13 @@ const settledMoney = first.user_money;
 // The record reaches the browser's storage; a reload starts from it.
 await page.waitForFunction(() => !Module.gsPersist.busy(), null, { timeout: 20000 });
 await page.waitForTimeout(500);
+const before = await page.evaluate(() => Module.gsSaveFolder());
+const recordName = Object.keys(before).find((p) => p.endsWith('uZemVizoviZirov.100'));
+if (!recordName) await fail('no record in the save folder: ' + Object.keys(before).join(', '));
 await reachTitle();
+const after = await page.evaluate(() => Module.gsSaveFolderAtStart);
+for (const [file, sum] of Object.entries(before))
+  if (!file.includes('.tmp') && after[file] !== sum) await fail(`${file} read back as ${after[file]}, was ${sum}`);
 const resumed = await clickUntil(() => hasEvent('round_start'), 120);
 if (!resumed) await fail('after the reload no round started');
 const start = (await events()).find((e) => e.event === 'round_start');
@@ -130,8 +136,27 @@ try {
 } catch { await fail('quitting did not show the restart screen'); }
 await page.screenshot({ path: path.join(shots, 'quit.png') });
 
+// A phone in portrait: the page fills its width, and a finger's tap starts the game.
+const phone = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+const phonePage = await phone.newPage();
+phonePage.on('pageerror', (e) => errors.push(e.message));
+await phonePage.goto(url);
+await phonePage.waitForFunction(() => window.Module && Module.gsStarted && Module.gsNextTouch() !== null, null, { timeout: 60000 });
+const fitted = await phonePage.evaluate(() => { const r = Module.canvas.getBoundingClientRect(); return [r.width, r.height, Module.canvas.width]; });
+if (Math.abs(fitted[0] - 390) > 1 || Math.abs(fitted[1] / fitted[0] - 1600 / 960) > 0.01)
+  await fail(`the phone page is ${fitted[0]}x${fitted[1]}, not the full width at 960:1600`);
+let tapped = false;
+for (let i = 0; i < 100 && !tapped; i++) {
+  const at = await phonePage.evaluate(() => { const t = Module.gsNextTouch(); return t && Module.gsPagePoint(t); });
+  if (at) await phonePage.touchscreen.tap(at[0], at[1]);
+  await phonePage.waitForTimeout(200);
+  tapped = (await phonePage.evaluate(() => Module.gsEvents())).includes('"round_start"');
+}
+if (!tapped) await fail('taps on the phone did not start a round');
+await phonePage.screenshot({ path: path.join(shots, 'phone.png') });
+
 if (errors.length) await fail('the page reported errors');
-console.log(JSON.stringify({ title_ms: toTitle, fps: Math.round(frames * 10) / 10, wasm_heap: memory.wasm, js_heap: memory.js,
+console.log(JSON.stringify({ phone_canvas_px: fitted[2], title_ms: toTitle, fps: Math.round(frames * 10) / 10, wasm_heap: memory.wasm, js_heap: memory.js,
   money_after_round: settledMoney, money_after_reload: start.user_money }));
 await browser.close();
 server.close();
