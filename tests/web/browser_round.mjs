@@ -153,7 +153,7 @@ for (let i = 0; i < 100 && !tapped; i++) {
   tapped = (await phonePage.evaluate(() => Module.gsEvents())).includes('"round_start"');
 }
 if (!tapped) await fail('taps on the phone did not start a round');
-await phonePage.screenshot({ path: path.join(shots, 'phone.png') });
+await phonePage.screenshot({ path: path.join(shots, 'phone.png'), scale: 'css' });
 
 if (errors.length) await fail('the page reported errors');
 console.log(JSON.stringify({ phone_canvas_px: fitted[2], title_ms: toTitle, fps: Math.round(frames * 10) / 10, wasm_heap: memory.wasm, js_heap: memory.js,
