@@ -138,7 +138,8 @@ const std::vector<OptionSpec>& optionTable() {
              }
              return true;
          }},
-        {"--save-dir", "DIR", "folder of the save file",
+        {"--save-dir", "DIR",
+         "folder of the save file (default: the player's for play in the window, else a fresh temporary one)",
          [](RunSettings& s, const std::string& v, std::string& e) {
              if (v.empty()) {
                  e = "--save-dir expects a folder";
@@ -302,8 +303,8 @@ std::string CommandLine::Usage() {
         if (left.size() < 26) left.resize(26, ' ');
         text += left + " " + o.help + "\n";
     }
-    text += "\nThe save folder is " + eng::FileUtils::defaultWritablePath("gostop-morabi") +
-            " unless --save-dir names another.\n";
+    text += "\nPlay in the window keeps the record in " + eng::FileUtils::defaultWritablePath("gostop-morabi") +
+            "\n(every other run uses a fresh temporary folder) unless --save-dir names one.\n";
     text += "\nFields of --set NAME=VALUE (an empty VALUE restores the default):\n";
     for (const S_SAVE_FIELD& f : g_SaveFieldTable) {
         if (f.position == kPosNotStored) continue;
