@@ -531,8 +531,8 @@ void CSceneGame::trackHandMotion() {
     UserClosedSlot* hand = m_pG->m_pCardSlotManager ? m_pG->m_pCardSlotManager->GetHand(1) : nullptr;
     if (!hand) return;
     const double now = eng::Director::getInstance().getTotalTime();
-    std::vector<CardRest> seen;
-    seen.reserve(hand->GetCardCount());
+    std::vector<CardRest>& seen = m_cardRestNext; // kept between frames: no allocation per frame
+    seen.clear();
     for (const Card* card : hand->GetCards()) {
         const auto* node = (const eng::Node*)card;
         const eng::Vec2 position = node->getPosition();
@@ -542,7 +542,7 @@ void CSceneGame::trackHandMotion() {
         const bool still = was != m_cardRest.end() && was->position == position && was->scale == scale;
         seen.push_back({card, position, scale, still ? was->since : now});
     }
-    m_cardRest = std::move(seen);
+    m_cardRest.swap(seen);
 }
 
 bool CSceneGame::IsHandCardSettled(const Card* card) const {

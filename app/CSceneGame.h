@@ -116,7 +116,7 @@ class CSceneGame : public ZemLayer, public RoundScene {
         float scale;
         double since;
     };
-    std::vector<CardRest> m_cardRest;
+    std::vector<CardRest> m_cardRest, m_cardRestNext;
 
     std::unique_ptr<GameMain> m_pGameMain;
     std::unique_ptr<CTimer> m_pTimer;

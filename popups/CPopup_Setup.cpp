@@ -325,10 +325,9 @@ void CPopup_Setup::Act(int tag) {
     SaveChoice();
 }
 
-// A choice is kept at once: a closed window or a killed process must not lose it.
-void CPopup_Setup::SaveChoice() {
-    if (!G::GetInstance()->WriteRecord()) AppManager::GetInstance()->showToast(kSaveFailed);
-}
+// A choice is kept at once: a closed window or a killed process must not lose it. A failed
+// write is told by the record's own write.
+void CPopup_Setup::SaveChoice() { G::GetInstance()->WriteRecord(); }
 
 void CPopup_Setup::SetBackground(int number) {
     G* g = G::GetInstance();

@@ -25,7 +25,6 @@ class CPopup_Setup : public ZemLayer {
     static constexpr int kTagPrivacyOptions = 4;
     static constexpr int kStatePrivacyOptions = 3;
     static constexpr int kStateChild = 5;
-    static constexpr const char* kSaveFailed = "설정을 저장하지 못했어요. 저장 폴더를 확인해 주세요.";
     static constexpr const char* kInfoToast = "5판마다, 레벨 클리어 시 게임 데이터가 서버에 저장됩니다.";
 
     enum Tag {

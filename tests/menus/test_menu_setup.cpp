@@ -150,7 +150,7 @@ TEST_F(Setup, AChoiceThatCannotBeWrittenIsTold) {
     eng::FileUtils::getInstance().setWritablePath(dir.path + "blocker/folder/");
     press(Tag::kJoker0);
     EXPECT_EQ(G::GetInstance()->m_i조커개수, 0) << "the choice holds for this run";
-    EXPECT_EQ(toasts(), std::vector<std::string>{CPopup_Setup::kSaveFailed});
+    EXPECT_EQ(toasts(), std::vector<std::string>{G::kTextSaveFailed}) << "told once";
     eng::FileUtils::getInstance().setWritablePath(dir.path);
 }
 
