@@ -1,7 +1,7 @@
 #include "app/KeyboardPlay.h"
 
 #include <algorithm>
-#include <cfloat>
+#include <cmath>
 #include <vector>
 
 #include "app/driver/DriverScript.h"
