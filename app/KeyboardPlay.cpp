@@ -126,7 +126,7 @@ void KeyboardPlay::AttachTo(eng::Scene* scene) {
 bool KeyboardPlay::init() {
     if (!eng::Node::init()) return false;
     auto* listener = eng::EventListenerKeyboard::create();
-    listener->onKeyPressed = [this](eng::KeyCode key, eng::Event* event) {
+    listener->onKeyPressed = [](eng::KeyCode key, eng::Event* event) {
         if ((key == eng::KeyCode::Left || key == eng::KeyCode::Right || key == eng::KeyCode::Up ||
              key == eng::KeyCode::Down || key == eng::KeyCode::Enter || key == eng::KeyCode::Space) &&
             targetNow().popup)

@@ -313,11 +313,14 @@ std::vector<std::string> DesktopJavaLayer::privacyLines() {
 
 void DesktopJavaLayer::share() {
     m_clipboard = kInvitation;
-    // A window has the desktop's clipboard; headless and offscreen runs keep the text here.
+    // A window has the desktop's clipboard; headless and offscreen runs (and the browser, whose
+    // SDL has none) keep the text here.
     bool copied = true;
-    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetCurrentVideoDriver() &&
-        std::string(SDL_GetCurrentVideoDriver()) != "offscreen" && std::string(SDL_GetCurrentVideoDriver()) != "dummy")
+#ifndef __EMSCRIPTEN__
+    const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (driver && std::string(driver) != "offscreen" && std::string(driver) != "dummy")
         copied = SDL_SetClipboardText(kInvitation) == 0;
+#endif
     DesktopToast::show(copied ? kShareCopied : kShareFailed);
 }
 
