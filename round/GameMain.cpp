@@ -260,6 +260,10 @@ void GameMain::CheckChongTong2() {
 void GameMain::CheckMission() {
     m_eState = RoundState::Mission;
     m_pMission->SetMission();
+    // A big game multiplies from the first turn: a round decided before a turn end (four of a
+    // month after a bonus card) must still pay it.
+    m_pUserManager->CalcScale();
+    m_pComManager->CalcScale();
     if (!m_pMission->m_bActive) {
         GameTurnStart();
         return;

@@ -122,3 +122,49 @@ TEST_F(MissionRoundTest, TurnEndShowsProgressAndMultipliesTheScore) {
 
 } // namespace
 } // namespace roundtest
+
+namespace roundtest {
+namespace {
+
+struct FourOfAMonthPayCase {
+    const char* name;
+    bool bigGame;
+    int bigGameScale;
+    int64_t scale; // the user's multiplier when the round is decided
+};
+
+// The user's first turn: bonus card 49 draws 4, the fourth of month 1, and the user stops at
+// once, so the round ends before the user's first turn end.
+TEST_F(MissionRoundTest, FourOfAMonthInTheFirstTurnPaysTheBigGameMultiplier) {
+    const std::vector<FourOfAMonthPayCase> cases = {
+        {"big game x2", true, 2, 2},
+        {"big game x4", true, 4, 4},
+        {"big game x80", true, 80, 80},
+        {"ordinary mission round", false, 4, 1},
+    };
+    for (const FourOfAMonthPayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        g->m_b미션룰 = 1;
+        g->m_i조커개수 = 1;
+        g->m_bBigGame = c.bigGame;
+        g->m_iBigGameScale = c.bigGameScale;
+        userCards = {49};
+        presidentAnswers = {0};
+        StartRound(StackDeck({13, 17, 21, 25, 29, 33, 37, 41}, {1, 2, 3, 49, 14, 18, 22, 26, 30, 34},
+                             {15, 19, 23, 27, 31, 35, 39, 43, 47, 48}, {4}, 1, 1));
+        ASSERT_TRUE(RunRound());
+        ASSERT_EQ(rec.decided, std::vector<int>{1});
+        ASSERT_TRUE(g->m_bChongTongEnd);
+        EXPECT_TRUE(rec.turnEnds.empty()) << "decided inside the user's first turn";
+        EXPECT_EQ(M(1)->m_lScale, c.scale);
+        const int64_t comBefore = g->m_l컴머니;
+        g->fn_GetGameResult();
+        EXPECT_EQ(g->m_lResultScale, c.scale);
+        EXPECT_EQ(comBefore - g->m_l컴머니, std::min<int64_t>(comBefore, 7 * c.scale * stake));
+    }
+}
+
+} // namespace
+} // namespace roundtest
