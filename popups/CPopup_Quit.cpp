@@ -86,3 +86,11 @@ void CPopup_Quit::Close() {
     stopAllActions();
     Remove_From_Parent(_successCallback, m_iResult);
 }
+
+PlayerPrompt CPopup_Quit::Prompt() const {
+    PlayerPrompt p;
+    if (m_iState != 1) return p;
+    p.kind = PlayerPrompt::kScreen;
+    p.backCloses = true;
+    return p;
+}

@@ -354,3 +354,11 @@ void CPopup_Setup::Close() {
     stopAllActions();
     Remove_From_Parent(_successCallback, m_iResult);
 }
+
+PlayerPrompt CPopup_Setup::Prompt() const {
+    PlayerPrompt p;
+    if (m_iState != menu::kStateInput) return p;
+    p.kind = PlayerPrompt::kScreen;
+    p.backCloses = true;
+    return p;
+}

@@ -169,3 +169,11 @@ void MenuPagePopup::Close() {
     stopAllActions();
     Remove_From_Parent(Callback(), popup::kClosedValue);
 }
+
+PlayerPrompt MenuPagePopup::Prompt() const {
+    PlayerPrompt p;
+    if (m_iState != 1) return p;
+    p.kind = PlayerPrompt::kScreen;
+    p.backCloses = true;
+    return p;
+}
