@@ -89,9 +89,10 @@ void ZemLayer::dropListeners() {
 }
 
 void ZemLayer::onEnter() {
-    eng::Layer::onEnter();
+    // Before the children enter, so that a layer's child layers come after it.
     forget(this);
     openLayers().push_back(this);
+    eng::Layer::onEnter();
 }
 
 void ZemLayer::onExit() {
