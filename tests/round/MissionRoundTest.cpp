@@ -168,3 +168,49 @@ TEST_F(MissionRoundTest, FourOfAMonthInTheFirstTurnPaysTheBigGameMultiplier) {
 
 } // namespace
 } // namespace roundtest
+
+namespace roundtest {
+namespace {
+
+struct DealFourCase {
+    const char* name;
+    int leader;
+    std::vector<int> floor, userHand, comHand;
+    int winner;
+};
+
+// Four of a month found at the deal decides the round before the mission is chosen; the big
+// game's multiplier was agreed before the deal and is paid all the same.
+TEST_F(MissionRoundTest, FourOfAMonthAtTheDealPaysTheBigGameMultiplier) {
+    const std::vector<int> plainFloor = {13, 17, 21, 25, 29, 33, 37, 41};
+    const std::vector<int> fourFloor = {1, 2, 3, 4, 13, 17, 21, 25};
+    const std::vector<int> user = {14, 18, 22, 26, 30, 34, 38, 42, 45, 46};
+    const std::vector<int> userFour = {1, 2, 3, 4, 14, 18, 22, 26, 30, 34};
+    const std::vector<int> com = {15, 19, 23, 27, 31, 35, 39, 43, 47, 48};
+    const std::vector<DealFourCase> cases = {
+        {"on the floor, the user leads", 1, fourFloor, user, com, 1},
+        {"on the floor, the computer leads", 0, fourFloor, user, com, 0},
+        {"in the user's hand, stopped at once", 0, plainFloor, userFour, com, 1},
+    };
+    for (const DealFourCase& c : cases)
+        for (bool bigGame : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (bigGame ? ", big game x4" : ", ordinary round"));
+            TearDown();
+            SetUp();
+            g->m_b미션룰 = 1;
+            g->m_bBigGame = bigGame;
+            g->m_iBigGameScale = 4;
+            g->m_i현재게임선 = c.leader;
+            presidentAnswers = {0};
+            StartRound(StackDeck(c.floor, c.userHand, c.comHand, {}, 0, c.leader));
+            ASSERT_TRUE(RunRound());
+            ASSERT_EQ(rec.decided, std::vector<int>{c.winner});
+            ASSERT_TRUE(g->m_bChongTongEnd);
+            EXPECT_TRUE(rec.played.empty());
+            EXPECT_EQ(M(c.winner)->m_lScale, bigGame ? 4 : 1);
+            EXPECT_EQ(LayerCount("CPopup_Mission"), 0) << "decided before the mission is announced";
+        }
+}
+
+} // namespace
+} // namespace roundtest
