@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include "Harness.h"
+#include "app/driver/DriverScript.h"
+#include "engine/Engine.h"
 
 namespace fs = std::filesystem;
 
@@ -367,6 +369,37 @@ TEST(Driver, RunThatItsInputQuitsExitsWithItsOwnCode) {
     EXPECT_NE(r.out.find("rounds played: 0\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("ended: the input quit the game before the rounds were played\n"), std::string::npos) << r.out;
     EXPECT_TRUE(r.All("round_end").empty());
+}
+
+} // namespace
+
+namespace {
+
+// Nothing on the screen ever asks: each `answer` gives up after its bounded wait, in turn.
+TEST(Driver, AnswerGivesUpAfterItsBoundedWait) {
+    eng::Director& director = eng::Director::getInstance();
+    director.reset();
+    director.runWithScene(eng::Scene::create());
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(ParseScript("answer 1\nanswer 0\n", commands, error)) << error;
+    ScriptRunner runner(commands, true);
+    auto runFor = [&](double seconds) {
+        const double until = director.getTotalTime() + seconds;
+        while (director.getTotalTime() < until) {
+            runner.Step();
+            director.mainLoop(1.0f / 60);
+        }
+    };
+    runFor(ScriptRunner::kAnswerWaitSeconds - 1);
+    EXPECT_EQ(runner.Failures(), 0);
+    runFor(2);
+    EXPECT_EQ(runner.Failures(), 1);
+    EXPECT_FALSE(runner.Done()) << "the next answer waits its own time";
+    runFor(ScriptRunner::kAnswerWaitSeconds);
+    EXPECT_EQ(runner.Failures(), 2);
+    EXPECT_TRUE(runner.Done());
+    director.reset();
 }
 
 } // namespace
