@@ -338,7 +338,7 @@ TEST(Driver, AnswerWithNothingToAnswerFailsItsLineInsteadOfStalling) {
 }
 
 TEST(Driver, AnswersAreKeptForDecisionsAndNoticesAreClosed) {
-    // The seed: the user levels up after round 5; `answer 1` on that notice would press
+    // With this seed the user levels up after round 5; `answer 1` on that notice would press
     // its ranking button and hold the game. The answers go to the Go/Stop popups; the notices
     // are closed as a player closes them.
     RunSpec spec;
