@@ -208,6 +208,12 @@ bool LoadScript(const std::string& path, std::vector<ScriptCommand>& out, std::s
 
 bool PointOnUserHandCard(int index, eng::Vec2* point) { return pointOnHandCard(userHand(), index, point); }
 
+bool NextPlayerTouch(eng::Vec2* point) {
+    PlayerPrompt prompt;
+    if (ZemLayer* popup = openPopup(&prompt)) return popup->AnswerPoint(prompt.defaultAnswer, point);
+    return userTurnWaits() && pointOnHandCard(userHand(), 0, point);
+}
+
 void TapAt(eng::Vec2 point) {
     eng::EventDispatcher& d = director().getEventDispatcher();
     d.dispatchTouchBegan(point);
