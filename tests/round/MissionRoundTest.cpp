@@ -203,6 +203,16 @@ TEST_F(MissionRoundTest, FourOfAMonthAtTheDealPaysTheBigGameMultiplier) {
             g->m_i현재게임선 = c.leader;
             presidentAnswers = {0};
             StartRound(StackDeck(c.floor, c.userHand, c.comHand, {}, 0, c.leader));
+            if (c.floor != fourFloor) {
+                // The question shows what stopping pays: with the big game's multiplier.
+                CPopup_Select_President* asked = nullptr;
+                ASSERT_TRUE(RunUntil([&] {
+                    for (eng::Node* child : scene->getChildren())
+                        if ((asked = dynamic_cast<CPopup_Select_President*>(child))) return true;
+                    return false;
+                }));
+                EXPECT_EQ(asked->m_lScale, bigGame ? 4 : 1);
+            }
             ASSERT_TRUE(RunRound());
             ASSERT_EQ(rec.decided, std::vector<int>{c.winner});
             ASSERT_TRUE(g->m_bChongTongEnd);
