@@ -262,7 +262,7 @@ std::string CommandLine::Usage() {
         if (left.size() < 26) left.resize(26, ' ');
         text += left + " " + o.help + "\n";
     }
-    text += "exit codes: 0 done; 1 a failure (stalled round, failed script line, failed write or shot);\n"
+    text += "exit codes: 0 done; 1 a failure (a stalled round, a failed script line, a shot not taken);\n"
             "  2 refused before anything started; 3 the run's own input quit the game before --rounds were played\n";
     return text;
 }
