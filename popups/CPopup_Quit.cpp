@@ -87,10 +87,4 @@ void CPopup_Quit::Close() {
     Remove_From_Parent(_successCallback, m_iResult);
 }
 
-PlayerPrompt CPopup_Quit::Prompt() const {
-    PlayerPrompt p;
-    if (m_iState != 1) return p;
-    p.kind = PlayerPrompt::kScreen;
-    p.backCloses = true;
-    return p;
-}
+PlayerPrompt CPopup_Quit::Prompt() const { return PlayerPrompt::ScreenLeftByBack(m_iState == 1); }

@@ -355,10 +355,4 @@ void CPopup_Setup::Close() {
     Remove_From_Parent(_successCallback, m_iResult);
 }
 
-PlayerPrompt CPopup_Setup::Prompt() const {
-    PlayerPrompt p;
-    if (m_iState != menu::kStateInput) return p;
-    p.kind = PlayerPrompt::kScreen;
-    p.backCloses = true;
-    return p;
-}
+PlayerPrompt CPopup_Setup::Prompt() const { return PlayerPrompt::ScreenLeftByBack(m_iState == menu::kStateInput); }

@@ -170,10 +170,4 @@ void MenuPagePopup::Close() {
     Remove_From_Parent(Callback(), popup::kClosedValue);
 }
 
-PlayerPrompt MenuPagePopup::Prompt() const {
-    PlayerPrompt p;
-    if (m_iState != 1) return p;
-    p.kind = PlayerPrompt::kScreen;
-    p.backCloses = true;
-    return p;
-}
+PlayerPrompt MenuPagePopup::Prompt() const { return PlayerPrompt::ScreenLeftByBack(m_iState == 1); }

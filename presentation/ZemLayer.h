@@ -30,6 +30,15 @@ struct PlayerPrompt {
     int choiceCount = 0;
     int defaultAnswer = 0;   // a decision: the computer's rules' answer; otherwise the value that closes it
     bool backCloses = false; // the back key leaves it (where no button gives defaultAnswer)
+
+    // A menu screen, open or not, that the back key leaves.
+    static PlayerPrompt ScreenLeftByBack(bool open) {
+        PlayerPrompt p;
+        if (!open) return p;
+        p.kind = kScreen;
+        p.backCloses = true;
+        return p;
+    }
 };
 
 class ZemLayer : public eng::Layer {
