@@ -23,6 +23,7 @@ struct DriverSummary {
     bool stalled = false;
     bool quitByInput = false; // the run's own input (script, keys, window) quit the game first
     int scriptFailures = 0;
+    std::string saveError; // the reason the last record write failed; empty when it succeeded
     double RoundsPerSecond() const { return wallSeconds > 0 ? rounds / wallSeconds : 0; }
     std::string Text() const;
 };
