@@ -259,6 +259,7 @@ void Card::showInfo(const std::string& text, eng::Color4B box, eng::Color3B text
     // The box's colour must not tint its text.
     m_pInfoBox->setCascadeColorEnabled(false);
     m_pInfoText->setString(text);
+    sizeInfoBox(kInfoBoxWidth);
     m_pInfoBox->setVisible(true);
 }
 
@@ -268,6 +269,17 @@ void Card::ShowCardCountInfo(const std::string& text) {
 
 void Card::ShowCardScoreInfo(const std::string& text) {
     showInfo(text, eng::Color4B{255, 255, 255, 255}, eng::Color3B::black());
+}
+
+void Card::ShowCardCountAndScoreInfo(int count, int points) {
+    showInfo(std::to_string(count) + "장 " + std::to_string(points) + "점", eng::Color4B{255, 255, 255, 255},
+             eng::Color3B::black());
+    sizeInfoBox(kWideInfoBox);
+}
+
+void Card::sizeInfoBox(float width) {
+    m_pInfoBox->setContentSize(eng::Size(width, kInfoBoxHeight));
+    m_pInfoText->setPosition(width / 2, kInfoBoxHeight / 2);
 }
 
 void Card::HideCardInfo() { m_pInfoBox->setVisible(false); }

@@ -5,8 +5,10 @@
 #include "economy/G.h"
 #include "popups/CPopup_NewRecord.h"
 #include "popups/PopupCommon.h"
+#include "popups/SettlementBoard.h"
 #include "presentation/GameSpeedManager.h"
 #include "presentation/SoundPlayManager.h"
+#include "util/RoundDetails.h"
 #include "util/TxUtil.h"
 
 std::function<void(int)> CPopup_Result::_successCallback;
@@ -17,6 +19,7 @@ constexpr const char* kCloseTimer = "CPopup_Result.close";
 constexpr const char* kSpinTimer = "CPopup_Result.spin";
 constexpr float kLowerY = 584;
 constexpr float kUpperY = 1266;
+constexpr float kBoardY = 925;
 
 constexpr const char* kLoserLines[CPopup_Result::kLoserLineCount] = {
     "수고하셨습니다",   "대단합니다",  "졌습니다",   "당신은 숨은 고수?", "굉장합니다", "운이 좋군요",
@@ -66,6 +69,9 @@ void CPopup_Result::Make_Display() {
         MakeAutoSaveNotice();
     }
     const bool userWon = g->m_iGameResult == 1;
+    const int settled = g->m_LastSettlement.winner;
+    if (RoundDetails::Shown() && (settled == 0 || settled == 1) && settled == g->m_iGameResult)
+        m_pBoard = SettlementBoard::Make(this, g->m_LastSettlement, kBoardY);
     m_sWinnerText = g->fn_MoneyString(g->m_l게임결과획득머니);
     m_sLoserText = LoserLine(TxUtil::GetRandom(0, kLoserLineCount - 1));
     m_pWinnerBalloon = MakeBalloon(m_sWinnerText, !userWon);
@@ -116,8 +122,29 @@ void CPopup_Result::onEnterTransitionDidFinish() {
 void CPopup_Result::onBalloonsShown() {
     if (m_bClosed) return;
     m_iState = 1;
+    // A player reads the breakdown at his own pace; auto-play goes on as before. A driver
+    // reading for the player taps once the popup has stood as long as it used to.
+    if (WaitsForTouch()) {
+        s_waiting = this;
+        scheduleOnce([this](float) { m_bTapDue = true; }, kShowTime, kCloseTimer);
+        return;
+    }
     scheduleOnce([this](float) { Close(); }, kShowTime, kCloseTimer);
 }
+
+CPopup_Result* CPopup_Result::s_waiting = nullptr;
+
+CPopup_Result::~CPopup_Result() {
+    if (s_waiting == this) s_waiting = nullptr;
+}
+
+bool CPopup_Result::TapDue(eng::Vec2* at) {
+    if (!s_waiting || !s_waiting->m_bTapDue || !s_waiting->isRunning()) return false;
+    if (at) *at = eng::Vec2(480, 800);
+    return true;
+}
+
+bool CPopup_Result::WaitsForTouch() const { return m_pBoard && !G::GetInstance()->m_bAutoPlay; }
 
 bool CPopup_Result::onTouchBegan(eng::Touch*, eng::Event*) { return true; }
 
@@ -125,18 +152,23 @@ void CPopup_Result::onTouchEnded(eng::Touch*, eng::Event*) {
     if (m_iState == 1) Close();
 }
 
-void CPopup_Result::onKeyReleased(eng::KeyCode, eng::Event* event) {
+void CPopup_Result::onKeyReleased(eng::KeyCode key, eng::Event* event) {
     if (event) event->stopPropagation();
+    // A board waiting for its tap takes the confirming keys and the back key too.
+    const bool confirms = key == eng::KeyCode::Enter || key == eng::KeyCode::Space || key == eng::KeyCode::Back;
+    if (confirms && m_iState == 1 && WaitsForTouch()) Close();
 }
 
 void CPopup_Result::Close() {
     if (m_bClosed) return;
     m_bClosed = true;
+    if (s_waiting == this) s_waiting = nullptr;
     m_iState = 6;
     unschedule(kCloseTimer);
     unschedule(kSpinTimer);
     stopAllActions();
-    for (eng::Node* node : {(eng::Node*)m_pWinnerBalloon, (eng::Node*)m_pLoserBalloon, m_pSaveSpinner, m_pSaveText}) {
+    for (eng::Node* node :
+         {(eng::Node*)m_pWinnerBalloon, (eng::Node*)m_pLoserBalloon, m_pSaveSpinner, m_pSaveText, m_pBoard}) {
         if (!node) continue;
         node->stopAllActions();
         node->setVisible(false);

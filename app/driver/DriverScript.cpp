@@ -13,6 +13,7 @@
 #include "economy/G.h"
 #include "engine/Engine.h"
 #include "popups/CPopup_BigGame.h"
+#include "popups/CPopup_Result.h"
 #include "popups/CPopup_Select_Card.h"
 #include "popups/CPopup_Select_DPi.h"
 #include "popups/CPopup_Select_Go.h"
@@ -299,6 +300,11 @@ void ScriptRunner::Step() {
         m_waitUntil = -1;
     }
     if (director().getEventDispatcher().isTouchActive()) return;
+    eng::Vec2 resultAt;
+    if (CPopup_Result::TapDue(&resultAt)) {
+        TapAt(resultAt);
+        return;
+    }
     if (StepPopup()) return;
     if (!Done()) {
         if (StepCommand(m_commands[m_next])) ++m_next;
