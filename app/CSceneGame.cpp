@@ -133,7 +133,7 @@ void CSceneGame::buildChildren() {
     if (CardSlotManager* slots = m_pG->m_pCardSlotManager) {
         slots->removeFromParentAndCleanup(false);
         addChild(slots);
-        if (RoundGlance* glance = RoundGlance::create(slots)) addChild(glance);
+        if (RoundGlance* glance = RoundGlance::create(slots, m_pG->m_pGameBar)) addChild(glance);
     }
     m_pDimLayer = eng::LayerColor::create(eng::Color4B{0, 0, 0, 50}, 960, 1600);
     if (m_pDimLayer) {

@@ -19,7 +19,10 @@ constexpr const char* kCloseTimer = "CPopup_Result.close";
 constexpr const char* kSpinTimer = "CPopup_Result.spin";
 constexpr float kLowerY = 584;
 constexpr float kUpperY = 1266;
-constexpr float kBoardY = 925;
+// With the settlement board the balloons stand further apart, clear of it.
+constexpr float kBoardY = 865;
+constexpr float kBoardLowerY = 330;
+constexpr float kBoardUpperY = 1400;
 
 constexpr const char* kLoserLines[CPopup_Result::kLoserLineCount] = {
     "수고하셨습니다",   "대단합니다",  "졌습니다",   "당신은 숨은 고수?", "굉장합니다", "운이 좋군요",
@@ -76,6 +79,9 @@ void CPopup_Result::Make_Display() {
     m_sLoserText = LoserLine(TxUtil::GetRandom(0, kLoserLineCount - 1));
     m_pWinnerBalloon = MakeBalloon(m_sWinnerText, !userWon);
     m_pLoserBalloon = MakeBalloon(m_sLoserText, userWon);
+    if (m_pBoard)
+        for (eng::Sprite* balloon : {m_pWinnerBalloon, m_pLoserBalloon})
+            if (balloon) balloon->setPositionY(balloon->getPositionY() > 900 ? kBoardUpperY : kBoardLowerY);
 }
 
 eng::Sprite* CPopup_Result::MakeBalloon(const std::string& text, bool top) {

@@ -75,7 +75,7 @@ eng::Node* Make(eng::Node* parent, const Settlement& s, float centreY) {
     eng::Node* board = draw->createNode(parent, eng::Size(kWidth, height), eng::Vec2(480, centreY), ALIGN_CENTER);
     if (!board) return nullptr;
     board->setName("SettlementBoard");
-    draw->make_blind(board, 0, 0, int(kWidth), int(height), eng::Color4F{0.05f, 0.08f, 0.1f, 0.88f});
+    draw->make_blind(board, 0, 0, int(kWidth), int(height), eng::Color4F{0.05f, 0.08f, 0.1f, 0.95f});
     const bool userWon = s.winner == 1;
     draw->DrawText(board, userWon ? "정산 · 내가 이겼어요" : "정산 · 상대가 이겼어요", int(kWidth / 2),
                    int(height - 44), popup::kFont, 38, kGold, ALIGN_CENTER);

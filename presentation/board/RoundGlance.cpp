@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* kFont = "font/font.ttf";
 constexpr eng::Vec2 kDeckAt{BadakClosedSlot::kX, BadakClosedSlot::kY};
-constexpr eng::Vec2 kComHandAt{736, 1324}; // left of the computer's score box
+constexpr eng::Vec2 kComHandAt{600, 1571}; // in the top bar, between the level and the money
 constexpr float kFrame = 12;               // card-local width of a mark's border
 constexpr float kCardW = 204, kCardH = 316;
 // Marks by side: 0 computer, 1 user.
@@ -19,9 +19,9 @@ constexpr eng::Color4F kMarkColour[2] = {{0.31f, 0.76f, 0.97f, 1}, {1, 0.84f, 0.
 
 } // namespace
 
-RoundGlance* RoundGlance::create(CardSlotManager* slots) {
+RoundGlance* RoundGlance::create(CardSlotManager* slots, eng::Node* bar) {
     auto* glance = new RoundGlance();
-    if (!glance->initWith(slots)) {
+    if (!glance->initWith(slots, bar)) {
         delete glance;
         return nullptr;
     }
@@ -29,21 +29,27 @@ RoundGlance* RoundGlance::create(CardSlotManager* slots) {
     return glance;
 }
 
-bool RoundGlance::initWith(CardSlotManager* slots) {
+bool RoundGlance::initWith(CardSlotManager* slots, eng::Node* bar) {
     if (!eng::Node::init()) return false;
     setName("RoundGlance");
     m_pSlots = slots;
     CDraw* draw = CDraw::GetInstance();
     m_pDeckLabel = draw->DrawText(this, "", int(kDeckAt.x), int(kDeckAt.y), kFont, 56, eng::Color4B{255, 255, 255, 255},
                                   ALIGN_CENTER);
-    m_pComHandLabel = draw->DrawText(this, "", int(kComHandAt.x), int(kComHandAt.y), kFont, 32,
-                                     eng::Color4B{255, 255, 255, 230}, ALIGN_RIGHT_MIDDLE);
+    m_pComHandLabel = eng::RefPtr<eng::Label>(draw->DrawText(bar ? bar : this, "", int(kComHandAt.x),
+                                                             int(kComHandAt.y), kFont, 32,
+                                                             eng::Color4B{255, 255, 255, 220}, ALIGN_CENTER));
     RoundObservers::Add(this);
     Refresh();
     return true;
 }
 
-RoundGlance::~RoundGlance() { RoundObservers::Remove(this); }
+RoundGlance::~RoundGlance() {
+    RoundObservers::Remove(this);
+    if (m_pComHandLabel) m_pComHandLabel->removeFromParent();
+    Unmark(0);
+    Unmark(1);
+}
 
 bool RoundGlance::Shown() const { return RoundDetails::Shown(); }
 
@@ -62,11 +68,24 @@ void RoundGlance::Refresh() {
     if (m_pComHandLabel && m_pComHandLabel->isVisible() != shown) m_pComHandLabel->setVisible(shown);
 }
 
+void RoundGlance::Unmark(int player) {
+    for (Marked& m : m_marks[player])
+        m.frame->removeFromParent();
+    m_marks[player].clear();
+}
+
+std::vector<int> RoundGlance::MarkedCards(int player) const {
+    std::vector<int> out;
+    for (const Marked& m : m_marks[player == 1 ? 1 : 0])
+        out.push_back(m.card->m_iCardNum);
+    return out;
+}
+
 void RoundGlance::Mark(int player, int number) {
     if (!Shown() || !m_pSlots || !m_pSlots->GetDeck()) return;
     Card* card = m_pSlots->GetDeck()->FindInFullSet(number);
     if (!card) return;
-    if (eng::Node* old = card->getChildByName(kMarkName)) old->removeFromParent();
+    const int side = player == 1 ? 1 : 0;
     eng::Node* frame = eng::Node::create();
     if (!frame) return;
     frame->setName(kMarkName);
@@ -77,19 +96,32 @@ void RoundGlance::Mark(int player, int number) {
     draw->make_blind(frame, 0, 0, int(kFrame), int(kCardH), c);
     draw->make_blind(frame, int(kCardW - kFrame), 0, int(kFrame), int(kCardH), c);
     card->addChild(frame, 50);
-    frame->runAction(eng::Sequence::create({eng::DelayTime::create(kMarkTime), eng::RemoveSelf::create()}));
+    m_marks[side].push_back({eng::RefPtr<Card>(card), eng::RefPtr<eng::Node>(frame)});
+    const std::string key = side == 1 ? "RoundGlance.user" : "RoundGlance.com";
+    unschedule(key);
+    scheduleOnce([this, side](float) { Unmark(side); }, kMarkTime, key);
 }
 
-void RoundGlance::OnRoundStart(int, int, const std::vector<int>&) { Refresh(); }
+void RoundGlance::OnRoundStart(int, int, const std::vector<int>&) {
+    Unmark(0);
+    Unmark(1);
+    m_bTurned[0] = m_bTurned[1] = false;
+    Refresh();
+}
 void RoundGlance::OnDeal(const std::vector<std::vector<int>>&, const std::vector<int>&, const std::vector<int>&) {
     Refresh();
 }
 void RoundGlance::OnCardPlayed(int player, int card) {
     Refresh();
+    // A side's new play starts its marks afresh (the cards of one bomb stay marked together).
+    const int side = player == 1 ? 1 : 0;
+    if (m_bTurned[side]) Unmark(side);
+    m_bTurned[side] = false;
     Mark(player, card);
 }
 void RoundGlance::OnCardTurned(int player, int card) {
     Refresh();
+    m_bTurned[player == 1 ? 1 : 0] = true;
     Mark(player, card);
 }
 void RoundGlance::OnCapture(int, const std::vector<int>&) { Refresh(); }

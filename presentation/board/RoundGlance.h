@@ -4,10 +4,12 @@
 // steers.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "round/RoundObserver.h"
 
+class Card;
 class CardSlotManager;
 
 class RoundGlance : public eng::Node, public RoundObserver {
@@ -15,7 +17,8 @@ class RoundGlance : public eng::Node, public RoundObserver {
     static constexpr float kMarkTime = 2.5f; // how long a played or turned card stays marked
     static constexpr const char* kMarkName = "RoundGlance.mark";
 
-    static RoundGlance* create(CardSlotManager* slots);
+    // The computer's hand count goes on `bar` (the game bar, drawn over the table) when given.
+    static RoundGlance* create(CardSlotManager* slots, eng::Node* bar = nullptr);
     ~RoundGlance() override;
 
     // Texts and visibility from the containers and the option, now.
@@ -32,12 +35,24 @@ class RoundGlance : public eng::Node, public RoundObserver {
     void OnCapture(int player, const std::vector<int>& cards) override;
     void OnTurnEnd(int player) override;
 
+    // The cards marked now, by side (0 computer, 1 user).
+    std::vector<int> MarkedCards(int player) const;
+
   private:
-    bool initWith(CardSlotManager* slots);
+    bool initWith(CardSlotManager* slots, eng::Node* bar);
     void Mark(int player, int card);
+    void Unmark(int player);
 
     CardSlotManager* m_pSlots = nullptr; // kept by G for the process
     eng::Label* m_pDeckLabel = nullptr;
-    eng::Label* m_pComHandLabel = nullptr;
+    eng::RefPtr<eng::Label> m_pComHandLabel; // on another node: removed with the glance
     std::string m_sDeck, m_sComHand;
+    // The glance removes its marks itself: a card moved between containers loses the actions
+    // of its children, so a mark cannot time itself.
+    struct Marked {
+        eng::RefPtr<Card> card;
+        eng::RefPtr<eng::Node> frame;
+    };
+    std::vector<Marked> m_marks[2];
+    bool m_bTurned[2] = {false, false}; // the side's marks include its turned card
 };
