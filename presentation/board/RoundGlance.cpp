@@ -36,9 +36,9 @@ bool RoundGlance::initWith(CardSlotManager* slots, eng::Node* bar) {
     CDraw* draw = CDraw::GetInstance();
     m_pDeckLabel = draw->DrawText(this, "", int(kDeckAt.x), int(kDeckAt.y), kFont, 56, eng::Color4B{255, 255, 255, 255},
                                   ALIGN_CENTER);
-    m_pComHandLabel = eng::RefPtr<eng::Label>(draw->DrawText(bar ? bar : this, "", int(kComHandAt.x),
-                                                             int(kComHandAt.y), kFont, 32,
-                                                             eng::Color4B{255, 255, 255, 220}, ALIGN_CENTER));
+    m_pComHandLabel =
+        eng::RefPtr<eng::Label>(draw->DrawText(bar ? bar : this, "", int(kComHandAt.x), int(kComHandAt.y), kFont, 32,
+                                               eng::Color4B{255, 255, 255, 220}, ALIGN_CENTER));
     RoundObservers::Add(this);
     Refresh();
     return true;
