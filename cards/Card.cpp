@@ -129,7 +129,7 @@ bool Card::initWithNumber(int number) {
     m_pInfoBox = eng::LayerColor::create(eng::Color4B{0, 0, 0, 255}, 100, 100);
     if (!m_pInfoBox) return false;
     m_pInfoBox->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    m_pInfoBox->setPosition(104, 0);
+    m_pInfoBox->setPosition(kInfoBoxX, 0);
     m_pInfoBox->setVisible(false);
     addChild(m_pInfoBox);
     m_pInfoText = eng::Label::createWithTTF("1", kFont, 60, eng::TextHAlign::Center);
@@ -279,6 +279,8 @@ void Card::ShowCardCountAndScoreInfo(int count, int points) {
 
 void Card::sizeInfoBox(float width) {
     m_pInfoBox->setContentSize(eng::Size(width, kInfoBoxHeight));
+    // A wider box grows to the left: the last card of a pile may stand at the screen's edge.
+    m_pInfoBox->setPositionX(width > kInfoBoxWidth ? kInfoBoxRight - width / 2 : kInfoBoxX);
     m_pInfoText->setPosition(width / 2, kInfoBoxHeight / 2);
 }
 

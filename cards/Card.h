@@ -123,6 +123,7 @@ class Card : public eng::Node {
     void showInfo(const std::string& text, eng::Color4B box, eng::Color3B textColor);
     void sizeInfoBox(float width);
     static constexpr float kInfoBoxWidth = 100, kInfoBoxHeight = 100;
+    static constexpr float kInfoBoxX = 104, kInfoBoxRight = 154; // centre; right edge
     static constexpr float kWideInfoBox = 250;
 
     eng::Sprite* m_pShadow = nullptr;

@@ -137,6 +137,8 @@ void CPopup_Rules::Make_Display() {
     const std::vector<Section>& sections = Sections();
     const float height = ContentHeight(sections);
     eng::Node* page = BuildPage(0.92f, nullptr, height);
+    // An opaque page, as the statistics' picture is: the settings must not show through.
+    m_pDraw->make_blind(page, 0, 0, 960, int(height), eng::Color4F{0.08f, 0.125f, 0.165f, 1});
     float y = height - (1600 - kTop);
     for (const Section& section : sections) {
         y -= kTitleStep / 2;

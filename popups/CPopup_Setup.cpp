@@ -137,6 +137,8 @@ void CPopup_Setup::Make_Display() {
 void CPopup_Setup::MakeHelpSection(eng::Node* page) {
     // Drawn as the picture draws its sections: a heading with a rule, a box per row.
     const eng::Color4B gold{255, 213, 79, 255};
+    // The ground continues the picture's darkest colour, at its bottom.
+    m_pDraw->make_blind(page, 0, 0, 960, int(kHelpHeight), eng::Color4F{0.058f, 0.088f, 0.115f, 1});
     m_pDraw->DrawText(page, "도움말", 40, int(kHelpHeight - 50), popup::kFont, 40, gold, ALIGN_LEFT_MIDDLE);
     m_pDraw->make_blind(page, 40, int(kHelpHeight - 50 - 32), 880, 2, eng::Color4F{1, 0.84f, 0.31f, 0.5f});
     for (const auto& [text, y] : {std::pair{"자세한 정보", -170.0f}, std::pair{"게임 방법", -330.0f}}) {
