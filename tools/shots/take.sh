@@ -19,12 +19,13 @@ trap 'rm -rf "$save"' EXIT
 # The round explained (the "자세한 정보" option, on by default): the settlement board after a
 # round with Go, shake and junk penalty; the deck and hand counts with the last cards marked;
 # the settings' help section and the rules page.
-"$build/gostop" --offscreen --rounds 1 --seed 20 --save-dir "$save" --assets "$build/assets/" \
+# Each from a first launch of its own, as the round above leaves a record behind.
+mkdir "$save/board" "$save/rules"
+"$build/gostop" --offscreen --rounds 1 --seed 20 --save-dir "$save/board" --assets "$build/assets/" \
     --script "$here/tools/shots/details-board.script" \
-    --shot "$here/docs/details-gostop.png@22.5" \
+    --shot "$here/docs/details-gostop.png@21.5" \
     --shot "$here/docs/details-board.png@26.9" >/dev/null
-rm -f "$save"/*
-"$build/gostop" --offscreen --rounds 1 --seed 7 --save-dir "$save" --assets "$build/assets/" \
+"$build/gostop" --offscreen --rounds 1 --seed 7 --save-dir "$save/rules" --assets "$build/assets/" \
     --script "$here/tools/shots/details-rules.script" \
     --shot "$here/docs/details-counts.png@9" \
     --shot "$here/docs/details-help.png@11.9" \
