@@ -271,7 +271,9 @@ TEST_F(DecisionPopupTest, GoPopupGivesStopsFiguresFromTheSettlementWithTheDetail
         EXPECT_EQ(CPopup_Select_Go::StopMoney(c.score, c.scale), m.paid);
         EXPECT_NE(LabelWithText(popup, g->fn_MoneyString(m.paid) + " 획득"), nullptr);
         EXPECT_EQ(popup->m_pStopFigures != nullptr, c.figures != nullptr);
-        if (c.figures) EXPECT_NE(LabelWithText(popup, c.figures), nullptr) << ::testing::PrintToString(Texts(popup));
+        if (c.figures) {
+            EXPECT_NE(LabelWithText(popup, c.figures), nullptr) << ::testing::PrintToString(Texts(popup));
+        }
         EXPECT_EQ(Texts(popup).size(), c.figures ? 4u : 3u) << "title, caption, money and the figures only";
     }
 }
