@@ -433,6 +433,20 @@ TEST_F(Setup, DetailsButtonsStoreTheChoiceBesideTheRecordAtOnce) {
     EXPECT_TRUE(toasts().empty());
 }
 
+TEST_F(Setup, AChoiceThatCannotBeWrittenIsToldAndKeptForTheSession) {
+    // The writable folder lies under a plain file: nothing can be written there.
+    { std::ofstream(dir.path + "blocker") << "x"; }
+    eng::FileUtils::getInstance().setWritablePath(dir.path + "blocker/");
+    DesktopSettings::Forget();
+    openSetup();
+    press(Tag::kDetailsOff);
+    EXPECT_EQ(toasts(), std::vector<std::string>{"설정을 저장하지 못했어요."});
+    EXPECT_FALSE(RoundDetails::Shown()) << "the choice holds until the program ends";
+    EXPECT_TRUE(setup->IsMarkShown(Tag::kDetailsOff));
+    eng::FileUtils::getInstance().setWritablePath(dir.path);
+    DesktopSettings::Forget();
+}
+
 TEST_F(Setup, HelpSectionLiesBelowThePictureAndLeavesEveryOtherButtonWhereItWas) {
     openSetup();
     eng::Node* page = setup->m_pScroll->getContainer();
