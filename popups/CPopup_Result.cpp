@@ -128,27 +128,26 @@ void CPopup_Result::onEnterTransitionDidFinish() {
 void CPopup_Result::onBalloonsShown() {
     if (m_bClosed) return;
     m_iState = 1;
-    // A player reads the breakdown at his own pace; auto-play goes on as before. A driver
-    // reading for the player taps once the popup has stood as long as it used to.
+    // A player reads the breakdown at his own pace; auto-play goes on as before. A stand-in
+    // playing for the user taps at the moment the popup used to close by itself, so a driven
+    // run keeps its timing.
     if (WaitsForTouch()) {
-        s_waiting = this;
-        scheduleOnce([this](float) { m_bTapDue = true; }, kShowTime, kCloseTimer);
+        scheduleOnce(
+            [](float) {
+                if (StandIn()) StandIn()(kTapPoint);
+            },
+            kShowTime, kCloseTimer);
         return;
     }
     scheduleOnce([this](float) { Close(); }, kShowTime, kCloseTimer);
 }
 
-CPopup_Result* CPopup_Result::s_waiting = nullptr;
-
-CPopup_Result::~CPopup_Result() {
-    if (s_waiting == this) s_waiting = nullptr;
+std::function<void(eng::Vec2)>& CPopup_Result::StandIn() {
+    static std::function<void(eng::Vec2)> tap;
+    return tap;
 }
 
-bool CPopup_Result::TapDue(eng::Vec2* at) {
-    if (!s_waiting || !s_waiting->m_bTapDue || !s_waiting->isRunning()) return false;
-    if (at) *at = eng::Vec2(480, 800);
-    return true;
-}
+void CPopup_Result::SetStandIn(std::function<void(eng::Vec2)> tap) { StandIn() = std::move(tap); }
 
 bool CPopup_Result::WaitsForTouch() const { return m_pBoard && !G::GetInstance()->m_bAutoPlay; }
 
@@ -168,7 +167,6 @@ void CPopup_Result::onKeyReleased(eng::KeyCode key, eng::Event* event) {
 void CPopup_Result::Close() {
     if (m_bClosed) return;
     m_bClosed = true;
-    if (s_waiting == this) s_waiting = nullptr;
     m_iState = 6;
     unschedule(kCloseTimer);
     unschedule(kSpinTimer);

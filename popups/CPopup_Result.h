@@ -30,10 +30,10 @@ class CPopup_Result : public ZemLayer {
     void Close() override;
     void Make_Display();
     bool WaitsForTouch() const;
-    ~CPopup_Result() override;
-    // The open result popup has waited for its tap as long as it used to stay by itself: a
-    // driver playing for the user taps at *at now.
-    static bool TapDue(eng::Vec2* at);
+    // Who taps for the user when nobody sits at the screen (a driver); called with the point
+    // to tap once a waiting board has stood as long as the popup used to stand. Empty: none.
+    static void SetStandIn(std::function<void(eng::Vec2)> tap);
+    static constexpr eng::Vec2 kTapPoint{480, 800};
 
     eng::Sprite* m_pWinnerBalloon = nullptr;
     eng::Sprite* m_pLoserBalloon = nullptr;
@@ -52,6 +52,5 @@ class CPopup_Result : public ZemLayer {
     void ShowRecord(int kind);
     void Finish();
     bool m_bOpened = false;
-    bool m_bTapDue = false;
-    static CPopup_Result* s_waiting; // the one popup waiting for its tap, if any
+    static std::function<void(eng::Vec2)>& StandIn();
 };

@@ -290,7 +290,12 @@ void PressBackKey() {
 }
 
 ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, bool autoWhenDone)
-    : m_commands(std::move(commands)), m_autoWhenDone(autoWhenDone) {}
+    : m_commands(std::move(commands)), m_autoWhenDone(autoWhenDone) {
+    // The result's settlement board waits for a tap; the driver gives it as a player would.
+    CPopup_Result::SetStandIn([](eng::Vec2 at) { TapAt(at); });
+}
+
+ScriptRunner::~ScriptRunner() { CPopup_Result::SetStandIn(nullptr); }
 
 int ScriptRunner::DefaultAnswerForOpenPopup() {
     ZemLayer* popup = openPopup();
@@ -308,11 +313,6 @@ void ScriptRunner::Step() {
         m_waitUntil = -1;
     }
     if (director().getEventDispatcher().isTouchActive()) return;
-    eng::Vec2 resultAt;
-    if (CPopup_Result::TapDue(&resultAt)) {
-        TapAt(resultAt);
-        return;
-    }
     if (StepPopup()) return;
     if (!Done()) {
         if (StepCommand(m_commands[m_next])) ++m_next;

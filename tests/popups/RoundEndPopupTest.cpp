@@ -189,19 +189,37 @@ TEST_F(ResultPopupTest, SettlementBoardWaitsForATapUnlessTheDetailsAreOffOrAutoP
         show(popup);
         advance(0.8f);
         ASSERT_EQ(popup->m_iState, 1);
-        EXPECT_FALSE(CPopup_Result::TapDue(nullptr)) << "not before it stood as long as it used to";
         advance(CPopup_Result::kShowTime + 0.1f);
         EXPECT_EQ(!closes.empty(), c.closesByItself);
         if (c.closesByItself) continue;
-        eng::Vec2 at;
-        ASSERT_TRUE(CPopup_Result::TapDue(&at)) << "a driver playing for the user may tap now";
         advance(10.0f);
         EXPECT_TRUE(closes.empty()) << "the board waits for the player";
-        tap(at);
+        tap({480, 800});
         advance(0.1f);
         EXPECT_EQ(closes, std::vector<int>{3});
-        EXPECT_FALSE(CPopup_Result::TapDue(nullptr));
     }
+}
+
+TEST_F(ResultPopupTest, AStandInTapsTheWaitingBoardWhenThePopupUsedToCloseByItself) {
+    G* g = G::GetInstance();
+    DetailsOption option(true);
+    SettleUserWin(g);
+    std::vector<eng::Vec2> taps;
+    CPopup_Result::SetStandIn([&](eng::Vec2 at) {
+        taps.push_back(at);
+        tap(at);
+    });
+    CPopup_Result* popup = make();
+    show(popup);
+    advance(0.8f);
+    ASSERT_EQ(popup->m_iState, 1);
+    EXPECT_TRUE(taps.empty()) << "not before it stood as long as it used to";
+    // Opened at 0.75 s; tapped and closed 1.7 s later, when it closed by itself before.
+    const float t = advanceUntil([this] { return !closes.empty(); }, 5.0f);
+    EXPECT_NEAR(0.8f + t, 0.75f + 1.7f, 0.05f);
+    EXPECT_EQ(taps, std::vector<eng::Vec2>{CPopup_Result::kTapPoint});
+    EXPECT_EQ(closes, std::vector<int>{3});
+    CPopup_Result::SetStandIn(nullptr);
 }
 
 TEST_F(ResultPopupTest, AWaitingBoardClosesByTheConfirmingKeysAndTheBackKey) {
