@@ -310,6 +310,9 @@ std::string CommandLine::Usage() {
         if (f.position == kPosNotStored) continue;
         text += padTo(std::string("  ") + f.name, 27) + fieldRange(f) + "\n";
     }
+    text += "\nexit codes: 0 done; 1 a failure (a stalled round, a failed script line, a shot not taken, the last save "
+            "failed);\n"
+            "  2 refused before anything started; 3 the run's own input quit the game before --rounds were played\n";
     return text;
 }
 

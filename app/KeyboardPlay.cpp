@@ -6,7 +6,6 @@
 
 #include "app/driver/DriverScript.h"
 #include "popups/CPopup_License.h"
-#include "popups/CPopup_Load.h"
 #include "popups/CPopup_Quit.h"
 #include "popups/PopupCommon.h"
 #include "presentation/ZemLayer.h"
@@ -26,8 +25,6 @@ struct KeyTarget {
 
 namespace {
 
-// Answer values a popup may give; every popup of the game answers within these.
-constexpr int kValues[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
 constexpr eng::Color4F kFrameColour{1.0f, 0.85f, 0.2f, 1.0f};
 constexpr float kFrameWidth = 8;
 
@@ -37,14 +34,12 @@ void sortChoices(std::vector<KeyChoice>& choices) {
     });
 }
 
-// The screens with OK and cancel that are no question of the round: their buttons, the safe
-// one (stay, decline, close) first as the default.
+// The screens that publish no buttons of their own: their buttons, the safe one (stay,
+// close) first as the default.
 bool otherPopup(ZemLayer* layer, KeyTarget& out) {
     std::vector<const eng::Node*> buttons;
     if (auto* quit = dynamic_cast<CPopup_Quit*>(layer))
         buttons = {quit->m_pCloseButton, quit->m_pSaveButton, quit->m_pQuitButton};
-    else if (auto* load = dynamic_cast<CPopup_Load*>(layer))
-        buttons = {load->m_pDeclineButton, load->m_pAcceptButton};
     else if (auto* license = dynamic_cast<CPopup_License*>(layer))
         buttons = {license->m_pCloseButton};
     else
@@ -68,22 +63,29 @@ void findOther(eng::Node* node, KeyTarget& out) {
     }
 }
 
+// The topmost layer that waits for the player, with the buttons it publishes (or, for the
+// screens that publish none, the ones of the table above).
 KeyTarget targetNow() {
     KeyTarget t;
-    if (ZemLayer* popup = OpenPopupForAnswer()) {
-        t.popup = popup;
-        for (int value : kValues) {
+    const std::vector<ZemLayer*>& layers = ZemLayer::OpenLayers();
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        ZemLayer* layer = *it;
+        if (!layer->isVisible()) continue;
+        const PlayerPrompt prompt = layer->Prompt();
+        if (prompt.kind == PlayerPrompt::kNone) continue;
+        if (otherPopup(layer, t)) return t;
+        std::vector<int> values(prompt.choices, prompt.choices + prompt.choiceCount);
+        if (values.empty()) values.push_back(prompt.defaultAnswer); // the title: a tap goes on
+        for (int value : values) {
             eng::Vec2 at;
-            if (!AnswerButtonCenter(popup, value, &at)) continue;
-            const bool samePlace =
-                std::any_of(t.choices.begin(), t.choices.end(), [&](const KeyChoice& c) { return c.at == at; });
-            if (!samePlace) t.choices.push_back({value, at});
+            if (layer->AnswerPoint(value, &at)) t.choices.push_back({value, at});
         }
+        if (t.choices.empty()) return {}; // a screen left by the back key only
+        t.popup = layer;
+        t.defaultValue = prompt.defaultAnswer;
         sortChoices(t.choices);
-        t.defaultValue = DefaultAnswerOf(popup);
         return t;
     }
-    if (eng::Scene* scene = eng::Director::getInstance().getRunningScene()) findOther(scene, t);
     return t;
 }
 

@@ -12,7 +12,11 @@ class CPopup_Setup : public ZemLayer {
   public:
     static constexpr int kBack = 3;
     static constexpr int kHome = 2;
-    static constexpr float kContentHeight = 3018;
+    // The page: the help section under the picture of the settings, whose rows keep their
+    // heights above it (Buttons() counts from the picture's bottom; help rows are below 0).
+    static constexpr float kPictureHeight = 3018;
+    static constexpr float kHelpHeight = 420;
+    static constexpr float kContentHeight = kPictureHeight + kHelpHeight;
     // Blank room above the page picture, under the fixed menu bar (its height), so the panel
     // opens with the first header in view.
     static constexpr float kTopGap = 160;
@@ -52,7 +56,10 @@ class CPopup_Setup : public ZemLayer {
         kShare,
         kPrivacy,
         kRating,
-        kLastTag = kRating,
+        kDetailsOn,
+        kDetailsOff,
+        kRules,
+        kLastTag = kRules,
     };
 
     struct ButtonRow {
@@ -72,12 +79,14 @@ class CPopup_Setup : public ZemLayer {
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
     void onTouchCancelled(eng::Touch* touch, eng::Event* event) override;
     void onKeyReleased(eng::KeyCode key, eng::Event* event) override;
+    PlayerPrompt Prompt() const override;
     void onExitCC() override;
     // The page scrolls only while the panel takes input (not under a child screen, the busy
     // indicator or while sliding).
     void update(float dt) override;
     void Close() override;
     void Make_Display();
+    void MakeHelpSection(eng::Node* page);
     // Marks, cursor and switch picture from the record.
     void UpdateMarks();
 

@@ -97,14 +97,14 @@ TEST_F(KeysInAPopup, ArrowsMarkAButtonAndEnterPressesIt) {
 TEST_F(KeysInAPopup, SpaceAndAnUnmarkedEnterGiveTheDefaultAnswer) {
     for (eng::KeyCode k : {eng::KeyCode::Space, eng::KeyCode::Enter}) {
         CPopup_Select_Go* popup = openGo();
-        const int expected = DefaultAnswerOf(popup);
+        const int expected = popup->Prompt().defaultAnswer;
         key(k);
         advance(0.6f);
         EXPECT_EQ(answers, std::vector<int>{expected});
     }
     // Space answers the default even with another button marked.
     CPopup_Select_Go* popup = openGo();
-    const int expected = DefaultAnswerOf(popup);
+    const int expected = popup->Prompt().defaultAnswer;
     key(expected == CPopup_Select_Go::kGo ? eng::KeyCode::Left : eng::KeyCode::Right);
     key(eng::KeyCode::Space);
     advance(0.6f);
@@ -214,7 +214,9 @@ TEST_F(KeysOverARound, AWholeRoundIsPlayedFromTheKeyboardAlone) {
     ASSERT_NE(game, nullptr);
     G* g = G::GetInstance();
     // Play the first card of the hand on each turn; answer every popup with the arrows and
-    // Enter (a Stop where one is asked, the marked default elsewhere).
+    // Enter (a Stop where one is asked, the marked default elsewhere); Enter now and then
+    // while nothing asks (the result board waits for it).
+    int idle = 0;
     for (float t = 0; t < 600 && rounds.ends == 0; t += kFrame) {
         step();
         if (dispatcher().isTouchActive()) continue;
@@ -224,6 +226,8 @@ TEST_F(KeysOverARound, AWholeRoundIsPlayedFromTheKeyboardAlone) {
             advance(0.1f);
         } else if (userTurn() && !g->m_bAutoPlay) {
             key(eng::KeyCode::Digit1);
+        } else if (++idle % 60 == 0) {
+            key(eng::KeyCode::Enter); // what a player does at the result board
         }
     }
     EXPECT_EQ(rounds.ends, 1) << "the round ran to its end and the next one began; played " << rounds.played

@@ -100,9 +100,12 @@ TEST_F(TextFit, TheSettingsOpenWithTheirFirstHeaderBelowTheMenuBar) {
     const SDL_Rect headers =
         inkBox(page.get(), [](const uint8_t* p) { return p[0] > 220 && p[1] > 180 && p[2] < 140 && p[3] > 200; });
     ASSERT_GT(headers.w, 0);
-    const eng::Node* content = setup->m_pScroll->getContainer();
-    // Picture rows count downwards from its top; the picture's bottom is the content's.
-    const float topOnScreen = content->convertToWorldSpace({0, (float)(page->h - headers.y)}).y;
+    const eng::Node* picture = nullptr;
+    for (const eng::Node* child : setup->m_pScroll->getContainer()->getChildren())
+        if (EndsWith(PictureOf(child), "setup.png")) picture = child;
+    ASSERT_NE(picture, nullptr);
+    // Picture rows count downwards from its top, the sprite's from its bottom.
+    const float topOnScreen = picture->convertToWorldSpace({0, (float)(page->h - headers.y)}).y;
     EXPECT_LE(topOnScreen, barBottom) << "the first header is not under the bar";
     EXPECT_GT(topOnScreen, barBottom - 200) << "and the page does not open scrolled down";
 }
