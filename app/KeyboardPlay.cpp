@@ -53,16 +53,6 @@ bool otherPopup(ZemLayer* layer, KeyTarget& out) {
     return !out.choices.empty();
 }
 
-void findOther(eng::Node* node, KeyTarget& out) {
-    for (eng::Node* child : node->getChildren()) {
-        if (auto* layer = dynamic_cast<ZemLayer*>(child)) {
-            KeyTarget found;
-            if (otherPopup(layer, found)) out = found; // later children are drawn on top
-        }
-        findOther(child, out);
-    }
-}
-
 // The topmost layer that waits for the player, with the buttons it publishes (or, for the
 // screens that publish none, the ones of the table above).
 KeyTarget targetNow() {
