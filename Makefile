@@ -16,11 +16,10 @@ build: setup $(BUILD)/Makefile
 play: build
 	$(BUILD)/gostop
 
-# Under a virtual display when one can be started, so the window tests run for real too.
-XVFB := $(shell command -v xvfb-run >/dev/null 2>&1 && echo "xvfb-run -a")
-
+# Under a virtual display when one can be started, so the window tests run for real too. Looked
+# for when the recipe runs, after set-up may have installed it, not when make reads this file.
 test: build
-	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS) --timeout 900
+	cd $(BUILD) && $$(command -v xvfb-run >/dev/null 2>&1 && echo "xvfb-run -a") ctest --output-on-failure -j $(JOBS) --timeout 900
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

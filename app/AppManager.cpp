@@ -11,6 +11,7 @@
 #include "presentation/CDraw.h"
 #include "presentation/ZemLayer.h"
 #include "presentation/board/GameBar.h"
+#include "util/Format.h"
 #include "util/TxUtil.h"
 
 namespace {
@@ -39,11 +40,7 @@ constexpr int kTagProcSpinner = 5001;
 constexpr int kTagProcText = 5002;
 constexpr int kTagProcBlind = 5003;
 
-std::string backgroundFile(int number) {
-    char name[32];
-    std::snprintf(name, sizeof name, "bg%d.jpg", number);
-    return name;
-}
+std::string backgroundFile(int number) { return FormatText("bg%d.jpg", number); }
 
 int backgroundSetting(int index) { return index < 0 ? G::GetInstance()->m_i배경설정 : index; }
 
