@@ -1,5 +1,6 @@
 #include "app/AppManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -42,7 +43,10 @@ constexpr int kTagProcBlind = 5003;
 
 std::string backgroundFile(int number) { return FormatText("bg%d.jpg", number); }
 
-int backgroundSetting(int index) { return index < 0 ? G::GetInstance()->m_i배경설정 : index; }
+// A record's setting outside the tables there are shows the nearest table, not a black one.
+int backgroundSetting(int index) {
+    return index < 0 ? std::clamp(G::GetInstance()->m_i배경설정, kBackgroundLow, kBackgroundHigh) : index;
+}
 
 eng::Action* spinForever(float degrees, float seconds) {
     return eng::RepeatForever::create(eng::RotateBy::create(seconds, degrees));

@@ -133,7 +133,9 @@ int64_t G::fn_AddComWinMoney(int64_t a) {
 
 int64_t G::fn_GetableMoney(int64_t a) const { return std::min(a, m_l컴머니); }
 
-int64_t G::get_event_money(int n) const { return SaturatingProduct(n, m_i점당판돈, 1); }
+int64_t G::fn_GetStake() const { return std::clamp<int64_t>(m_i점당판돈, kStakeLow, kFieldMoneyHigh); }
+
+int64_t G::get_event_money(int n) const { return SaturatingProduct(n, fn_GetStake(), 1); }
 
 void G::fn_SaveRecoverMoney() {
     m_lRecoverUserMoney = m_l유저머니;
@@ -171,7 +173,7 @@ void G::fn_init_user_money() { m_l유저머니 = fn_get_user_refill(m_i유저레
 void G::fn_init_com_money() {
     const std::vector<int64_t> values = fn_get_com_money_table(m_i유저레벨);
     const int64_t pick = values[TxUtil::GetRandom(0, static_cast<int>(values.size()) - 1)];
-    m_l컴머니 = SaturatingProduct(pick, m_i점당판돈, 1);
+    m_l컴머니 = SaturatingProduct(pick, fn_GetStake(), 1);
 }
 
 void G::fn_GetGameResult() {
@@ -212,7 +214,7 @@ void G::fn_SettleRound(RoundOutcome& winner) {
     m_lResultScale = scale;
     m_lResultScore = score;
     m_lResultPoint = SaturatingProduct(scale, score, 1);
-    int64_t amount = SaturatingProduct(m_i점당판돈, scale, score);
+    int64_t amount = SaturatingProduct(fn_GetStake(), scale, score);
 
     if (userWon) {
         amount = std::min(amount, m_l컴머니);
@@ -287,7 +289,7 @@ bool G::fn_user_levelup() {
 std::string G::fn_MoneyString(int64_t money) const { return TxUtil::GetNumString(money, 2) + "냥"; }
 std::string G::fn_UserMoneyString() const { return fn_MoneyString(m_l유저머니); }
 std::string G::fn_ComMoneyString() const { return fn_MoneyString(m_l컴머니); }
-std::string G::fn_SeedString() const { return fn_MoneyString(m_i점당판돈); }
+std::string G::fn_SeedString() const { return fn_MoneyString(fn_GetStake()); }
 
 int G::GetToThePowerOf(int n) {
     if (n <= 0) return 1;

@@ -36,7 +36,7 @@ CPopup_Select_Go* CPopup_Select_Go::create(int score, int64_t scale, int goCount
 
 int64_t CPopup_Select_Go::StopMoney(int score, int64_t scale) {
     G* g = G::GetInstance();
-    return g->fn_GetableMoney(G::SaturatingProduct(std::max(score, 0), std::max<int64_t>(scale, 0), g->m_i점당판돈));
+    return g->fn_GetableMoney(G::SaturatingProduct(std::max(score, 0), std::max<int64_t>(scale, 0), g->fn_GetStake()));
 }
 
 std::string CPopup_Select_Go::GoButtonFile(int goCount) {

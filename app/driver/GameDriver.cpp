@@ -213,6 +213,10 @@ int GostopMain(int argc, const char* const* argv, const std::vector<RoundObserve
     case CommandLine::Result::Run:
         break;
     }
+    if (!CommandLine::CheckFiles(settings, error)) {
+        std::fprintf(stderr, "gostop: %s\n", error.c_str());
+        return 2;
+    }
     if (!setUpFolders(settings)) return 1;
 
     JavaLayer::Set(std::make_unique<DesktopJavaLayer>(DesktopJavaLayer::Options::fromEnvironment()));

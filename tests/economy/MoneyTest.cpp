@@ -210,6 +210,25 @@ TEST_F(EconomyTest, NewPlayerWinsSeventyAndTheLeadPasses) {
     EXPECT_FALSE(g->m_bNewRecordScore);
 }
 
+// A stake read from a record below 1 plays as the smallest stake instead of moving nothing;
+// the record keeps what it holds until the next level-up sets the stake anew.
+TEST_F(EconomyTest, AStakeBelowOneFromTheRecordPlaysAsOne) {
+    for (int64_t stake : {int64_t{-10}, int64_t{0}, int64_t{INT64_MIN}}) {
+        SCOPED_TRACE(stake);
+        g->ResetForTests();
+        g->m_i점당판돈 = stake;
+        g->m_iGameResult = 1;
+        RoundOutcome w = Winner(7, 1);
+        g->fn_SettleRound(w);
+        EXPECT_EQ(g->m_l게임결과획득머니, 7);
+        EXPECT_EQ(g->m_l유저머니, 1007);
+        EXPECT_EQ(g->m_l컴머니, 993);
+        EXPECT_EQ(g->get_event_money(7), 7);
+        EXPECT_EQ(g->fn_SeedString(), "1냥");
+        EXPECT_EQ(g->m_i점당판돈, stake);
+    }
+}
+
 TEST_F(EconomyTest, LaterRecordsRaiseTheirFlags) {
     g->m_iGameResult = 1;
     RoundOutcome first = Winner(7, 1);
