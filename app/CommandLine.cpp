@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <system_error>
@@ -340,15 +341,15 @@ bool CommandLine::CheckFiles(const RunSettings& s, std::string& error) {
     }
     if (!s.scriptPath.empty()) {
         if (fs::is_directory(s.scriptPath, ec)) {
-            error = "--script: '" + s.scriptPath + "' is a folder, not a file";
+            error = "--script: cannot read the script '" + s.scriptPath + "': it is a folder, not a file";
             return false;
         }
         if (!fs::is_regular_file(s.scriptPath, ec)) {
-            error = "--script: there is no file '" + s.scriptPath + "'";
+            error = "--script: cannot read the script '" + s.scriptPath + "': there is no such file";
             return false;
         }
         if (access(s.scriptPath.c_str(), R_OK) != 0) {
-            error = "--script: cannot read '" + s.scriptPath + "'";
+            error = "--script: cannot read the script '" + s.scriptPath + "': " + std::strerror(EACCES);
             return false;
         }
     }
