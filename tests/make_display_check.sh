@@ -20,7 +20,8 @@ cat >"$work/scripts/setup.sh" <<SETUP
 printf '#!/bin/sh\\nshift\\nUNDER_VIRTUAL_DISPLAY=1 exec "\$@"\\n' >"$work/bin/xvfb-run"
 chmod +x "$work/bin/xvfb-run"
 SETUP
-chmod +x "$work/bin/cmake" "$work/bin/ctest" "$work/scripts/setup.sh"
+printf '#!/bin/sh\nexit 0\n' >"$work/scripts/setup-web.sh"
+chmod +x "$work/bin/cmake" "$work/bin/ctest" "$work/scripts/setup.sh" "$work/scripts/setup-web.sh"
 out=$(cd "$work" && PATH="$work/bin" "$(command -v make)" --no-print-directory test JOBS=1)
 echo "$out"
 case "$out" in
