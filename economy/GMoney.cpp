@@ -274,6 +274,8 @@ void G::fn_SettleRound(RoundOutcome& winner) {
 }
 
 bool G::fn_user_levelup() {
+    // A record's level below 1 plays as level 1, so the next level is 2.
+    m_i유저레벨 = std::max(m_i유저레벨, 1);
     if (m_i유저레벨 < INT32_MAX) ++m_i유저레벨;
     m_i점당판돈 = fn_get_seedmoney(m_i유저레벨);
     fn_init_com_money();

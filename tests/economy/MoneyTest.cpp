@@ -405,6 +405,22 @@ TEST_F(EconomyTest, LevelUpRaisesTheStakeResetsLevelCountersAndWrites) {
     }
 }
 
+// A record's level outside 1..INT32_MAX: the level-up goes on from level 1, or stays at the top.
+TEST_F(EconomyTest, LevelUpFromALevelOutsideItsRange) {
+    struct Case {
+        int32_t from, to;
+        int64_t stake;
+    } cases[] = {{0, 2, 20}, {-5, 2, 20}, {INT32_MIN, 2, 20}, {INT32_MAX, INT32_MAX, 1000000000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        g->ResetForTests();
+        g->m_i유저레벨 = c.from;
+        g->fn_user_levelup();
+        EXPECT_EQ(g->m_i유저레벨, c.to);
+        EXPECT_EQ(g->m_i점당판돈, c.stake);
+    }
+}
+
 TEST_F(EconomyTest, BankruptcyRefillByLevel) {
     g->m_i유저레벨 = 30;
     g->m_l유저머니 = 0;
