@@ -13,6 +13,8 @@
 
 #include <unistd.h>
 
+#include "app/driver/DriverScript.h"
+#include "cards/CardSlotManager.h"
 #include "economy/SaveRecord.h"
 
 namespace {
@@ -324,6 +326,35 @@ bool checkOutputFile(const char* option, const std::string& path, std::string& e
     return true;
 }
 
+// What a deck can be told without the record: with --set m_i조커개수 the whole check, else each
+// card once and a size that some joker count allows (the record's count is checked once read).
+bool checkDeck(const RunSettings& s, std::string& error) {
+    int jokers = -1;
+    for (const auto& [name, value] : s.fields)
+        if (name == "m_i조커개수") jokers = value.empty() ? FindSaveField("m_i조커개수")->def : std::stoi(value);
+    std::string why;
+    bool ok = true;
+    if (jokers >= 0) {
+        ok = CardSlotManager::ValidateDeck(s.deck, jokers, &why);
+    } else {
+        std::vector<int> sorted = s.deck;
+        std::sort(sorted.begin(), sorted.end());
+        const auto twice = std::adjacent_find(sorted.begin(), sorted.end());
+        if (twice != sorted.end()) {
+            ok = false;
+            why = "card " + std::to_string(*twice) + " appears twice";
+        } else if (sorted.back() > 51) {
+            ok = false;
+            why = "unknown card " + std::to_string(sorted.back());
+        } else if (sorted.size() < 48 || sorted.size() > 51) {
+            ok = false;
+            why = "the deck needs 48 to 51 cards, got " + std::to_string(sorted.size());
+        }
+    }
+    if (!ok) error = "--deck: " + why;
+    return ok;
+}
+
 } // namespace
 
 bool CommandLine::CheckFiles(const RunSettings& s, std::string& error) {
@@ -354,6 +385,11 @@ bool CommandLine::CheckFiles(const RunSettings& s, std::string& error) {
             return false;
         }
     }
+    if (!s.scriptPath.empty()) {
+        std::vector<ScriptCommand> script;
+        if (!LoadScript(s.scriptPath, script, error)) return false;
+    }
+    if (!s.deck.empty() && !checkDeck(s, error)) return false;
     if (!s.saveDir.empty() && fs::exists(s.saveDir, ec) && !fs::is_directory(s.saveDir, ec)) {
         error = "--save-dir: '" + s.saveDir + "' is a file, not a folder";
         return false;

@@ -153,6 +153,11 @@ TEST(CommandLineFiles, UnusableFilesAndFoldersAreRefused) {
     const std::string file = dir.path + "a-file.txt";
     std::ofstream(file) << "auto\n";
     const std::string missing = dir.path + "missing";
+    const std::string badScript = dir.path + "bad.script";
+    std::ofstream(badScript) << "auto\nshuffle the cards\n";
+    std::string fullDeck = "1";
+    for (int n = 2; n <= 51; ++n)
+        fullDeck += "," + std::to_string(n);
     struct Case {
         std::vector<std::string> args;
         const char* mentions;
@@ -168,6 +173,10 @@ TEST(CommandLineFiles, UnusableFilesAndFoldersAreRefused) {
         {{"--events", missing + "/events.jsonl"}, "--events"},
         {{"--events", folder}, "--events"},
         {{"--save-dir", file}, "--save-dir"},
+        {{"--script", badScript}, "unknown action"},
+        {{"--deck", "1,2,1"}, "appears twice"},
+        {{"--deck", "1,2,3"}, "48 to 51 cards"},
+        {{"--set", "m_i조커개수=0", "--deck", fullDeck}, "--deck"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args.back());
@@ -273,6 +282,8 @@ TEST(GostopProgram, RefusedInputsWriteNothing) {
     const std::string save = dir.path + "save";
     const std::string folder = dir.path + "a-folder";
     std::filesystem::create_directories(folder);
+    const std::string badScript = dir.path + "bad.script";
+    std::ofstream(badScript) << "play 1\nshuffle the cards\n";
     const std::vector<std::string> cases = {
         "--headless --rounds 2 --set m_i유저레벨=abc",
         "--headless --rounds 2 --set m_i유저레벨=99999999999",
@@ -282,6 +293,8 @@ TEST(GostopProgram, RefusedInputsWriteNothing) {
         "--headless --for 1 --assets " + folder,
         "--offscreen --for 2 --shot " + dir.path + "missing/shot.png@1",
         "--headless --rounds 1 --events " + dir.path + "missing/events.jsonl",
+        "--headless --rounds 1 --deck 1,1",
+        "--headless --rounds 1 --script " + badScript,
     };
     for (const std::string& args : cases) {
         SCOPED_TRACE(args);
