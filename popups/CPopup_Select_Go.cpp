@@ -5,6 +5,7 @@
 #include "economy/G.h"
 #include "popups/PopupCommon.h"
 #include "presentation/SoundPlayManager.h"
+#include "round/ComRules.h"
 #include "round/GameManager.h"
 
 std::function<void(int)> CPopup_Select_Go::_successCallback;
@@ -67,3 +68,8 @@ void CPopup_Select_Go::StartOpening() {
 }
 
 void CPopup_Select_Go::Close() { CloseWith(_successCallback); }
+
+int CPopup_Select_Go::DefaultAnswer() const {
+    const GameManager* com = G::GetInstance()->m_pComManager;
+    return ComRules::GoStopAnswer(com ? com->m_iScore : 0);
+}

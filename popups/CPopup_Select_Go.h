@@ -26,6 +26,7 @@ class CPopup_Select_Go : public DecisionPopup {
 
     bool init() override;
     void Close() override;
+    int DefaultAnswer() const override;
     void Make_Display();
 
     int m_iScore = 0;

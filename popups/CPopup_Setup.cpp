@@ -354,3 +354,5 @@ void CPopup_Setup::Close() {
     stopAllActions();
     Remove_From_Parent(_successCallback, m_iResult);
 }
+
+PlayerPrompt CPopup_Setup::Prompt() const { return PlayerPrompt::ScreenLeftByBack(m_iState == menu::kStateInput); }

@@ -69,6 +69,7 @@ class CPopup_Setup : public ZemLayer {
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
     void onTouchCancelled(eng::Touch* touch, eng::Event* event) override;
     void onKeyReleased(eng::KeyCode key, eng::Event* event) override;
+    PlayerPrompt Prompt() const override;
     void onExitCC() override;
     // The page scrolls only while the panel takes input (not under a child screen, the busy
     // indicator or while sliding).

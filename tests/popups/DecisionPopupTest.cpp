@@ -309,3 +309,55 @@ TEST_F(DecisionPopupTest, RoundEngineFormsReadTheUsersTurnEngine) {
 }
 
 } // namespace
+
+namespace {
+
+struct PromptCase {
+    const char* popup;
+    int comScore;      // the computer's score, which the Go/Stop answer looks at
+    int defaultAnswer; // what the computer's rules answer for the user
+};
+
+TEST_F(DecisionPopupTest, PublishesItsQuestionOnlyWhileItWaitsForTheAnswer) {
+    const std::vector<PromptCase> cases = {
+        {"CPopup_Select_Go", 2, CPopup_Select_Go::kGo},
+        {"CPopup_Select_Go", 6, CPopup_Select_Go::kStop},
+        {"CPopup_Select_President", 0, CPopup_Select_President::kStopAndWin},
+        {"CPopup_Select_DPi", 0, CPopup_Select_DPi::kDoubleJunk},
+        // No table to find the two cards on: the rule's fallback, the second card.
+        {"CPopup_Select_Card", 0, CPopup_Select_Card::kTakeCardB},
+    };
+    G* g = G::GetInstance();
+    GameManager* com = GameManager::create(0);
+    eng::RefPtr<GameManager> keep(com);
+    com->release();
+    GameManager* before = g->m_pComManager;
+    g->m_pComManager = com;
+    for (const PromptCase& c : cases) {
+        SCOPED_TRACE(std::string(c.popup) + ", computer's score " + std::to_string(c.comScore));
+        com->m_iScore = c.comScore;
+        DecisionPopup* popup = make(KindNamed(c.popup));
+        ASSERT_NE(popup, nullptr);
+        show(popup);
+        EXPECT_EQ(popup->Prompt().kind, PlayerPrompt::kNone) << "still opening";
+        advance(0.4f);
+        ASSERT_EQ(popup->m_iState, 1);
+        const PlayerPrompt p = popup->Prompt();
+        EXPECT_EQ(p.kind, PlayerPrompt::kDecision);
+        ASSERT_EQ(p.choiceCount, 2);
+        EXPECT_EQ(std::vector<int>(p.choices, p.choices + 2),
+                  (std::vector<int>{popup->m_iLeftValue, popup->m_iRightValue}));
+        EXPECT_EQ(p.defaultAnswer, c.defaultAnswer);
+        eng::Vec2 point;
+        ASSERT_TRUE(popup->AnswerPoint(p.defaultAnswer, &point));
+        EXPECT_EQ(point, at(popup, p.defaultAnswer));
+        EXPECT_FALSE(popup->AnswerPoint(7, &point));
+        tap(point);
+        EXPECT_EQ(popup->Prompt().kind, PlayerPrompt::kNone) << "answered: closing";
+        advance(0.4f);
+        EXPECT_EQ(answers, std::vector<int>{c.defaultAnswer});
+    }
+    g->m_pComManager = before;
+}
+
+} // namespace
