@@ -34,6 +34,9 @@ class CommandLine {
 
     // Parses argv[1..]; on Error, `error` names the problem.
     static Result Parse(int argc, const char* const* argv, RunSettings& out, std::string& error);
+    // The files and folders the settings name, checked before anything starts: false, with
+    // `error` naming the problem, for one the run could not use.
+    static bool CheckFiles(const RunSettings& settings, std::string& error);
     static std::string Usage();
     // The options for the engine's frame loop.
     static eng::RunOptions ToRunOptions(const RunSettings& settings);

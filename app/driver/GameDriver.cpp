@@ -242,6 +242,10 @@ int GostopMain(int argc, const char* const* argv, const std::vector<RoundObserve
     case CommandLine::Result::Run:
         break;
     }
+    if (!CommandLine::CheckFiles(settings, error)) {
+        std::fprintf(stderr, "gostop: %s\n", error.c_str());
+        return 2;
+    }
     setUpAssets(settings);
     SaveFolder folder;
     switch (folder.Open(settings, error)) {

@@ -1,15 +1,18 @@
 #include "engine/backend/SdlTexture.h"
 
-#include <SDL_image.h>
+#include <SDL.h>
 
 #include <cstdio>
+
+#include "engine/backend/ImageSize.h"
 
 namespace eng::backend {
 
 Texture2D* loadSurfaceTexture(const std::string& fullPath, const std::shared_ptr<RenderContext>& context) {
-    SDL_Surface* loaded = IMG_Load(fullPath.c_str());
+    std::string why;
+    SDL_Surface* loaded = decodePicture(fullPath, why);
     if (!loaded) {
-        std::fprintf(stderr, "cannot read the picture %s: %s\n", fullPath.c_str(), IMG_GetError());
+        std::fprintf(stderr, "cannot read the picture %s: %s\n", fullPath.c_str(), why.c_str());
         return nullptr;
     }
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
