@@ -7,6 +7,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/CSceneGame.h"
+#include "app/DesktopWindow.h"
 #include "bridge/JNI_Tool.h"
 #include "cards/CardSlotManager.h"
 #include "economy/G.h"
@@ -224,6 +225,7 @@ int GostopMain(int argc, const char* const* argv, const std::vector<RoundObserve
     }
 
     eng::RunOptions run = CommandLine::ToRunOptions(settings);
+    DesktopWindow::Recall(run);
     std::unique_ptr<eng::Backend> backend = eng::createBackend(run, error);
     if (!backend) {
         if (run.kind == eng::BackendKind::Window)
@@ -239,6 +241,7 @@ int GostopMain(int argc, const char* const* argv, const std::vector<RoundObserve
     for (RoundObserver* o : extraObservers)
         RoundObservers::Add(o);
     int code = driver.Run(*backend);
+    DesktopWindow::Remember(*backend);
     for (RoundObserver* o : extraObservers)
         RoundObservers::Remove(o);
 

@@ -315,6 +315,9 @@ std::unique_ptr<Backend> createWindowBackend(const RunOptions& options, std::str
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The software renderer presents its picture straight to the window; otherwise SDL would
+    // load a GL stack only to copy it there (about 90 MB and twice the CPU under a virtual display).
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     std::vector<SDL_Rect> usable;
     for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
         SDL_Rect r;

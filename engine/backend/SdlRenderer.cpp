@@ -109,6 +109,7 @@ void SdlRenderer::drawTriangles(const Texture2D* tex, const Vertex* vertices, in
         serial = pixels->serial;
     }
     count -= count % 3;
+    ++m_stats.submitted;
     bool clipped;
     SDL_Rect clip = currentClip(clipped);
     std::vector<SDL_Vertex>& out = m_frame.vertices;
@@ -132,10 +133,7 @@ void SdlRenderer::drawTriangles(const Texture2D* tex, const Vertex* vertices, in
 bool SdlRenderer::render(bool always) {
     SDL_Renderer* r = sdl();
     if (!m_rendered) {
-        if (!always && !m_invalid && m_haveShown && m_frame.sameAs(m_shown)) {
-            m_stats = {};
-            return false;
-        }
+        if (!always && !m_invalid && m_haveShown && m_frame.sameAs(m_shown)) return false;
         if (m_begun) {
             SDL_RenderSetClipRect(r, nullptr);
             SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
@@ -146,7 +144,7 @@ bool SdlRenderer::render(bool always) {
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         m_rendered = true;
         m_invalid = false;
-        m_stats = {0, 0, true};
+        m_stats.drawn = true;
     }
     for (; m_drawnBatches < m_frame.batches.size(); ++m_drawnBatches) {
         const Batch& b = m_frame.batches[m_drawnBatches];

@@ -59,11 +59,12 @@ class SdlRenderer : public Renderer {
     SDL_Renderer* sdl() const { return m_context->renderer; }
 
     struct FrameStats {
-        int drawCalls = 0; // SDL_RenderGeometry calls
+        int submitted = 0; // drawTriangles calls recorded
+        int drawCalls = 0; // SDL_RenderGeometry calls made for them
         int triangles = 0;
         bool drawn = false;
     };
-    // What the last render did.
+    // What the frame recorded and what its render did.
     const FrameStats& lastFrame() const { return m_stats; }
 
   private:

@@ -51,7 +51,7 @@ TEST(CommandLineParse, AcceptedForms) {
     EXPECT_EQ(s.height, 450);
 
     eng::RunOptions run = CommandLine::ToRunOptions(s);
-    EXPECT_EQ(run.title, "CZemViZoviZirov");
+    EXPECT_EQ(run.title, "고스톱 모라비");
     EXPECT_EQ(run.shots, s.shots);
     EXPECT_EQ(run.windowWidth, 270);
 
