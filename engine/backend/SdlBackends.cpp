@@ -155,7 +155,7 @@ class WindowBackend : public DrawingBackend {
         bool to = !isFullscreen();
         if (to) rememberWindowed();
         SDL_SetWindowFullscreen(m_context->window, to ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        m_renderer.invalidate();
+        m_renderer.invalidate(2);
     }
 
     // F11 and Alt+Enter belong to the window, not the game.
@@ -181,7 +181,8 @@ class WindowBackend : public DrawingBackend {
         case SDL_WINDOWEVENT_MOVED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             rememberWindowed();
-            m_renderer.invalidate();
+            // A GL drawable may take its new size only at the next present: draw twice.
+            m_renderer.invalidate(2);
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:

@@ -133,7 +133,7 @@ void SdlRenderer::drawTriangles(const Texture2D* tex, const Vertex* vertices, in
 bool SdlRenderer::render(bool always) {
     SDL_Renderer* r = sdl();
     if (!m_rendered) {
-        if (!always && !m_invalid && m_haveShown && m_frame.sameAs(m_shown)) return false;
+        if (!always && m_invalidFrames == 0 && m_haveShown && m_frame.sameAs(m_shown)) return false;
         if (m_begun) {
             SDL_RenderSetClipRect(r, nullptr);
             SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
@@ -143,7 +143,7 @@ bool SdlRenderer::render(bool always) {
         // Untextured geometry blends by the renderer's draw mode.
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         m_rendered = true;
-        m_invalid = false;
+        if (m_invalidFrames > 0) --m_invalidFrames;
         m_stats.drawn = true;
     }
     for (; m_drawnBatches < m_frame.batches.size(); ++m_drawnBatches) {

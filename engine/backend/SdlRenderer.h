@@ -5,6 +5,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -50,8 +51,8 @@ class SdlRenderer : public Renderer {
     // `always`) it equals the last frame drawn and nothing asked for a redraw. True when the
     // output holds a new picture to present.
     bool render(bool always);
-    // The next frame is drawn even if it looks the same (the output was exposed or resized).
-    void invalidate() { m_invalid = true; }
+    // The next frames are drawn even if they look the same (the output was exposed or resized).
+    void invalidate(int frames = 1) { m_invalidFrames = std::max(m_invalidFrames, frames); }
 
     void setDesignSize(Size design) { m_mapping.design = design; }
     void setLetterbox(bool on) { m_mapping.letterbox = on; }
@@ -88,7 +89,8 @@ class SdlRenderer : public Renderer {
     std::vector<SDL_Rect> m_clips; // already intersected with the enclosing clips
     Frame m_frame, m_shown;        // being recorded; last drawn
     size_t m_drawnBatches = 0;     // of m_frame, already on the output
-    bool m_begun = false, m_rendered = false, m_haveShown = false, m_invalid = true;
+    int m_invalidFrames = 1;
+    bool m_begun = false, m_rendered = false, m_haveShown = false;
     FrameStats m_stats;
 };
 
