@@ -30,9 +30,11 @@ void Recall(eng::RunOptions& run) {
 bool Remember(const eng::Backend& backend) {
     eng::WindowPlace p;
     if (!backend.windowPlace(p)) return true;
-    const std::pair<const char*, int> values[] = {
-        {"window.x", p.x}, {"window.y", p.y}, {"window.w", p.width}, {"window.h", p.height},
-        {"window.fullscreen", p.fullscreen ? 1 : 0}};
+    const std::pair<const char*, int> values[] = {{"window.x", p.x},
+                                                  {"window.y", p.y},
+                                                  {"window.w", p.width},
+                                                  {"window.h", p.height},
+                                                  {"window.fullscreen", p.fullscreen ? 1 : 0}};
     bool ok = true;
     for (const auto& [key, value] : values) {
         if (DesktopSettings::GetInt(key, INT_MIN, INT_MIN + 1, INT_MAX) == value) continue; // nothing to write

@@ -311,7 +311,7 @@ std::unique_ptr<Backend> createWindowBackend(const RunOptions& options, std::str
     }
     context->ownsVideo = true;
     if (!showsWindows(SDL_GetCurrentVideoDriver())) {
-        error = std::string("cannot open a window: no display (SDL's video driver \"") +
+        error = std::string("no display (SDL's video driver \"") +
                 (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none") + "\" shows nothing)";
         return nullptr;
     }
