@@ -37,12 +37,27 @@ SDL_Rect DesignMapping::toPixelRect(Rect r) const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+namespace {
+
+bool fullyOpaque(SDL_Surface* s) {
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s)) return false;
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = (const Uint32*)((const Uint8*)s->pixels + (size_t)y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 SDL_Texture* textureFor(SurfacePixels& pixels, const std::shared_ptr<RenderContext>& context) {
     if (pixels.texture && pixels.owner.lock() == context) return pixels.texture;
     pixels.dropTexture();
     if (!context || !context->renderer) return nullptr;
     SDL_Surface* surface = pixels.surface ? pixels.surface : pixels.decode();
     if (!surface) return nullptr;
+    pixels.opaque = fullyOpaque(surface);
     SDL_Texture* t = SDL_CreateTextureFromSurface(context->renderer, surface);
     // The texture has its own copy; the surface stays only when it could not be had again.
     if (t && pixels.source) {
@@ -64,8 +79,8 @@ bool SdlRenderer::Frame::sameAs(const Frame& o) const {
         return false;
     for (size_t i = 0; i < batches.size(); ++i) {
         const Batch &a = batches[i], &b = o.batches[i];
-        if (a.serial != b.serial || a.first != b.first || a.count != b.count || a.clipped != b.clipped ||
-            (a.clipped && std::memcmp(&a.clip, &b.clip, sizeof a.clip) != 0))
+        if (a.serial != b.serial || a.blend != b.blend || a.first != b.first || a.count != b.count ||
+            a.clipped != b.clipped || (a.clipped && std::memcmp(&a.clip, &b.clip, sizeof a.clip) != 0))
             return false;
     }
     return vertices.empty() ||
@@ -100,6 +115,7 @@ void SdlRenderer::drawTriangles(const Texture2D* tex, const Vertex* vertices, in
     if (!m_clips.empty() && (m_clips.back().w <= 0 || m_clips.back().h <= 0)) return;
     SDL_Texture* texture = nullptr;
     uint64_t serial = 0;
+    bool opaque = false;
     if (tex) {
         // A texture without pixels (a headless one, or a text with no glyphs) shows nothing.
         auto* pixels = dynamic_cast<SurfacePixels*>(tex->getPixels());
@@ -107,19 +123,25 @@ void SdlRenderer::drawTriangles(const Texture2D* tex, const Vertex* vertices, in
         texture = textureFor(*pixels, m_context);
         if (!texture) return;
         serial = pixels->serial;
+        opaque = pixels->opaque;
     }
     count -= count % 3;
     ++m_stats.submitted;
+    for (int i = 0; opaque && i < count; ++i)
+        opaque = vertices[i].a == 255;
+    // An opaque picture drawn untinted replaces what lies under it: a copy gives the same
+    // pixels as blending, and the software renderer copies far faster.
+    SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     bool clipped;
     SDL_Rect clip = currentClip(clipped);
     std::vector<SDL_Vertex>& out = m_frame.vertices;
     std::vector<Batch>& batches = m_frame.batches;
     // Every texture blends alike, so only a change of texture or clip needs a call of its own.
-    if (batches.size() > m_drawnBatches && batches.back().serial == serial && batches.back().clipped == clipped &&
-        (!clipped || std::memcmp(&batches.back().clip, &clip, sizeof clip) == 0))
+    if (batches.size() > m_drawnBatches && batches.back().serial == serial && batches.back().blend == blend &&
+        batches.back().clipped == clipped && (!clipped || std::memcmp(&batches.back().clip, &clip, sizeof clip) == 0))
         batches.back().count += count;
     else
-        batches.push_back({texture, serial, clip, clipped, (int)out.size(), count});
+        batches.push_back({texture, serial, blend, clip, clipped, (int)out.size(), count});
     DesignMapping::Fit f = m_mapping.fit();
     const float dw = m_mapping.design.width, dh = m_mapping.design.height;
     for (int i = 0; i < count; ++i) {
@@ -151,6 +173,7 @@ bool SdlRenderer::render(bool always) {
         // An empty clip is not passed on (SDL reads an empty rectangle as no clipping);
         // drawTriangles drops what it would hide instead.
         SDL_RenderSetClipRect(r, b.clipped ? &b.clip : nullptr);
+        if (b.texture) SDL_SetTextureBlendMode(b.texture, b.blend);
         SDL_RenderGeometry(r, b.texture, m_frame.vertices.data() + b.first, b.count, nullptr, 0);
         ++m_stats.drawCalls;
         m_stats.triangles += b.count / 3;

@@ -72,6 +72,7 @@ class SdlRenderer : public Renderer {
     struct Batch {
         SDL_Texture* texture; // valid while this frame is drawn
         uint64_t serial;      // 0 = solid colour
+        SDL_BlendMode blend;
         SDL_Rect clip;
         bool clipped;
         int first, count;

@@ -40,6 +40,7 @@ struct SurfacePixels : Texture2D::Pixels {
     SDL_Texture* texture = nullptr; // belongs to `owner`'s renderer
     std::weak_ptr<RenderContext> owner;
     Source source;
+    bool opaque = false; // every pixel has full alpha: drawn untinted, it may be copied, not blended
     // Unique per picture for the life of the process, unlike its address: tells one frame's
     // drawing from the next.
     const uint64_t serial;
