@@ -45,6 +45,9 @@ class Backend {
     virtual bool realTime() const = 0;
     // Where the window is now (false when there is none), to be remembered for the next run.
     virtual bool windowPlace(WindowPlace&) const { return false; }
+    // Waits until the next real-time frame is due, `seconds` from now; a browser waits for its
+    // animation frame instead, so the page stays responsive.
+    virtual void waitForFrame(double seconds);
 
     static Backend* current(); // the one in use
     static void setCurrent(Backend* b);

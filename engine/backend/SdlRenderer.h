@@ -54,7 +54,7 @@ class SdlRenderer : public Renderer {
     // The next frames are drawn even if they look the same (the output was exposed or resized).
     void invalidate(int frames = 1) { m_invalidFrames = std::max(m_invalidFrames, frames); }
 
-    void setDesignSize(Size design) { m_mapping.design = design; }
+    void setDesignSize(Size design) override { m_mapping.design = design; }
     void setLetterbox(bool on) { m_mapping.letterbox = on; }
     const DesignMapping& mapping() const { return m_mapping; }
     SDL_Renderer* sdl() const { return m_context->renderer; }
