@@ -336,19 +336,22 @@ TEST_F(Window, LoopDrawsAStillSceneOnce) {
     auto* layer = eng::LayerColor::create({0, 128, 0, 255});
     scene->addChild(layer);
     d.runWithScene(scene);
-    int frames = 0, drawn = 0, drawnAfterChange = 0;
+    // The first frames draw, also again when the new window is shown or exposed; then it is
+    // still until the colour changes at frame 30.
+    int frames = 0, settling = 0, still = 0, afterChange = 0;
     eng::RunOptions o;
-    o.endAtSeconds = 0.5;
+    o.endAtSeconds = 60; // ended by frames, not time, so a busy machine gives the same count
     eng::runLoop(*backend, o, [&] {
         // The stats are those of the frame before.
-        if (frames > 0 && r->lastFrame().drawn) ++(frames >= 15 ? drawnAfterChange : drawn);
-        if (++frames == 15) layer->setColor({0, 0, 128});
+        if (frames > 0 && r->lastFrame().drawn) ++(frames < 15 ? settling : frames < 30 ? still : afterChange);
+        if (++frames == 30) layer->setColor({0, 0, 128});
+        if (frames == 45) d.end();
     });
     d.reset();
-    EXPECT_GE(frames, 20);
-    EXPECT_GE(drawn, 1);
-    EXPECT_LE(drawn, 2) << "the first frame, and one more if the window was exposed after it";
-    EXPECT_EQ(drawnAfterChange, 1) << "the frame that changed colour, then nothing";
+    EXPECT_EQ(frames, 45);
+    EXPECT_GE(settling, 1);
+    EXPECT_EQ(still, 0);
+    EXPECT_EQ(afterChange, 1) << "the frame that changed colour, then nothing";
 }
 
 // Keeps an environment variable set to a value for one scope, then puts it back.
