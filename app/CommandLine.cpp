@@ -166,7 +166,7 @@ const std::vector<OptionSpec>& optionTable() {
              s.assetDir = v;
              return true;
          }},
-        {"--size", "WxH", "window size in pixels (default 540x900)",
+        {"--size", "WxH", "window size in pixels (default: as last time, else 540x900 fitted to the screen)",
          [](RunSettings& s, const std::string& v, std::string& e) {
              size_t x = v.find('x');
              int w = 0, h = 0;
@@ -176,6 +176,7 @@ const std::vector<OptionSpec>& optionTable() {
              }
              s.width = w;
              s.height = h;
+             s.sizeGiven = true;
              return true;
          }},
         {"--rounds", "N", "play N rounds straight in the game scene, then end (with --headless or --offscreen)",
@@ -423,7 +424,8 @@ eng::RunOptions CommandLine::ToRunOptions(const RunSettings& settings) {
     o.kind = settings.kind;
     o.windowWidth = settings.width;
     o.windowHeight = settings.height;
-    o.title = "CZemViZoviZirov";
+    o.fitToDisplay = !settings.sizeGiven;
+    o.title = "고스톱 모라비";
     o.endAtSeconds = settings.forSeconds;
     o.shots = settings.shots;
     return o;

@@ -15,6 +15,7 @@ struct RunSettings {
     std::string saveDir;                               // empty: the default writable folder
     std::string assetDir;                              // empty: the default asset folder
     int width = 540, height = 900;
+    bool sizeGiven = false; // else the window fits the display, or opens where it was last
     bool help = false;
 
     // The driver: rounds played straight in the game scene, and what shapes them.

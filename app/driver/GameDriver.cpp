@@ -8,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "app/CSceneAlreadyRunning.h"
 #include "app/CSceneGame.h"
+#include "app/DesktopWindow.h"
 #include "app/SaveFolder.h"
 #include "bridge/JNI_Tool.h"
 #include "cards/CardSlotManager.h"
@@ -269,6 +270,7 @@ int GostopMain(int argc, const char* const* argv, const std::vector<RoundObserve
     }
 
     eng::RunOptions run = CommandLine::ToRunOptions(settings);
+    DesktopWindow::Recall(run);
     std::unique_ptr<eng::Backend> backend = eng::createBackend(run, error);
     if (!backend) {
         if (run.kind == eng::BackendKind::Window)
@@ -284,6 +286,7 @@ int GostopMain(int argc, const char* const* argv, const std::vector<RoundObserve
     for (RoundObserver* o : extraObservers)
         RoundObservers::Add(o);
     int code = driver.Run(*backend);
+    DesktopWindow::Remember(*backend);
     for (RoundObserver* o : extraObservers)
         RoundObservers::Remove(o);
 

@@ -52,9 +52,11 @@ TEST(CommandLineParse, AcceptedForms) {
     EXPECT_EQ(s.height, 450);
 
     eng::RunOptions run = CommandLine::ToRunOptions(s);
-    EXPECT_EQ(run.title, "CZemViZoviZirov");
+    EXPECT_EQ(run.title, "고스톱 모라비");
     EXPECT_EQ(run.shots, s.shots);
     EXPECT_EQ(run.windowWidth, 270);
+    EXPECT_FALSE(run.fitToDisplay) << "a size given is used as given";
+    EXPECT_TRUE(CommandLine::ToRunOptions(RunSettings{}).fitToDisplay) << "else the window fits the display";
 
     EXPECT_EQ(parse({"--offscreen", "--help"}, s, error), CommandLine::Result::Help);
     EXPECT_NE(CommandLine::Usage().find("--save-dir"), std::string::npos);
@@ -319,6 +321,41 @@ TEST(GostopProgram, WindowWithoutDisplaySuggestsOffscreenOrHeadless) {
     EXPECT_NE(text.find("--offscreen"), std::string::npos) << text;
     EXPECT_NE(text.find("--headless"), std::string::npos) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << "one line: " << text;
+}
+
+// Wherever no window can be seen (SDL's stand-in drivers, or no display at all), a window run
+// says so in one line, ends with 1 and leaves the folder as it was.
+TEST(GostopProgram, WindowThatNobodyCanSeeIsRefusedAndWritesNothing) {
+    const char* environments[] = {
+        "env SDL_VIDEODRIVER=offscreen ",
+        "env SDL_VIDEODRIVER=dummy ",
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ",
+    };
+    for (const char* env : environments) {
+        SCOPED_TRACE(env);
+        apptest::TempSaveDir dir;
+        std::string errFile =
+            dir.path + "../" + std::filesystem::path(dir.path).parent_path().filename().string() + "-err.txt";
+        int status =
+            std::system((env + kProgram + " --for 3 --save-dir " + dir.path + " >/dev/null 2>" + errFile).c_str());
+        std::ifstream f(errFile);
+        std::string text((std::istreambuf_iterator<char>(f)), {});
+        std::remove(errFile.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1) << text;
+        EXPECT_NE(text.find("--offscreen"), std::string::npos) << text;
+        EXPECT_NE(text.find("--headless"), std::string::npos) << text;
+        // Libraries SDL tries may add their own complaints; the game's own word is one line.
+        size_t ours = 0, lines = 0;
+        for (size_t at = 0; (at = text.find("gostop: ", at)) != std::string::npos; at += 8)
+            ++ours;
+        if (size_t at = text.find("gostop: "); at != std::string::npos)
+            lines = text.find('\n', at) == text.rfind('\n') ? 1 : 2;
+        EXPECT_EQ(ours, 1u) << text;
+        EXPECT_EQ(lines, 1u) << "one line, the last: " << text;
+        EXPECT_FALSE(std::filesystem::exists(dir.path + "uZemVizoviZirov.100")) << "no record";
+        EXPECT_FALSE(std::filesystem::exists(dir.path + "desktop-settings.txt")) << "no window place";
+    }
 }
 
 TEST(GostopProgram, WindowOpensUnderXvfb) {
