@@ -452,6 +452,8 @@ TEST(GostopProgram, VersionAndHelpNameTheVersionTheSaveFolderAndEverySetField) {
 }
 
 TEST(GostopProgram, InstallPutsTheProgramItsAssetsMenuEntryIconAndMetadataUnderThePrefix) {
+    if (!std::filesystem::exists(std::string(GOSTOP_BINARY_DIR) + "cmake_install.cmake"))
+        GTEST_SKIP() << "the program runs from a copy without its build tree";
     apptest::TempSaveDir dir;
     const std::string stage = dir.path + "stage";
     std::string out;
