@@ -87,6 +87,8 @@ class Scene : public testing::Test {
         m_backend = eng::createBackend(run, error);
         ASSERT_TRUE(m_backend) << error;
         eng::Backend::setCurrent(m_backend.get());
+        // Pictures loaded by an earlier test's backend (sizes only, headless) would draw nothing.
+        eng::TextureCache::getInstance().removeAllTextures();
         JavaLayer::Set(std::make_unique<ToastRecorder>(&m_toasts, &m_methods));
         G* g = G::GetInstance();
         g->ResetForTests();
