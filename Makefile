@@ -2,7 +2,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build play test clean format web serve
+PREFIX ?= /usr/local
+
+.PHONY: setup build play test install clean format web serve
 
 setup:
 	@scripts/setup.sh
@@ -22,6 +24,10 @@ play: build
 test: build
 	@BUILD=$(BUILD) scripts/setup-web.sh || echo "browser toolchain not installed: the browser test will be skipped"
 	cd $(BUILD) && $$(command -v xvfb-run >/dev/null 2>&1 && echo "xvfb-run -a") ctest --output-on-failure -j $(JOBS) --timeout 900
+
+# DESTDIR (from the environment or the command line) stages the files for a package.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 # The browser build: the same game as a static site in build-web/ (see README).
 web: build

@@ -1,6 +1,7 @@
 // The one frame loop of every backend.
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 
 #include "engine/Audio.h"
@@ -16,6 +17,18 @@ using Clock = std::chrono::steady_clock;
 // Sums of the frame interval drift below the exact time; a time counts as reached within this.
 constexpr double kTimeSlack = 1e-6;
 constexpr double kMaxRealStep = 0.1;
+
+volatile std::sig_atomic_t g_quitPosted = 0;
+
+std::function<void()>& quitHandler() {
+    static std::function<void()> s_handler;
+    return s_handler;
+}
+
+// The program's own ending runs once, whatever asked for it.
+void quit() {
+    if (auto handler = quitHandler(); handler && !Director::getInstance().isEnding()) handler();
+}
 
 // Returns false on Quit (the events after it are dropped with the window).
 bool dispatchInput(const std::vector<InputEvent>& input, EventDispatcher& events) {
@@ -33,7 +46,11 @@ bool dispatchInput(const std::vector<InputEvent>& input, EventDispatcher& events
         case InputEvent::Key:
             events.dispatchKey(e.key, e.pressed);
             break;
+        case InputEvent::Scroll:
+            events.dispatchScroll(e.location, e.notches);
+            break;
         case InputEvent::Quit:
+            quit();
             return false;
         }
     }
@@ -46,6 +63,10 @@ double frameInterval(const Director& director) {
 }
 
 } // namespace
+
+void setQuitHandler(std::function<void()> handler) { quitHandler() = std::move(handler); }
+
+void postQuit() { g_quitPosted = 1; }
 
 int runLoop(Backend& backend, const RunOptions& options, const std::function<void()>& perFrame) {
     Director& director = Director::getInstance();
@@ -74,6 +95,10 @@ int runLoop(Backend& backend, const RunOptions& options, const std::function<voi
         if (perFrame) perFrame();
         input.clear();
         backend.pollInput(input);
+        if (g_quitPosted) {
+            g_quitPosted = 0;
+            input.push_back({InputEvent::Quit, {}});
+        }
         if (!dispatchInput(input, director.getEventDispatcher())) break;
 
         director.mainLoop((float)dt);
