@@ -2,7 +2,11 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build play test clean format
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+ROUNDS ?= 100000
+
+.PHONY: setup build play test clean format fuzz soak
 
 setup:
 	@scripts/setup.sh
@@ -22,8 +26,17 @@ XVFB := $(shell command -v xvfb-run >/dev/null 2>&1 && echo "xvfb-run -a")
 test: build
 	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS) --timeout 900
 
+# Each fuzz program for FUZZ_SECONDS (clang's libFuzzer, address and undefined-behaviour sanitizers).
+fuzz:
+	@scripts/setup.sh fuzz
+	scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
+
+# ROUNDS seeded rounds over JOBS processes, every rule variant and computer level.
+soak: build
+	scripts/soak.sh $(BUILD)/gostop $(ROUNDS) $(JOBS)
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD)
