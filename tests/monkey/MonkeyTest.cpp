@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -53,6 +54,9 @@ struct MonkeyCase {
     int rounds;
     int commands;
 };
+
+// Names the case in test listings (the default would print its bytes, a pointer among them).
+void PrintTo(const MonkeyCase& c, std::ostream* os) { *os << c.backend << " seed " << c.seed; }
 
 class Monkey : public testing::TestWithParam<MonkeyCase> {};
 
