@@ -54,6 +54,8 @@ echo "soak: $runs runs over $jobs processes (jokers 0/3, missions off/on, comput
 echo "rounds played: $played of $rounds"
 echo "user wins: $user, computer wins: $com, drawn: $drawn"
 echo "stalls: $stalls, failed runs: $failed, runs short of their rounds: $short"
+own=$(grep -h '^rounds per second: ' "$work"/run-*/out | awk -F': ' '{s += $2; n++} END {if (n) printf "%.1f", s / n}')
+echo "rounds per second of one process, as each run measured itself (mean of $runs runs): ${own:-?}"
 awk -v s="$start" -v e="$end" -v n="$played" -v j="$jobs" \
   'BEGIN {t = e - s; printf "wall time: %.1f s, rounds per second: %.1f in all, %.1f per process\n", t, n / t, n / t / j}'
 [ "$failed" = 0 ] && [ "$stalls" = 0 ] && [ "$short" = 0 ] && [ "$played" = "$rounds" ]
