@@ -2,6 +2,8 @@
 # make fuzz: builds the libFuzzer programs with clang into BUILD and runs each one for SECONDS
 # on a working copy of its seed corpus, JOBS at a time; prints the executions of each and
 # stops non-zero if any of them found a crash, a leak, a timeout or a broken expectation.
+# The fuzzer runs in fork mode and goes on after a finding, so one finding cannot end a target's
+# time early; every finding is kept under fuzz-runs/<target>/found/.
 set -uo pipefail
 build=${1:-build-fuzz}
 seconds=${2:-60}
@@ -30,8 +32,9 @@ run_one() {
   cp "$root/tests/fuzz/corpus/$t"/* "$work/corpus/"
   # The game's picture reader gets files; everything else is text or bytes of a few KB.
   (cd "$work" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
-      -print_final_stats=1 -artifact_prefix="found/" corpus >log.txt 2>&1)
+    "$build/fuzz_$t" -fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1 \
+      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
+      -artifact_prefix="found/" corpus >log.txt 2>&1)
   echo $? >"$work/rc"
 }
 export -f run_one
@@ -42,13 +45,17 @@ status=0
 printf '%-14s %14s %10s  %s\n' target executions "exec/s" result
 for t in $targets; do
   work="$out/$t"
-  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/log.txt" | grep -o '[0-9]*$' | tail -1)
-  rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$work/log.txt" | grep -o '[0-9]*$' | tail -1)
+  # Fork mode reports "#<executions>: cov: … time: <seconds>s" as it goes.
+  last=$(grep -E '^#[0-9]+: cov:' "$work/log.txt" | tail -1)
+  runs=$(echo "$last" | sed -E 's/^#([0-9]+):.*/\1/')
+  took=$(echo "$last" | sed -nE 's/.* time: ([0-9]+)s.*/\1/p')
+  rate=$([ -n "$runs" ] && [ "${took:-0}" -gt 0 ] && echo $((runs / took)))
   found=$(ls "$work/found" | wc -l)
   if [ "$(cat "$work/rc")" = 0 ] && [ "$found" = 0 ]; then
     result="nothing found"
   else
-    result="FOUND: $(ls "$work/found" | tr '\n' ' ')(see $work/log.txt)"
+    kinds=$(ls "$work/found" | sed 's/-.*//' | sort | uniq -c | awk '{printf "%s%s %s", (NR > 1 ? ", " : ""), $1, $2}')
+    result="FOUND ${kinds:-a failure} (exit $(cat "$work/rc"); inputs in $work/found, stacks in $work/log.txt)"
     status=1
   fi
   printf '%-14s %14s %10s  %s\n' "$t" "${runs:-?}" "${rate:-?}" "$result"
