@@ -6,7 +6,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 ROUNDS ?= 100000
 
-.PHONY: setup build play test clean format fuzz soak
+.PHONY: setup build play test clean format web serve fuzz soak
 
 setup:
 	@scripts/setup.sh
@@ -23,7 +23,9 @@ play: build
 # Under a virtual display when one can be started, so the window tests run for real too.
 XVFB := $(shell command -v xvfb-run >/dev/null 2>&1 && echo "xvfb-run -a")
 
+# The browser test needs its toolchain; without it that one test is skipped, the rest run.
 test: build
+	@BUILD=$(BUILD) scripts/setup-web.sh || echo "browser toolchain not installed: the browser test will be skipped"
 	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS) --timeout 900
 
 # Each fuzz program for FUZZ_SECONDS (clang's libFuzzer, address and undefined-behaviour sanitizers).
@@ -35,8 +37,18 @@ fuzz:
 soak: build
 	scripts/soak.sh $(BUILD)/gostop $(ROUNDS) $(JOBS)
 
+# The browser build: the same game as a static site in build-web/ (see README).
+web: build
+	@BUILD=$(BUILD) scripts/setup-web.sh
+	BUILD=$(BUILD) WEB_SITE=build-web scripts/build-web.sh
+
+PORT ?= 8000
+serve: web
+	@echo "Serving build-web/ at http://127.0.0.1:$(PORT)/ (Ctrl+C stops)"
+	@python3 -m http.server $(PORT) --bind 127.0.0.1 --directory build-web
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) build-web $(FUZZ_BUILD)
