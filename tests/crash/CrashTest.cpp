@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "economy/G.h"
@@ -251,6 +252,55 @@ TEST_F(RecordKill, KilledAtEachSystemCallOfAWriteTheRecordIsTheOldOrTheNewOne) {
     // Early kills keep the old record and the last ones find the new one in place.
     EXPECT_GT(sawOld, 0);
     EXPECT_GT(sawNew, 0);
+}
+
+// The game itself, playing rounds in a save folder, killed at random moments and started again
+// there each time: every start finds a whole record and goes on from it.
+TEST_F(RecordKill, TheGameKilledWhilePlayingStartsAgainFromItsRecord) {
+    constexpr int kKills = 12;
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> pause(0, 300); // milliseconds after its first write
+
+    const std::string gostop = std::string(GOSTOP_BINARY_DIR) + "gostop";
+    int gamesBefore = 0, killedPlaying = 0;
+    const std::string record = m_dir + G::kSaveFileName;
+    auto lastWrite = [&] {
+        std::error_code ec;
+        return fs::last_write_time(record, ec);
+    };
+    fs::file_time_type written = lastWrite();
+    for (int round = 0; round < kKills; ++round) {
+        const std::string runSeed = std::to_string(round + 1);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            freopen("/dev/null", "w", stdout);
+            execl(gostop.c_str(), "gostop", "--headless", "--rounds", "100000", "--seed", runSeed.c_str(), "--save-dir",
+                  m_dir.c_str(), "--assets", GOSTOP_ASSET_DIR, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // However slow the start, the kill falls after this run has written the record once.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (lastWrite() == written && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        written = lastWrite();
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended by itself with " << status;
+
+        g->ResetForTests();
+        ASSERT_TRUE(g->Load()) << "kill " << round << ": the record is not whole";
+        // Every settled round counts once as a game and once as a win or a loss.
+        EXPECT_EQ(g->m_i총게임수, g->m_i승리 + g->m_i패배) << "kill " << round;
+        EXPECT_GE(g->m_i총게임수, gamesBefore) << "kill " << round << ": the game did not go on from its record";
+        killedPlaying += g->m_i총게임수 > gamesBefore;
+        gamesBefore = g->m_i총게임수;
+    }
+    EXPECT_GT(killedPlaying, kKills / 2) << "most kills should fall while rounds are being played";
 }
 
 } // namespace
