@@ -103,7 +103,8 @@ const std::vector<OptionSpec>& optionTable() {
              }
              return true;
          }},
-        {"--save-dir", "DIR", "folder of the save file",
+        {"--save-dir", "DIR",
+         "folder of the save file (default: the player's for play in the window, else a fresh temporary one)",
          [](RunSettings& s, const std::string& v, std::string& e) {
              if (v.empty()) {
                  e = "--save-dir expects a folder";

@@ -3,6 +3,7 @@
 // are members too. One instance, main thread only.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,22 @@ class G : public SaveRecord {
     // ---- Save record ----
     bool Load();
     bool Save();
-    // Stamps the version, writes a scrambled copy; returns whether the write succeeded.
+    // Stamps the version, writes a scrambled copy; returns whether the write succeeded. The
+    // first failure after a good write is told (a toast and a line on stderr with the reason),
+    // and so is the first success after failures.
     bool WriteRecord();
+    static constexpr const char* kTextSaveFailed = "저장하지 못했습니다 — 저장 공간을 확인하세요";
+    static constexpr const char* kTextSavedAgain = "다시 저장되었습니다";
+    static constexpr const char* kTextDamagedRecord = "저장 파일이 손상되어 새로 시작합니다";
+    // Whether the latest write failed, and its reason ("<file>: <system's reason> (<step>)").
+    bool LastSaveFailed() const { return m_bSaveFailing; }
+    const std::string& LastSaveError() const { return m_sSaveError; }
+    // The name a record too short to be one was kept under by Load(); empty when none was.
+    const std::string& DamagedRecordName() const { return m_sDamagedRecordName; }
+    // Where the app's version number comes from (the record is stamped with it at every write);
+    // kDefaultAppVersion until a source is set.
+    static constexpr int32_t kDefaultAppVersion = 100;
+    void SetAppVersionSource(std::function<int32_t()> source) { m_appVersion = std::move(source); }
     void init_save_new();
     void set_save_default(int row);
     void fix_save_data();
@@ -190,6 +205,12 @@ class G : public SaveRecord {
   private:
     G();
     void ResetRunTime();
+    void SetAsideDamagedRecord();
+
+    std::function<int32_t()> m_appVersion;
+    bool m_bSaveFailing = false;
+    std::string m_sSaveError;
+    std::string m_sDamagedRecordName;
     void StoreImported(const S_SAVE_FIELD& row, const std::string& value);
     void ApplyLevelUpReports();
 };

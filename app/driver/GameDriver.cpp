@@ -6,7 +6,9 @@
 #include <typeinfo>
 
 #include "app/AppDelegate.h"
+#include "app/CSceneAlreadyRunning.h"
 #include "app/CSceneGame.h"
+#include "app/SaveFolder.h"
 #include "bridge/JNI_Tool.h"
 #include "cards/CardSlotManager.h"
 #include "economy/G.h"
@@ -23,20 +25,30 @@ std::string withSlash(std::string dir) {
     return dir;
 }
 
-bool setUpFolders(const RunSettings& settings) {
+void setUpAssets(const RunSettings& settings) {
     eng::FileUtils& files = eng::FileUtils::getInstance();
     files.setAssetRoot(withSlash(settings.assetDir.empty() ? eng::FileUtils::defaultAssetRoot() : settings.assetDir));
     if (!files.isFileExist(files.fullPathForFilename("font/font.ttf")))
         std::fprintf(stderr, "gostop: no game assets in '%s' (point --assets at the asset folder)\n",
                      files.getAssetRoot().c_str());
-    std::string save =
-        settings.saveDir.empty() ? eng::FileUtils::defaultWritablePath("gostop-morabi") : withSlash(settings.saveDir);
-    if (!eng::FileUtils::createDirectories(save)) {
-        std::fprintf(stderr, "gostop: cannot create the save folder '%s'\n", save.c_str());
-        return false;
-    }
-    files.setWritablePath(save);
-    return true;
+}
+
+// A window on a folder another game holds says so until closed; nothing is loaded or written.
+int showAlreadyRunning(const RunSettings& settings) {
+    std::string error;
+    eng::RunOptions run = CommandLine::ToRunOptions(settings);
+    std::unique_ptr<eng::Backend> backend = eng::createBackend(run, error);
+    if (!backend) return 1;
+    eng::Backend::setCurrent(backend.get());
+    eng::Director& director = eng::Director::getInstance();
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 60);
+    director.setDesignResolutionSize(960, 1600);
+    if (eng::Scene* scene = CSceneAlreadyRunning::createScene()) director.runWithScene(scene);
+    eng::runLoop(*backend, run, [] {});
+    director.reset();
+    eng::Backend::setCurrent(nullptr);
+    return 1;
 }
 
 bool driven(const RunSettings& s) { return s.rounds > 0; }
@@ -66,6 +78,7 @@ std::string DriverSummary::Text() const {
         << "computer balance: " << comMoney << "\n"
         << "user level: " << level << "\n"
         << "rounds per second: " << rate << "\n";
+    if (!saveError.empty()) out << "last save failed: " << saveError << "\n";
     return out.str();
 }
 
@@ -193,10 +206,17 @@ int GameDriver::Run(eng::Backend& backend) {
     m_summary.comMoney = g->m_l컴머니;
     m_summary.level = g->m_i유저레벨;
     m_summary.scriptFailures = m_pRunner ? m_pRunner->Failures() : 0;
+    if (g->LastSaveFailed()) m_summary.saveError = g->LastSaveError();
     m_events.Close();
     CSceneGame::SetRoundGate({});
     if (driven(m_settings)) std::fputs(m_summary.Text().c_str(), stdout);
     if (code == 0 && (m_summary.stalled || m_summary.scriptFailures > 0)) code = 1;
+    // Without a window no one saw the notice: the exit code and the summary tell it.
+    if (!m_summary.saveError.empty() && m_settings.kind != eng::BackendKind::Window) {
+        if (!driven(m_settings))
+            std::fprintf(stderr, "gostop: the last save failed: %s\n", m_summary.saveError.c_str());
+        if (code == 0) code = 1;
+    }
     return code;
 }
 
@@ -213,7 +233,19 @@ int GostopMain(int argc, const char* const* argv, const std::vector<RoundObserve
     case CommandLine::Result::Run:
         break;
     }
-    if (!setUpFolders(settings)) return 1;
+    setUpAssets(settings);
+    SaveFolder folder;
+    switch (folder.Open(settings, error)) {
+    case SaveFolder::Outcome::Failed:
+        std::fprintf(stderr, "gostop: %s\n", error.c_str());
+        return 1;
+    case SaveFolder::Outcome::Busy:
+        std::fprintf(stderr, "gostop: the game is already running on the save folder '%s'\n", folder.Path().c_str());
+        if (settings.kind != eng::BackendKind::Window || driven(settings)) return 2;
+        return showAlreadyRunning(settings);
+    case SaveFolder::Outcome::Ready:
+        break;
+    }
 
     JavaLayer::Set(std::make_unique<DesktopJavaLayer>(DesktopJavaLayer::Options::fromEnvironment()));
     GameDriver driver(settings);

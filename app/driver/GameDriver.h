@@ -22,6 +22,7 @@ struct DriverSummary {
     double wallSeconds = 0;
     bool stalled = false;
     int scriptFailures = 0;
+    std::string saveError; // the reason the last record write failed; empty when it succeeded
     double RoundsPerSecond() const { return wallSeconds > 0 ? rounds / wallSeconds : 0; }
     std::string Text() const;
 };
