@@ -263,6 +263,9 @@ std::string CommandLine::Usage() {
         if (left.size() < 26) left.resize(26, ' ');
         text += left + " " + o.help + "\n";
     }
+    text += "exit codes: 0 done; 1 a failure (a stalled round, a failed script line, a shot not taken, the last save "
+            "failed);\n"
+            "  2 refused before anything started; 3 the run's own input quit the game before --rounds were played\n";
     return text;
 }
 

@@ -79,6 +79,7 @@ std::string DriverSummary::Text() const {
         << "user level: " << level << "\n"
         << "rounds per second: " << rate << "\n";
     if (!saveError.empty()) out << "last save failed: " << saveError << "\n";
+    if (quitByInput) out << "ended: the input quit the game before the rounds were played\n";
     return out.str();
 }
 
@@ -141,6 +142,7 @@ bool GameDriver::RoundGate() {
         if (slots && !m_settings.deck.empty()) slots->SetForcedDeck(m_settings.deck);
     }
     if (driven(m_settings) && m_summary.rounds >= m_settings.rounds) {
+        m_bDriverEnded = true;
         eng::Director::getInstance().end();
         return false;
     }
@@ -160,6 +162,7 @@ void GameDriver::PerFrame() {
         G* g = G::GetInstance();
         std::fprintf(stderr, "turn %d, home ready %d, auto %d; the scene holds:\n%s", g->m_iTurn, g->m_bHomeReady,
                      g->m_bAutoPlay, nodes.c_str());
+        m_bDriverEnded = true;
         eng::Director::getInstance().end();
     }
 }
@@ -200,6 +203,11 @@ int GameDriver::Run(eng::Backend& backend) {
     const auto start = std::chrono::steady_clock::now();
     int code = eng::runLoop(backend, CommandLine::ToRunOptions(m_settings), [this] { PerFrame(); });
     m_summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The game ended itself (its quit confirmed), or the loop stopped with neither a run time nor
+    // shots to end it (the window closed): the input quit before the rounds were played.
+    const eng::RunOptions run = CommandLine::ToRunOptions(m_settings);
+    m_summary.quitByInput = driven(m_settings) && !m_bDriverEnded &&
+                            (eng::Director::getInstance().isEnding() || (run.endAtSeconds < 0 && run.shots.empty()));
 
     G* g = G::GetInstance();
     m_summary.userMoney = g->m_l유저머니;
@@ -217,6 +225,7 @@ int GameDriver::Run(eng::Backend& backend) {
             std::fprintf(stderr, "gostop: the last save failed: %s\n", m_summary.saveError.c_str());
         if (code == 0) code = 1;
     }
+    if (code == 0 && m_summary.quitByInput) code = kExitQuitByInput;
     return code;
 }
 
