@@ -61,10 +61,10 @@ void PrintTo(const MonkeyCase& c, std::ostream* os) { *os << c.backend << " seed
 class Monkey : public testing::TestWithParam<MonkeyCase> {};
 
 // Whether a run ended early because the monkey itself quit the game (back key, then the quit
-// button): an ending a person can choose, not a fault.
-bool quitByInput(int code, const std::string& summary, const std::string& errors) {
-    if (errors.find("stalled") != std::string::npos) return false;
-    return code == 0 || summary.find("quit") != std::string::npos;
+// button): an ending a person can choose, not a fault. The driver says so in its exit code and
+// its summary.
+bool quitByInput(int code, const std::string& summary) {
+    return code == GameDriver::kExitQuitByInput && summary.find("the input quit the game") != std::string::npos;
 }
 
 TEST_P(Monkey, RandomInputNeverBreaksARound) {
@@ -97,7 +97,7 @@ TEST_P(Monkey, RandomInputNeverBreaksARound) {
             EXPECT_EQ(code, 0) << summary << errors;
             break;
         }
-        ASSERT_TRUE(quitByInput(code, summary, errors)) << "exit " << code << "\n" << summary << errors;
+        ASSERT_TRUE(quitByInput(code, summary)) << "exit " << code << "\n" << summary << errors;
         ++quits;
     }
     EXPECT_EQ(watch.roundsEnded, c.rounds) << "the monkey quit " << quits << " times";
