@@ -8,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "app/CSceneAlreadyRunning.h"
 #include "app/CSceneGame.h"
+#include "app/DesktopWindow.h"
 #include "app/SaveFolder.h"
 #include "bridge/JNI_Tool.h"
 #include "cards/CardSlotManager.h"
@@ -242,6 +243,10 @@ int GostopMain(int argc, const char* const* argv, const std::vector<RoundObserve
     case CommandLine::Result::Run:
         break;
     }
+    if (!CommandLine::CheckFiles(settings, error)) {
+        std::fprintf(stderr, "gostop: %s\n", error.c_str());
+        return 2;
+    }
     setUpAssets(settings);
     SaveFolder folder;
     switch (folder.Open(settings, error)) {
@@ -265,6 +270,7 @@ int GostopMain(int argc, const char* const* argv, const std::vector<RoundObserve
     }
 
     eng::RunOptions run = CommandLine::ToRunOptions(settings);
+    DesktopWindow::Recall(run);
     std::unique_ptr<eng::Backend> backend = eng::createBackend(run, error);
     if (!backend) {
         if (run.kind == eng::BackendKind::Window)
@@ -280,6 +286,7 @@ int GostopMain(int argc, const char* const* argv, const std::vector<RoundObserve
     for (RoundObserver* o : extraObservers)
         RoundObservers::Add(o);
     int code = driver.Run(*backend);
+    DesktopWindow::Remember(*backend);
     for (RoundObserver* o : extraObservers)
         RoundObservers::Remove(o);
 
