@@ -3,8 +3,11 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+ROUNDS ?= 100000
 
-.PHONY: setup build play test install clean format web serve
+.PHONY: setup build play test install clean format web serve fuzz soak
 
 setup:
 	@scripts/setup.sh
@@ -29,6 +32,15 @@ test: build
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
+# Each fuzz program for FUZZ_SECONDS (clang's libFuzzer, address and undefined-behaviour sanitizers).
+fuzz:
+	@scripts/setup.sh fuzz
+	scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
+
+# ROUNDS seeded rounds over JOBS processes, every rule variant and computer level.
+soak: build
+	scripts/soak.sh $(BUILD)/gostop $(ROUNDS) $(JOBS)
+
 # The browser build: the same game as a static site in build-web/ (see README).
 web: build
 	@BUILD=$(BUILD) scripts/setup-web.sh
@@ -43,4 +55,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) build-web
+	rm -rf $(BUILD) build-web $(FUZZ_BUILD)
