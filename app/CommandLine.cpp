@@ -167,6 +167,16 @@ const std::vector<OptionSpec>& optionTable() {
              s.comLevel = (int)level;
              return true;
          }},
+        {"--user-level", "L", "the user's auto-play chooses its cards at level L (0, 1 or 2)",
+         [](RunSettings& s, const std::string& v, std::string& e) {
+             long long level = 0;
+             if (!parseWhole(v, 0, 2, level)) {
+                 e = "--user-level expects 0, 1 or 2, got '" + v + "'";
+                 return false;
+             }
+             s.userLevel = (int)level;
+             return true;
+         }},
         {"--set", "NAME=VALUE", "set a save-record field before the first round (repeatable)",
          [](RunSettings& s, const std::string& v, std::string& e) {
              size_t eq = v.find('=');

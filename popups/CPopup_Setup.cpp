@@ -13,6 +13,7 @@
 #include "popups/CPopup_ServiceBoard.h"
 #include "popups/PopupCommon.h"
 #include "presentation/board/GameBackground.h"
+#include "round/Opponent.h"
 
 std::function<void(int)> CPopup_Setup::_successCallback;
 
@@ -29,28 +30,30 @@ std::string ButtonFile(int number) { return "set_btn" + std::to_string(number) +
 
 const std::vector<CPopup_Setup::ButtonRow>& CPopup_Setup::Buttons() {
     static const std::vector<ButtonRow> kRows = {
-        {kSoundOn, 1, 2, 438, 2762},
-        {kSoundOff, 5, 6, 746, 2762},
-        {kSpeed4, 7, 8, 364, 2602},
-        {kSpeed3, 9, 10, 516, 2602},
-        {kSpeed2, 11, 12, 668, 2602},
-        {kSpeed1, 13, 14, 820, 2602},
-        {kBackground1, 15, 0, 344, 2442},
-        {kBackground1 + 1, 16, 0, 468, 2442},
-        {kBackground1 + 2, 17, 0, 592, 2442},
-        {kBackground1 + 3, 18, 0, 716, 2442},
-        {kBackground5, 19, 0, 840, 2442},
-        {kCloudSave, 20, 0, 438, 2192},
-        {kCloudLoad, 21, 0, 746, 2192},
-        {kAutoSave, 43, 0, 746, 2032},
-        {kLeaderBoards, 22, 0, 746, 1796},
-        {kAchievements, 22, 0, 746, 1636},
-        {kStatistics, 22, 0, 746, 1476},
-        {kMissionOn, 23, 24, 438, 1236},
-        {kMissionOff, 25, 26, 746, 1236},
-        {kJoker3, 27, 28, 388, 1076},
-        {kJoker2, 29, 30, 592, 1076},
-        {kJoker0, 31, 32, 796, 1076},
+        {kSoundOn, 1, 2, 438, 2922},
+        {kSoundOff, 5, 6, 746, 2922},
+        {kSpeed4, 7, 8, 364, 2762},
+        {kSpeed3, 9, 10, 516, 2762},
+        {kSpeed2, 11, 12, 668, 2762},
+        {kSpeed1, 13, 14, 820, 2762},
+        {kBackground1, 15, 0, 344, 2602},
+        {kBackground1 + 1, 16, 0, 468, 2602},
+        {kBackground1 + 2, 17, 0, 592, 2602},
+        {kBackground1 + 3, 18, 0, 716, 2602},
+        {kBackground5, 19, 0, 840, 2602},
+        {kCloudSave, 20, 0, 438, 2352},
+        {kCloudLoad, 21, 0, 746, 2352},
+        {kAutoSave, 43, 0, 746, 2192},
+        {kLeaderBoards, 22, 0, 746, 1956},
+        {kAchievements, 22, 0, 746, 1796},
+        {kStatistics, 22, 0, 746, 1636},
+        {kMissionOn, 23, 24, 438, 1396},
+        {kMissionOff, 25, 26, 746, 1396},
+        {kJoker3, 27, 28, 388, 1236},
+        {kJoker2, 29, 30, 592, 1236},
+        {kJoker0, 31, 32, 796, 1236},
+        {kOpponentBasic, 44, 45, 438, 1076},
+        {kOpponentNormal, 46, 47, 746, 1076},
         {kStore, 37, 38, 480, 868},
         {kMoreApps, 39, 0, 480, 728},
         {kShare, 40, 0, 480, 588},
@@ -106,7 +109,7 @@ void CPopup_Setup::Make_Display() {
         m_buttons[row.tag - kSoundOn] = button;
     }
     m_pAutoSaveSwitch = dynamic_cast<eng::Sprite*>(ButtonForTag(kAutoSave));
-    m_pInfoMark = m_pDraw->createSpriteWithTexture(page, popup::kPopupFolder, "mark_info.png", eng::Vec2(342, 2060),
+    m_pInfoMark = m_pDraw->createSpriteWithTexture(page, popup::kPopupFolder, "mark_info.png", eng::Vec2(342, 2220),
                                                    ALIGN_CENTER);
     m_pCursor =
         m_pDraw->createSpriteWithTexture(page, popup::kPopupFolder, "set_cursor.png", eng::Vec2(0, 0), ALIGN_CENTER);
@@ -165,6 +168,9 @@ void CPopup_Setup::UpdateMarks() {
     mark(kJoker3, g->m_i조커개수 == 3);
     mark(kJoker2, g->m_i조커개수 == 1 || g->m_i조커개수 == 2);
     mark(kJoker0, g->m_i조커개수 == 0);
+    const Opponent::Strength opponent = Opponent::Stored();
+    mark(kOpponentBasic, opponent == Opponent::Strength::Basic);
+    mark(kOpponentNormal, opponent == Opponent::Strength::Normal);
     // A setting outside 1..5 shows the first picture, as the board does.
     const int background = g->m_i배경설정 >= 1 && g->m_i배경설정 <= 5 ? g->m_i배경설정 : 1;
     if (eng::Node* button = ButtonForTag(kBackground1 + background - 1); button && m_pCursor)
@@ -299,6 +305,12 @@ void CPopup_Setup::Act(int tag) {
         break;
     case kJoker0:
         g->m_i조커개수 = 0;
+        break;
+    case kOpponentBasic:
+    case kOpponentNormal:
+        // Kept beside the record: the choice must not change the record's layout.
+        if (!Opponent::Store(tag == kOpponentBasic ? Opponent::Strength::Basic : Opponent::Strength::Normal))
+            AppManager::GetInstance()->showToast(kSettingNotSaved);
         break;
     case kStore:
         JNI_Tool::CallMarketBrowser();

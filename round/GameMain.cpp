@@ -20,6 +20,7 @@
 #include "round/ComRules.h"
 #include "round/GameManager.h"
 #include "round/MissionManager.h"
+#include "round/Opponent.h"
 #include "round/RoundObserver.h"
 #include "round/RoundScene.h"
 
@@ -89,7 +90,10 @@ void GameMain::initGame(RoundScene* scene) {
 int GameMain::Leader() const { return m_pG->m_i현재게임선 == 1 ? 1 : 0; }
 
 void GameMain::StartGameReadyEffect() {
-    if (g_forcedComLevel >= 0) m_pG->m_iComLevel = g_forcedComLevel;
+    if (g_forcedComLevel >= 0)
+        m_pG->m_iComLevel = g_forcedComLevel;
+    else if (const int level = Opponent::ComLevel(Opponent::Stored()); level >= 0)
+        m_pG->m_iComLevel = level;
     m_iRoundNumber += 1;
     m_eState = RoundState::Dealing;
     m_pUserManager->CalcScale();

@@ -30,6 +30,7 @@
 #include "round/ComRules.h"
 #include "round/GameMain.h"
 #include "round/MissionManager.h"
+#include "round/Opponent.h"
 #include "round/RoundObserver.h"
 #include "round/RoundScene.h"
 #include "util/TxUtil.h"
@@ -183,7 +184,7 @@ void GameManager::UserTurnStart() {
         Snd()->fn_snd_my_turn();
         g->m_bHomeReady = true;
         m_pGameMain->fn_set_user_cardview(true);
-        if (g->m_bAutoPlay) UserCardSelect(ComAILevel2());
+        if (g->m_bAutoPlay) UserCardSelect(UserAutoChoice());
         return;
     }
     int index = g->m_iComLevel == 2 ? ComAILevel2() : g->m_iComLevel == 1 ? ComAILevel1() : ComAILevel0();
@@ -195,6 +196,11 @@ int GameManager::ComAILevel0() { return ComRules::ChooseCardLevel0(m_pHand); }
 int GameManager::ComAILevel1() { return ComRules::ChooseCardLevel1(m_pHand); }
 
 int GameManager::ComAILevel2() { return ComRules::ChooseCardLevel2(m_pHand, m_pFloor, m_pOppCaptured); }
+
+int GameManager::UserAutoChoice() {
+    const int level = Opponent::UserAutoLevel();
+    return level == 0 ? ComAILevel0() : level == 1 ? ComAILevel1() : ComAILevel2();
+}
 
 void GameManager::UserCardSelect(int index) {
     G* g = Gs();

@@ -3,6 +3,7 @@
 // redraw, the child screens and the manual cloud save and load.
 #include <cstddef>
 #include <cstring>
+#include <fstream>
 
 #include "MenuTestSupport.h"
 #include "popups/CPopup_License.h"
@@ -10,6 +11,8 @@
 #include "popups/CPopup_Record.h"
 #include "popups/CPopup_Setup.h"
 #include "presentation/board/GameBackground.h"
+#include "round/Opponent.h"
+#include "util/DesktopSettings.h"
 
 using namespace menutest;
 
@@ -142,7 +145,15 @@ TEST_F(Setup, MarksCursorAndSwitchShowTheRecordWhenOpened) {
         std::vector<int> marked;
         int cursorOn;
     } cases[] = {
-        {1, 4, 1, 1, 3, 1, 100, {Tag::kSoundOn, Tag::kSpeed4, Tag::kMissionOn, Tag::kJoker3}, Tag::kBackground1},
+        {1,
+         4,
+         1,
+         1,
+         3,
+         1,
+         100,
+         {Tag::kSoundOn, Tag::kSpeed4, Tag::kMissionOn, Tag::kJoker3, Tag::kOpponentBasic},
+         Tag::kBackground1},
         {0,
          3,
          4,
@@ -150,10 +161,26 @@ TEST_F(Setup, MarksCursorAndSwitchShowTheRecordWhenOpened) {
          1,
          0,
          101,
-         {Tag::kSoundOff, Tag::kSpeed3, Tag::kMissionOff, Tag::kJoker2, Tag::kStore},
+         {Tag::kSoundOff, Tag::kSpeed3, Tag::kMissionOff, Tag::kJoker2, Tag::kStore, Tag::kOpponentBasic},
          Tag::kBackground1 + 3},
-        {1, 1, 5, 1, 0, 0, 0, {Tag::kSoundOn, Tag::kSpeed1, Tag::kMissionOn, Tag::kJoker0}, Tag::kBackground5},
-        {1, 2, 0, 1, 2, 1, 99, {Tag::kSoundOn, Tag::kSpeed2, Tag::kMissionOn, Tag::kJoker2}, Tag::kBackground1},
+        {1,
+         1,
+         5,
+         1,
+         0,
+         0,
+         0,
+         {Tag::kSoundOn, Tag::kSpeed1, Tag::kMissionOn, Tag::kJoker0, Tag::kOpponentBasic},
+         Tag::kBackground5},
+        {1,
+         2,
+         0,
+         1,
+         2,
+         1,
+         99,
+         {Tag::kSoundOn, Tag::kSpeed2, Tag::kMissionOn, Tag::kJoker2, Tag::kOpponentBasic},
+         Tag::kBackground1},
     };
     AppManager::GetInstance()->m_iAppVersion = 100;
     for (const Case& c : cases) {
@@ -179,6 +206,39 @@ TEST_F(Setup, MarksCursorAndSwitchShowTheRecordWhenOpened) {
         EXPECT_FLOAT_EQ(half.size.width, 308);
         setup->removeFromParent();
     }
+}
+
+TEST_F(Setup, OpponentChoiceIsKeptBesideTheRecordAndShownWhenReopened) {
+    G* g = G::GetInstance();
+    openSetup();
+    EXPECT_TRUE(setup->IsMarkShown(Tag::kOpponentBasic)) << "no settings file: the default";
+    std::vector<uint8_t> before(g->RecordBytes(), g->RecordBytes() + kSaveRecordSize);
+    press(Tag::kOpponentNormal);
+    EXPECT_EQ(std::memcmp(before.data(), g->RecordBytes(), kSaveRecordSize), 0);
+    EXPECT_FALSE(dir.has(G::kSaveFileName));
+    EXPECT_TRUE(setup->IsMarkShown(Tag::kOpponentNormal));
+    EXPECT_FALSE(setup->IsMarkShown(Tag::kOpponentBasic));
+    setup->removeFromParent();
+
+    DesktopSettings::Forget(); // as after a restart: read from the file again
+    EXPECT_EQ(DesktopSettings::Get(Opponent::kSettingKey), "normal");
+    openSetup();
+    EXPECT_TRUE(setup->IsMarkShown(Tag::kOpponentNormal));
+    press(Tag::kOpponentBasic);
+    DesktopSettings::Forget();
+    EXPECT_EQ(Opponent::Stored(), Opponent::Strength::Basic);
+    EXPECT_TRUE(toasts().empty());
+}
+
+TEST_F(Setup, AnOpponentChoiceThatCannotBeWrittenIsToldAndStillApplies) {
+    std::ofstream(dir.path + "plain-file") << "a file where the folder should be";
+    eng::FileUtils::getInstance().setWritablePath(dir.path + "plain-file/");
+    openSetup();
+    press(Tag::kOpponentNormal);
+    EXPECT_EQ(toasts(), std::vector<std::string>{CPopup_Setup::kSettingNotSaved});
+    EXPECT_EQ(Opponent::Stored(), Opponent::Strength::Normal) << "kept for this run";
+    EXPECT_TRUE(setup->IsMarkShown(Tag::kOpponentNormal));
+    eng::FileUtils::getInstance().setWritablePath(dir.path);
 }
 
 TEST_F(Setup, ServiceButtonsCallTheJavaLayerAndChangeNoRecordField) {

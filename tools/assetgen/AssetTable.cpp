@@ -165,7 +165,7 @@ const std::vector<PictureRow> kPictures = {
     {"popup/", "play.png", 0, 0, 440, 110, Art::Button, "터치하여 시작", kGo},
 
     // Settings and statistics screens.
-    {"popup/", "setup.png", 0, 0, 960, 3018, Art::SetupPage, "", 0x15202A},
+    {"popup/", "setup.png", 0, 0, 960, 3178, Art::SetupPage, "", 0x15202A},
     {"popup/", "statistics.png", 0, 0, 960, 2742, Art::StatsPage, "", 0x15202A},
     {"popup/", "menu_bar.png", 0, 0, 960, 160, Art::MenuBar, "", 0x1B2631},
     {"popup/", "btn_back.png", 0, 0, 100, 100, Art::IconBack, "", kNeutral},
@@ -211,6 +211,10 @@ const std::vector<PictureRow> kPictures = {
     {"popup/", "set_btn41.png", 0, 0, 600, 110, Art::Button, "개인정보 처리방침", kNeutral},
     {"popup/", "set_btn42.png", 0, 0, 600, 110, Art::Button, "등급분류정보", kNeutral},
     {"popup/", "set_btn43.png", 0, 0, 308, 280, Art::Toggle, "", kYes}, // upper half on, lower half off
+    {"popup/", "set_btn44.png", 0, 0, 280, 110, Art::Button, "기본", kNeutral},
+    {"popup/", "set_btn45.png", 0, 0, 280, 110, Art::ButtonLit, "기본", kGo},
+    {"popup/", "set_btn46.png", 0, 0, 280, 110, Art::Button, "보통", kNeutral},
+    {"popup/", "set_btn47.png", 0, 0, 280, 110, Art::ButtonLit, "보통", kGo},
 
     // Effects: frame strips (sizes are per frame), balloons, particle.
     {"effect/", "dust_%d.png", 0, 11, 224, 280, Art::Dust, "", 0xBCAAA4},
