@@ -349,6 +349,7 @@ void G::ResetRunTime() {
     m_bNewRecordMoney = m_bNewRecordScore = m_bNewRecordStreak = 0;
     m_bBigGame = 0;
     m_lResultScale = m_lResultScore = m_lResultPoint = 0;
+    m_LastSettlement = Settlement{};
     m_lSessionPlayTime = 0;
     m_lRecoverUserMoney = m_lRecoverComMoney = 0;
     m_iComLevel = 0;

@@ -10,10 +10,12 @@
 #include "popups/CPopup_License.h"
 #include "popups/CPopup_Load.h"
 #include "popups/CPopup_Record.h"
+#include "popups/CPopup_Rules.h"
 #include "popups/CPopup_ServiceBoard.h"
 #include "popups/PopupCommon.h"
 #include "presentation/board/GameBackground.h"
 #include "round/Opponent.h"
+#include "util/RoundDetails.h"
 
 std::function<void(int)> CPopup_Setup::_successCallback;
 
@@ -30,35 +32,38 @@ std::string ButtonFile(int number) { return "set_btn" + std::to_string(number) +
 
 const std::vector<CPopup_Setup::ButtonRow>& CPopup_Setup::Buttons() {
     static const std::vector<ButtonRow> kRows = {
-        {kSoundOn, 1, 2, 438, 2922},
-        {kSoundOff, 5, 6, 746, 2922},
-        {kSpeed4, 7, 8, 364, 2762},
-        {kSpeed3, 9, 10, 516, 2762},
-        {kSpeed2, 11, 12, 668, 2762},
-        {kSpeed1, 13, 14, 820, 2762},
-        {kBackground1, 15, 0, 344, 2602},
-        {kBackground1 + 1, 16, 0, 468, 2602},
-        {kBackground1 + 2, 17, 0, 592, 2602},
-        {kBackground1 + 3, 18, 0, 716, 2602},
-        {kBackground5, 19, 0, 840, 2602},
-        {kCloudSave, 20, 0, 438, 2352},
-        {kCloudLoad, 21, 0, 746, 2352},
-        {kAutoSave, 43, 0, 746, 2192},
-        {kLeaderBoards, 22, 0, 746, 1956},
-        {kAchievements, 22, 0, 746, 1796},
-        {kStatistics, 22, 0, 746, 1636},
-        {kMissionOn, 23, 24, 438, 1396},
-        {kMissionOff, 25, 26, 746, 1396},
-        {kJoker3, 27, 28, 388, 1236},
-        {kJoker2, 29, 30, 592, 1236},
-        {kJoker0, 31, 32, 796, 1236},
-        {kOpponentBasic, 44, 45, 438, 1076},
-        {kOpponentNormal, 46, 47, 746, 1076},
+        {kSoundOn, 1, 2, 438, 2762},
+        {kSoundOff, 5, 6, 746, 2762},
+        {kSpeed4, 7, 8, 364, 2602},
+        {kSpeed3, 9, 10, 516, 2602},
+        {kSpeed2, 11, 12, 668, 2602},
+        {kSpeed1, 13, 14, 820, 2602},
+        {kBackground1, 15, 0, 344, 2442},
+        {kBackground1 + 1, 16, 0, 468, 2442},
+        {kBackground1 + 2, 17, 0, 592, 2442},
+        {kBackground1 + 3, 18, 0, 716, 2442},
+        {kBackground5, 19, 0, 840, 2442},
+        {kCloudSave, 20, 0, 438, 2192},
+        {kCloudLoad, 21, 0, 746, 2192},
+        {kAutoSave, 43, 0, 746, 2032},
+        {kLeaderBoards, 22, 0, 746, 1796},
+        {kAchievements, 22, 0, 746, 1636},
+        {kStatistics, 22, 0, 746, 1476},
+        {kMissionOn, 23, 24, 438, 1236},
+        {kMissionOff, 25, 26, 746, 1236},
+        {kJoker3, 27, 28, 388, 1076},
+        {kJoker2, 29, 30, 592, 1076},
+        {kJoker0, 31, 32, 796, 1076},
         {kStore, 37, 38, 480, 868},
         {kMoreApps, 39, 0, 480, 728},
         {kShare, 40, 0, 480, 588},
         {kPrivacy, 41, 0, 480, 448},
         {kRating, 42, 0, 480, 308},
+        {kDetailsOn, 23, 24, 438, -170},
+        {kDetailsOff, 25, 26, 746, -170},
+        {kRules, 22, 0, 746, -330},
+        {kOpponentBasic, 44, 45, 438, -580},
+        {kOpponentNormal, 46, 47, 746, -580},
     };
     return kRows;
 }
@@ -93,13 +98,16 @@ void CPopup_Setup::update(float) { m_pScroll->setTouchEnabled(m_iState == menu::
 void CPopup_Setup::Make_Display() {
     m_pPanel = menu::MakeSlidingPanel(this, [this] { m_iState = menu::kStateInput; });
     m_pDraw->make_blind(m_pPanel, 0, 0, 960, 1600, eng::Color4F{0, 0, 0, 0.8f});
-    m_pScroll = menu::MakeScrollPage(m_pPanel, "setup.png", kContentHeight);
+    m_pScroll = menu::MakeScrollPage(m_pPanel, nullptr, kContentHeight);
     eng::Node* page = m_pScroll->getContainer();
+    const float lift = kHelpHeight;
+    m_pDraw->createSpriteWithTexture(page, popup::kPopupFolder, "setup.png", eng::Vec2(0, lift), ALIGN_LEFT_BOTTOM);
+    MakeHelpSection(page);
 
     m_buttons.assign(kLastTag - kSoundOn + 1, nullptr);
     for (const ButtonRow& row : Buttons()) {
         eng::Sprite* button = m_pDraw->createSpriteWithTexture(page, popup::kPopupFolder, ButtonFile(row.picture),
-                                                               eng::Vec2(row.x, row.y), ALIGN_CENTER);
+                                                               eng::Vec2(row.x, row.y + lift), ALIGN_CENTER);
         button->setTag(row.tag);
         if (row.mark) {
             eng::Sprite* mark = m_pDraw->createSpriteWithTexture(button, popup::kPopupFolder, ButtonFile(row.mark),
@@ -109,16 +117,17 @@ void CPopup_Setup::Make_Display() {
         m_buttons[row.tag - kSoundOn] = button;
     }
     m_pAutoSaveSwitch = dynamic_cast<eng::Sprite*>(ButtonForTag(kAutoSave));
-    m_pInfoMark = m_pDraw->createSpriteWithTexture(page, popup::kPopupFolder, "mark_info.png", eng::Vec2(342, 2220),
-                                                   ALIGN_CENTER);
+    m_pInfoMark = m_pDraw->createSpriteWithTexture(page, popup::kPopupFolder, "mark_info.png",
+                                                   eng::Vec2(342, 2060 + lift), ALIGN_CENTER);
     m_pCursor =
         m_pDraw->createSpriteWithTexture(page, popup::kPopupFolder, "set_cursor.png", eng::Vec2(0, 0), ALIGN_CENTER);
-    m_pDraw->DrawText(page, AppManager::GetInstance()->m_appInfo.m_sText[3], 480, 86, popup::kFont, 24, popup::kWhite,
-                      ALIGN_CENTER);
-    m_pDraw->createSpriteWithTexture(page, popup::kPopupFolder, "legal_notice.png", eng::Vec2(480, 52), ALIGN_CENTER);
+    m_pDraw->DrawText(page, AppManager::GetInstance()->m_appInfo.m_sText[3], 480, int(86 + lift), popup::kFont, 24,
+                      popup::kWhite, ALIGN_CENTER);
+    m_pDraw->createSpriteWithTexture(page, popup::kPopupFolder, "legal_notice.png", eng::Vec2(480, 52 + lift),
+                                     ALIGN_CENTER);
     if (m_bPrivacyOptions)
         m_pPrivacyOptions = m_pDraw->createSpriteWithTexture(page, popup::kPopupFolder, "ad_settings.png",
-                                                             eng::Vec2(480, 198), ALIGN_CENTER);
+                                                             eng::Vec2(480, 198 + lift), ALIGN_CENTER);
 
     eng::Sprite* bar = menu::MakeMenuBar(m_pPanel, "메뉴");
     m_pMenuBar = bar;
@@ -126,6 +135,23 @@ void CPopup_Setup::Make_Display() {
         m_pDraw->createSpriteWithTexture(bar, popup::kPopupFolder, "btn_back.png", eng::Vec2(68, 94), ALIGN_CENTER);
     m_pHomeButton =
         m_pDraw->createSpriteWithTexture(bar, popup::kPopupFolder, "btn_home.png", eng::Vec2(892, 94), ALIGN_CENTER);
+}
+
+void CPopup_Setup::MakeHelpSection(eng::Node* page) {
+    // Drawn as the picture draws its sections: a heading with a rule, a box per row.
+    const eng::Color4B gold{255, 213, 79, 255};
+    // The ground continues the picture's darkest colour, at its bottom.
+    m_pDraw->make_blind(page, 0, 0, 960, int(kHelpHeight), eng::Color4F{0.058f, 0.088f, 0.115f, 1});
+    for (const auto& [text, y] : {std::pair{"도움말", -50.0f}, std::pair{"대전 상대", -460.0f}}) {
+        m_pDraw->DrawText(page, text, 40, int(y + kHelpHeight), popup::kFont, 40, gold, ALIGN_LEFT_MIDDLE);
+        m_pDraw->make_blind(page, 40, int(y + kHelpHeight - 32), 880, 2, eng::Color4F{1, 0.84f, 0.31f, 0.5f});
+    }
+    for (const auto& [text, y] :
+         {std::pair{"자세한 정보", -170.0f}, std::pair{"게임 방법", -330.0f}, std::pair{"상대 실력", -580.0f}}) {
+        const float at = y + kHelpHeight;
+        m_pDraw->make_blind(page, 20, int(at - 74), 920, 148, eng::Color4F{1, 1, 1, 0.06f});
+        m_pDraw->DrawText(page, text, 44, int(at), popup::kFont, 38, popup::kWhite, ALIGN_LEFT_MIDDLE);
+    }
 }
 
 eng::Node* CPopup_Setup::ButtonForTag(int tag) const {
@@ -163,14 +189,16 @@ void CPopup_Setup::UpdateMarks() {
     const int speedTags[] = {kSpeed1, kSpeed2, kSpeed3, kSpeed4};
     for (int speed = 1; speed <= 4; ++speed)
         mark(speedTags[speed - 1], g->m_iGameSpeed == speed);
+    mark(kDetailsOn, RoundDetails::Shown());
+    mark(kDetailsOff, !RoundDetails::Shown());
+    const Opponent::Strength opponent = Opponent::Stored();
+    mark(kOpponentBasic, opponent == Opponent::Strength::Basic);
+    mark(kOpponentNormal, opponent == Opponent::Strength::Normal);
     mark(kMissionOn, g->m_b미션룰);
     mark(kMissionOff, !g->m_b미션룰);
     mark(kJoker3, g->m_i조커개수 == 3);
     mark(kJoker2, g->m_i조커개수 == 1 || g->m_i조커개수 == 2);
     mark(kJoker0, g->m_i조커개수 == 0);
-    const Opponent::Strength opponent = Opponent::Stored();
-    mark(kOpponentBasic, opponent == Opponent::Strength::Basic);
-    mark(kOpponentNormal, opponent == Opponent::Strength::Normal);
     // A setting outside 1..5 shows the first picture, as the board does.
     const int background = g->m_i배경설정 >= 1 && g->m_i배경설정 <= 5 ? g->m_i배경설정 : 1;
     if (eng::Node* button = ButtonForTag(kBackground1 + background - 1); button && m_pCursor)
@@ -306,12 +334,6 @@ void CPopup_Setup::Act(int tag) {
     case kJoker0:
         g->m_i조커개수 = 0;
         break;
-    case kOpponentBasic:
-    case kOpponentNormal:
-        // Kept beside the record: the choice must not change the record's layout.
-        if (!Opponent::Store(tag == kOpponentBasic ? Opponent::Strength::Basic : Opponent::Strength::Normal))
-            AppManager::GetInstance()->showToast(kSettingNotSaved);
-        break;
     case kStore:
         JNI_Tool::CallMarketBrowser();
         return;
@@ -327,6 +349,19 @@ void CPopup_Setup::Act(int tag) {
         return;
     case kRating:
         OpenChild(CPopup_License::create(m_alive.guard([this](int) { m_iState = menu::kStateInput; })));
+        return;
+    case kDetailsOn:
+    case kDetailsOff:
+        if (!RoundDetails::SetShown(tag == kDetailsOn)) AppManager::GetInstance()->showToast(kSettingNotSaved);
+        break;
+    case kOpponentBasic:
+    case kOpponentNormal:
+        // Kept beside the record: the choice must not change the record's layout.
+        if (!Opponent::Store(tag == kOpponentBasic ? Opponent::Strength::Basic : Opponent::Strength::Normal))
+            AppManager::GetInstance()->showToast(kSettingNotSaved);
+        break;
+    case kRules:
+        OpenChild(CPopup_Rules::create(m_alive.guard([this](int) { m_iState = menu::kStateInput; })));
         return;
     default:
         if (tag >= kBackground1 && tag <= kBackground5) SetBackground(tag - kBackground1 + 1);

@@ -1,5 +1,5 @@
 // The settings panel opened from the game's menu button: slides in from the left over a
-// scrolling page of 29 buttons that change the record's options or open services and
+// scrolling page of 32 buttons that change the record's options or open services and
 // screens. Reports 3 (back) or 2 (home).
 #pragma once
 #include <functional>
@@ -12,7 +12,11 @@ class CPopup_Setup : public ZemLayer {
   public:
     static constexpr int kBack = 3;
     static constexpr int kHome = 2;
-    static constexpr float kContentHeight = 3178;
+    // The page: the help section under the picture of the settings, whose rows keep their
+    // heights above it (Buttons() counts from the picture's bottom; help rows are below 0).
+    static constexpr float kPictureHeight = 3018;
+    static constexpr float kHelpHeight = 680;
+    static constexpr float kContentHeight = kPictureHeight + kHelpHeight;
     // A press on a page button is dropped once the finger has moved this far vertically.
     static constexpr float kScrollDrop = 161;
     static constexpr int kMarkTag = 1001;
@@ -22,7 +26,7 @@ class CPopup_Setup : public ZemLayer {
     static constexpr int kTagPrivacyOptions = 4;
     static constexpr int kStatePrivacyOptions = 3;
     static constexpr int kStateChild = 5;
-    static constexpr const char* kSettingNotSaved = "설정을 저장하지 못했습니다. 이번 실행 동안만 적용됩니다.";
+    static constexpr const char* kSettingNotSaved = "설정을 저장하지 못했어요.";
     static constexpr const char* kInfoToast = "5판마다, 레벨 클리어 시 게임 데이터가 서버에 저장됩니다.";
 
     enum Tag {
@@ -50,6 +54,9 @@ class CPopup_Setup : public ZemLayer {
         kShare,
         kPrivacy,
         kRating,
+        kDetailsOn,
+        kDetailsOff,
+        kRules,
         kOpponentBasic,
         kOpponentNormal,
         kLastTag = kOpponentNormal,
@@ -79,10 +86,11 @@ class CPopup_Setup : public ZemLayer {
     void update(float dt) override;
     void Close() override;
     void Make_Display();
+    void MakeHelpSection(eng::Node* page);
     // Marks, cursor and switch picture from the record.
     void UpdateMarks();
 
-    // The page button of a tag (100..128), or the fixed ones (kTagBack .. kTagPrivacyOptions).
+    // The page button of a tag (100..126), or the fixed ones (kTagBack .. kTagPrivacyOptions).
     eng::Node* ButtonForTag(int tag) const;
     bool IsMarkShown(int tag) const;
     // Whether a design point lies on the fixed menu bar over the page.

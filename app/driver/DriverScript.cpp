@@ -12,6 +12,7 @@
 #include "cards/CardSlotManager.h"
 #include "economy/G.h"
 #include "engine/Engine.h"
+#include "popups/CPopup_Result.h"
 #include "presentation/ZemLayer.h"
 #include "round/GameManager.h"
 
@@ -237,7 +238,12 @@ void PressBackKey() {
 }
 
 ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, bool autoWhenDone)
-    : m_commands(std::move(commands)), m_autoWhenDone(autoWhenDone) {}
+    : m_commands(std::move(commands)), m_autoWhenDone(autoWhenDone) {
+    // The result's settlement board waits for a tap; the driver gives it as a player would.
+    CPopup_Result::SetStandIn([](eng::Vec2 at) { TapAt(at); });
+}
+
+ScriptRunner::~ScriptRunner() { CPopup_Result::SetStandIn(nullptr); }
 
 int ScriptRunner::DefaultAnswerForOpenPopup() {
     PlayerPrompt prompt;

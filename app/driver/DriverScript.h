@@ -31,6 +31,9 @@ class ScriptRunner {
     // still wait are answered by the computer's rules (driven rounds); otherwise the driver
     // just stops acting and the person at the screen takes over.
     ScriptRunner(std::vector<ScriptCommand> commands, bool autoWhenDone);
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
 
     // Called once per frame, before the frame's input is dispatched.
     void Step();

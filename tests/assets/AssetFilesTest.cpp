@@ -169,7 +169,7 @@ TEST_F(AssetFiles, PicturesWithAStatedSizeHaveIt) {
         int width, height;
     };
     std::vector<Sized> sized = {
-        {"qmImage/logo/gage.png", 800, 28},          {"qmImage/popup/setup.png", 960, 3178},
+        {"qmImage/logo/gage.png", 800, 28},          {"qmImage/popup/setup.png", 960, 3018},
         {"qmImage/popup/statistics.png", 960, 2742}, {"qmImage/popup/set_btn43.png", 308, 280},
         {"qmImage/card/back1.png", 204, 316},
     };

@@ -10,6 +10,7 @@
 #include "popups/CPopup_Select_Go.h"
 #include "popups/CPopup_Select_President.h"
 #include "round/GameManager.h"
+#include "util/DetailsOption.h"
 
 using namespace popuptest;
 
@@ -242,6 +243,38 @@ TEST_F(DecisionPopupTest, GoMoneyLineIsWhatTheComputerCanPayForAStopNow) {
         EXPECT_EQ(line->getTextColor(), (eng::Color4B{108, 255, 0, 255}));
         EXPECT_NE(LabelWithText(popup, "고 할까요?"), nullptr);
         EXPECT_NE(LabelWithText(popup, "스톱 시"), nullptr);
+    }
+}
+
+TEST_F(DecisionPopupTest, GoPopupGivesStopsFiguresFromTheSettlementWithTheDetails) {
+    struct Case {
+        bool details;
+        int64_t stake, comMoney;
+        int score;
+        int64_t scale;
+        const char* figures; // nullptr: none shown
+    } cases[] = {
+        {true, 10, 1000000, 12, 4, "12점 × 4배 × 점당 10냥"},
+        {true, 10, 300, 12, 4, "12점 × 4배 × 점당 10냥 (상대 가진 돈 전부)"},
+        {false, 10, 1000000, 12, 4, nullptr},
+    };
+    G* g = G::GetInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.figures ? c.figures : "details off");
+        DetailsOption option(c.details);
+        g->m_i점당판돈 = c.stake;
+        g->m_l컴머니 = c.comMoney;
+        auto* popup = CPopup_Select_Go::create(c.score, c.scale, 0, [](int) {});
+        ASSERT_NE(popup, nullptr);
+        // The money line is what the settlement would pay for the user now.
+        const SettlementMoney m = g->fn_SettlementMoney(1, c.score, c.scale);
+        EXPECT_EQ(CPopup_Select_Go::StopMoney(c.score, c.scale), m.paid);
+        EXPECT_NE(LabelWithText(popup, g->fn_MoneyString(m.paid) + " 획득"), nullptr);
+        EXPECT_EQ(popup->m_pStopFigures != nullptr, c.figures != nullptr);
+        if (c.figures) {
+            EXPECT_NE(LabelWithText(popup, c.figures), nullptr) << ::testing::PrintToString(Texts(popup));
+        }
+        EXPECT_EQ(Texts(popup).size(), c.figures ? 4u : 3u) << "title, caption, money and the figures only";
     }
 }
 

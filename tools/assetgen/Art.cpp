@@ -23,10 +23,10 @@ struct PageLabel {
 };
 
 const PageLabel kSetupLabels[] = {
-    {3050, "게임 설정", true},  {2922, "사운드", false},      {2762, "게임 속도", false}, {2602, "게임 배경", false},
-    {2480, "클라우드", true},   {2352, "게임 데이터", false}, {2192, "자동 저장", false}, {2080, "기록", true},
-    {1956, "순위", false},      {1796, "업적", false},        {1636, "통계", false},      {1520, "게임 규칙", true},
-    {1396, "미션 모드", false}, {1236, "조커 장수", false},   {1076, "상대 실력", false}, {970, "정보", true},
+    {2890, "게임 설정", true},  {2762, "사운드", false},      {2602, "게임 속도", false}, {2442, "게임 배경", false},
+    {2320, "클라우드", true},   {2192, "게임 데이터", false}, {2032, "자동 저장", false}, {1920, "기록", true},
+    {1796, "순위", false},      {1636, "업적", false},        {1476, "통계", false},      {1360, "게임 규칙", true},
+    {1236, "미션 모드", false}, {1076, "조커 장수", false},   {970, "정보", true},
 };
 
 const char* const kStatsRows[33] = {

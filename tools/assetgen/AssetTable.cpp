@@ -165,7 +165,7 @@ const std::vector<PictureRow> kPictures = {
     {"popup/", "play.png", 0, 0, 440, 110, Art::Button, "터치하여 시작", kGo},
 
     // Settings and statistics screens.
-    {"popup/", "setup.png", 0, 0, 960, 3178, Art::SetupPage, "", 0x15202A},
+    {"popup/", "setup.png", 0, 0, 960, 3018, Art::SetupPage, "", 0x15202A},
     {"popup/", "statistics.png", 0, 0, 960, 2742, Art::StatsPage, "", 0x15202A},
     {"popup/", "menu_bar.png", 0, 0, 960, 160, Art::MenuBar, "", 0x1B2631},
     {"popup/", "btn_back.png", 0, 0, 100, 100, Art::IconBack, "", kNeutral},
