@@ -54,6 +54,7 @@ TEST_F(OpponentStrengthTest, TheStoredChoiceSetsTheComputersLevelAtTheRoundStart
         if (c.file) WriteSettings(c.file);
         DesktopSettings::Forget();
         GameMain::SetForcedComLevel(c.forced);
+        testScene->gameOvers = 0;
         NewRound();
         EXPECT_EQ(g->m_iComLevel, 0) << "each new round starts at level 0";
         slots->CardShuffle();
