@@ -26,6 +26,31 @@ int64_t Saturating(int64_t a, int64_t b) {
 
 } // namespace
 
+void Pile::Remove(int card) {
+    cards &= ~Bit(card);
+    for (int i = 0; i < junkCount; ++i)
+        if (junkRow[i] == card) {
+            for (int k = i + 1; k < junkCount; ++k)
+                junkRow[k - 1] = junkRow[k];
+            --junkCount;
+            return;
+        }
+}
+
+int Pile::GiveJunk(int value) {
+    static constexpr int kHigh[] = {3, 2, 1}, kTwo[] = {2, 1, 3}, kOne[] = {1, 2, 3};
+    if (value <= 0) return 0;
+    const int* order = value >= 3 ? kHigh : value == 2 ? kTwo : kOne;
+    for (int k = 0; k < 3; ++k)
+        for (int i = 0; i < junkCount; ++i)
+            if (JunkValue(junkRow[i]) == order[k]) {
+                const int card = junkRow[i];
+                Remove(card);
+                return card;
+            }
+    return 0;
+}
+
 int Pile::Tens() const {
     CardSet animals = cards & kAnimals;
     if (card33Junk) animals &= ~Bit(kCard33);

@@ -16,10 +16,20 @@ struct Pile {
     CardSet cards = 0;
     // Card 33 in this pile counts as double junk instead of an animal.
     bool card33Junk = false;
+    // The junk cards in the order they were taken: a steal gives the first of a value.
+    uint8_t junkRow[40] = {};
+    int junkCount = 0;
 
-    void Add(int card) { cards |= Bit(card); }
-    void Remove(int card) { cards &= ~Bit(card); }
+    bool IsJunk(int card) const { return kCards[card].kind == Kind::Junk || (card == kCard33 && card33Junk); }
+    void Add(int card) {
+        cards |= Bit(card);
+        if (IsJunk(card) && junkCount < 40) junkRow[junkCount++] = uint8_t(card);
+    }
+    void Remove(int card);
     bool Has(int card) const { return cards & Bit(card); }
+    static int JunkValue(int card) { return card == kCard33 ? 2 : kCards[card].junk; }
+    // The junk card a steal of this many junk takes (removed), or 0 when the pile has none.
+    int GiveJunk(int value);
 
     int Brights() const { return Count(cards & kBrights); }
     int Tens() const; // animals, 33 unless used as junk

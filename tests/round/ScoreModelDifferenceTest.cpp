@@ -25,8 +25,8 @@ struct ModelFeed : RoundObserver {
     }
     // The computer and the user's auto-play always use card 33 as double junk.
     void Take(int player, int card) {
-        side[player].pile.Add(card);
         if (card == model::kCard33) side[player].pile.card33Junk = true;
+        side[player].pile.Add(card);
         side[player].NoteAnimals();
     }
     void OnCapture(int player, const std::vector<int>& cards) override {
