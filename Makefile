@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build play test clean format web serve
+.PHONY: setup build play test clean format web serve bench-model
 
 setup:
 	@scripts/setup.sh
@@ -23,6 +23,10 @@ XVFB := $(shell command -v xvfb-run >/dev/null 2>&1 && echo "xvfb-run -a")
 test: build
 	@BUILD=$(BUILD) scripts/setup-web.sh || echo "browser toolchain not installed: the browser test will be skipped"
 	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS) --timeout 900
+
+# The round model's speed: random rounds played out on one core (plays per second).
+bench-model: build
+	$(BUILD)/tools/model_bench 3
 
 # The browser build: the same game as a static site in build-web/ (see README).
 web: build

@@ -65,6 +65,8 @@ class Round {
     int HandCount(int p) const { return m_handN[p]; }
     int HandCard(int p, int i) const { return m_hand[p][i]; }
     int DeckCount() const { return m_deckN; }
+    // Whether playing this card of the mover's hand takes something (or is a bonus or blank).
+    bool Captures(int card) const { return card >= 49 || FindMonth(kCards[card].month) >= 0; }
 
   private:
     void Emit(Ev kind, int player, int a = 0, int b = 0, int units = 0);
