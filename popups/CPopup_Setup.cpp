@@ -62,8 +62,9 @@ const std::vector<CPopup_Setup::ButtonRow>& CPopup_Setup::Buttons() {
         {kDetailsOn, 23, 24, 438, -170},
         {kDetailsOff, 25, 26, 746, -170},
         {kRules, 22, 0, 746, -330},
-        {kOpponentBasic, 44, 45, 438, -580},
-        {kOpponentNormal, 46, 47, 746, -580},
+        {kOpponentBasic, 44, 45, 388, -580},
+        {kOpponentNormal, 46, 47, 592, -580},
+        {kOpponentExpert, 48, 49, 796, -580},
     };
     return kRows;
 }
@@ -194,6 +195,7 @@ void CPopup_Setup::UpdateMarks() {
     const Opponent::Strength opponent = Opponent::Stored();
     mark(kOpponentBasic, opponent == Opponent::Strength::Basic);
     mark(kOpponentNormal, opponent == Opponent::Strength::Normal);
+    mark(kOpponentExpert, opponent == Opponent::Strength::Expert);
     mark(kMissionOn, g->m_b미션룰);
     mark(kMissionOff, !g->m_b미션룰);
     mark(kJoker3, g->m_i조커개수 == 3);
@@ -356,8 +358,11 @@ void CPopup_Setup::Act(int tag) {
         break;
     case kOpponentBasic:
     case kOpponentNormal:
+    case kOpponentExpert:
         // Kept beside the record: the choice must not change the record's layout.
-        if (!Opponent::Store(tag == kOpponentBasic ? Opponent::Strength::Basic : Opponent::Strength::Normal))
+        if (!Opponent::Store(tag == kOpponentBasic    ? Opponent::Strength::Basic
+                             : tag == kOpponentNormal ? Opponent::Strength::Normal
+                                                      : Opponent::Strength::Expert))
             AppManager::GetInstance()->showToast(kSettingNotSaved);
         break;
     case kRules:

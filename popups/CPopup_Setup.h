@@ -1,5 +1,5 @@
 // The settings panel opened from the game's menu button: slides in from the left over a
-// scrolling page of 32 buttons that change the record's options or open services and
+// scrolling page of 33 buttons that change the record's options or open services and
 // screens. Reports 3 (back) or 2 (home).
 #pragma once
 #include <functional>
@@ -59,7 +59,8 @@ class CPopup_Setup : public ZemLayer {
         kRules,
         kOpponentBasic,
         kOpponentNormal,
-        kLastTag = kOpponentNormal,
+        kOpponentExpert,
+        kLastTag = kOpponentExpert,
     };
 
     struct ButtonRow {

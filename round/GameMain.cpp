@@ -17,6 +17,7 @@
 #include "presentation/effects/CEffect_Go.h"
 #include "presentation/effects/CEffect_Popup.h"
 #include "presentation/effects/CEffect_President.h"
+#include "round/ComExpert.h"
 #include "round/ComRules.h"
 #include "round/GameManager.h"
 #include "round/MissionManager.h"
@@ -47,7 +48,7 @@ std::vector<int> HandNumbers(UserClosedSlot* hand) {
 
 } // namespace
 
-void GameMain::SetForcedComLevel(int level) { g_forcedComLevel = (level >= 0 && level <= 2) ? level : -1; }
+void GameMain::SetForcedComLevel(int level) { g_forcedComLevel = (level >= 0 && level <= 3) ? level : -1; }
 int GameMain::GetForcedComLevel() { return g_forcedComLevel; }
 
 void GameMain::initGame(RoundScene* scene) {
@@ -407,7 +408,8 @@ void GameMain::CheckGameOver() {
 }
 
 void GameMain::ComDecideGoStop() {
-    if (ComRules::DecideGo(m_pUserManager->m_iScore))
+    const bool go = m_pG->m_iComLevel == 3 ? ComExpert::DecideGo() : ComRules::DecideGo(m_pUserManager->m_iScore);
+    if (go)
         Go(0);
     else
         StartGameStopEffect(0);

@@ -28,6 +28,7 @@
 #include "presentation/effects/CEffect_Shake.h"
 #include "presentation/effects/CEffect_Star.h"
 #include "presentation/effects/CEffect_StealPee.h"
+#include "round/ComExpert.h"
 #include "round/ComRules.h"
 #include "round/GameMain.h"
 #include "round/MissionManager.h"
@@ -188,7 +189,10 @@ void GameManager::UserTurnStart() {
         if (g->m_bAutoPlay) UserCardSelect(UserAutoChoice());
         return;
     }
-    int index = g->m_iComLevel == 2 ? ComAILevel2() : g->m_iComLevel == 1 ? ComAILevel1() : ComAILevel0();
+    int index = g->m_iComLevel == 3   ? ComExpert::ChooseCard()
+                : g->m_iComLevel == 2 ? ComAILevel2()
+                : g->m_iComLevel == 1 ? ComAILevel1()
+                                      : ComAILevel0();
     UserCardSelect(index);
 }
 

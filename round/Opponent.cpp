@@ -17,6 +17,7 @@ struct Entry {
 constexpr Entry kEntries[] = {
     {Strength::Basic, "basic", -1},
     {Strength::Normal, "normal", 2},
+    {Strength::Expert, "expert", 3},
 };
 
 int g_userAutoLevel = 2;

@@ -8,6 +8,7 @@ namespace Opponent {
 enum class Strength {
     Basic,  // "기본": the level each round sets (0)
     Normal, // "보통": level 2 for every card played
+    Expert, // "고수": the searching expert decides the computer's cards and Go/Stop
 };
 
 constexpr const char* kSettingKey = "opponent";

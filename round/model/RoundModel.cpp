@@ -58,6 +58,34 @@ void Round::Deal(const uint8_t floor[kPlaces][kPlaceCards], const uint8_t floorC
     FloorBonus();
 }
 
+void Round::Set(const Position& v) {
+    *this = Round{};
+    for (int s = 0; s < kPlaces; ++s) {
+        m_floorN[s] = v.floorN[s];
+        m_stuckBy[s] = v.floorN[s] ? v.stuckBy[s] : -1;
+        for (int i = 0; i < v.floorN[s]; ++i)
+            m_floor[s][i] = v.floor[s][i];
+        m_month[s] = v.floorN[s] ? Month(v.floor[s][0]) : 0;
+    }
+    for (int p : {0, 1}) {
+        m_handN[p] = v.handN[p];
+        for (int i = 0; i < v.handN[p]; ++i)
+            m_hand[p][i] = v.hand[p][i];
+        m_side[p] = v.side[p];
+        m_turns[p] = v.turns[p];
+        m_stucks[p] = v.stucks[p];
+        m_needed[p] = v.needed[p];
+    }
+    m_deckN = v.deckN;
+    for (int i = 0; i < v.deckN; ++i)
+        m_deck[i] = v.deck[v.deckN - 1 - i];
+    m_leader = v.leader;
+    m_turn = v.turn;
+    m_33junk = v.card33Junk;
+    m_mission = v.mission;
+    m_need = v.goStop ? Need::GoStop : m_handN[m_turn] > 0 ? Need::Card : Need::Over;
+}
+
 // --- the floor, hands and deck ------------------------------------------------------------
 
 int Round::FindMonth(int month) const {

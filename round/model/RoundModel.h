@@ -35,13 +35,32 @@ struct Event {
 
 using Sink = void (*)(void* context, const Event& event);
 
+constexpr int kPlaces = 12, kPlaceCards = 12, kHandCards = 20;
+
+// A round between turns, as plain values: what a thinking player starts a search from.
+struct Position {
+    uint8_t floor[kPlaces][kPlaceCards] = {};
+    uint8_t floorN[kPlaces] = {};
+    int8_t stuckBy[kPlaces] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    uint8_t hand[2][kHandCards] = {};
+    uint8_t handN[2] = {};
+    uint8_t deck[64] = {}; // in draw order
+    int deckN = 0;
+    Side side[2];
+    int turns[2] = {0, 0}, stucks[2] = {0, 0}, needed[2] = {7, 7};
+    int leader = 0, turn = 0;
+    bool card33Junk = false;
+    CardSet mission = 0;
+    bool goStop = false; // the mover is to say Go or Stop rather than play
+};
+
 class Round {
   public:
     enum class Need : uint8_t { Card, GoStop, Over };
     // Parts of the rules the model leaves to the game; a round that reaches one stops there.
     enum class Unmodelled : uint8_t { None, FourInUserHand };
 
-    static constexpr int kPlaces = 12, kPlaceCards = 12, kHandCards = 20;
+    static constexpr int kPlaces = model::kPlaces, kPlaceCards = model::kPlaceCards, kHandCards = model::kHandCards;
 
     // floor: the twelve places after the deal's regrouping; hands in hand order (user sorted);
     // draws: the deck in draw order; missionCards: the cards marked by the round's mission;
@@ -49,6 +68,9 @@ class Round {
     void Deal(const uint8_t floor[kPlaces][kPlaceCards], const uint8_t floorCount[kPlaces], const uint8_t* userHand,
               int userCount, const uint8_t* comHand, int comCount, const uint8_t* draws, int drawCount, int leader,
               CardSet missionCards, bool card33Junk = false, Sink sink = nullptr, void* context = nullptr);
+
+    // Starts from a position between turns (no events are reported).
+    void Set(const Position& position);
 
     Need Next() const { return m_need; }
     int ToMove() const { return m_turn; }

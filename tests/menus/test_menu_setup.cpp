@@ -465,6 +465,11 @@ TEST_F(Setup, OpponentChoiceIsKeptBesideTheRecordAndShownWhenReopened) {
     EXPECT_EQ(DesktopSettings::Get(Opponent::kSettingKey), "normal");
     openSetup();
     EXPECT_TRUE(setup->IsMarkShown(Tag::kOpponentNormal));
+    press(Tag::kOpponentExpert);
+    EXPECT_TRUE(setup->IsMarkShown(Tag::kOpponentExpert));
+    EXPECT_FALSE(setup->IsMarkShown(Tag::kOpponentNormal));
+    DesktopSettings::Forget();
+    EXPECT_EQ(Opponent::Stored(), Opponent::Strength::Expert);
     press(Tag::kOpponentBasic);
     DesktopSettings::Forget();
     EXPECT_EQ(Opponent::Stored(), Opponent::Strength::Basic);
@@ -495,7 +500,8 @@ TEST_F(Setup, HelpSectionLiesBelowThePictureAndLeavesEveryOtherButtonWhereItWas)
         EXPECT_FLOAT_EQ(CPopup_Setup::kContentHeight - button->getPositionY(), CPopup_Setup::kPictureHeight - row.y)
             << row.tag;
         EXPECT_EQ(row.y < 0, row.tag == Tag::kDetailsOn || row.tag == Tag::kDetailsOff || row.tag == Tag::kRules ||
-                                 row.tag == Tag::kOpponentBasic || row.tag == Tag::kOpponentNormal)
+                                 row.tag == Tag::kOpponentBasic || row.tag == Tag::kOpponentNormal ||
+                                 row.tag == Tag::kOpponentExpert)
             << row.tag;
     }
     EXPECT_NE(LabelWithText(page, "도움말"), nullptr);

@@ -45,6 +45,8 @@ TEST_F(OpponentStrengthTest, TheStoredChoiceSetsTheComputersLevelAtTheRoundStart
         {"opponent=basic\n", -1, 0},
         {"opponent=normal\n", -1, 2},
         {"opponent=normal\n", 1, 1},
+        {"opponent=expert\n", -1, 3},
+        {"opponent=expert\n", 0, 0},
         {"opponent=NORMAL\n", -1, 0}, // unknown name: the default
         {"\x01\xfe damaged\nopponent\n", -1, 0},
     };

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{"ZeroRounds", {"--rounds", "0"}, nullptr, "--rounds"},
                     Refusal{"WordRounds", {"--rounds", "ten"}, nullptr, "'ten'"},
                     Refusal{"NegativeSeed", {"--seed", "-1"}, nullptr, "--seed"},
-                    Refusal{"ComLevelThree", {"--com-level", "3"}, nullptr, "--com-level"},
+                    Refusal{"ComLevelFour", {"--com-level", "4"}, nullptr, "--com-level"},
                     Refusal{"UserLevelThree", {"--user-level", "3"}, nullptr, "--user-level"},
                     Refusal{"UserLevelWord", {"--user-level", "hard"}, nullptr, "'hard'"},
                     Refusal{"DeckWord", {"--deck", "1,2,x"}, nullptr, "'x' is not a card number"},

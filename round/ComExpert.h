@@ -1,0 +1,13 @@
+// The expert computer in the game: what the computer may see of the live round, handed to the
+// model's search. It reads its own hand, the floor, both piles, the counts and the public marks;
+// never the user's cards nor the deck order.
+#pragma once
+
+namespace ComExpert {
+
+// The index in the computer's hand of the card the expert plays.
+int ChooseCard();
+// Go (true) or Stop for the computer.
+bool DecideGo();
+
+} // namespace ComExpert
