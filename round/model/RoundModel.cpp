@@ -86,6 +86,34 @@ void Round::Set(const Position& v) {
     m_need = v.goStop ? Need::GoStop : m_handN[m_turn] > 0 ? Need::Card : Need::Over;
 }
 
+Position Round::Snapshot() const {
+    Position v;
+    for (int s = 0; s < kPlaces; ++s) {
+        v.floorN[s] = m_floorN[s];
+        v.stuckBy[s] = m_stuckBy[s];
+        for (int i = 0; i < m_floorN[s]; ++i)
+            v.floor[s][i] = m_floor[s][i];
+    }
+    for (int p : {0, 1}) {
+        v.handN[p] = m_handN[p];
+        for (int i = 0; i < m_handN[p]; ++i)
+            v.hand[p][i] = m_hand[p][i];
+        v.side[p] = m_side[p];
+        v.turns[p] = m_turns[p];
+        v.stucks[p] = m_stucks[p];
+        v.needed[p] = m_needed[p];
+    }
+    v.deckN = m_deckN;
+    for (int i = 0; i < m_deckN; ++i)
+        v.deck[i] = m_deck[m_deckN - 1 - i];
+    v.leader = m_leader;
+    v.turn = m_turn;
+    v.card33Junk = m_33junk;
+    v.mission = m_mission;
+    v.goStop = m_need == Need::GoStop;
+    return v;
+}
+
 // --- the floor, hands and deck ------------------------------------------------------------
 
 int Round::FindMonth(int month) const {

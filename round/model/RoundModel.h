@@ -71,6 +71,8 @@ class Round {
 
     // Starts from a position between turns (no events are reported).
     void Set(const Position& position);
+    // The whole position between turns (every hidden card included).
+    Position Snapshot() const;
 
     Need Next() const { return m_need; }
     int ToMove() const { return m_turn; }
