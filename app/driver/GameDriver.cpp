@@ -8,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "app/CSceneAlreadyRunning.h"
 #include "app/CSceneGame.h"
+#include "app/DesktopWindow.h"
 #include "app/SaveFolder.h"
 #include "bridge/JNI_Tool.h"
 #include "cards/CardSlotManager.h"
@@ -244,6 +245,10 @@ int GostopMain(int argc, const char* const* argv, const std::vector<RoundObserve
     case CommandLine::Result::Run:
         break;
     }
+    if (!CommandLine::CheckFiles(settings, error)) {
+        std::fprintf(stderr, "gostop: %s\n", error.c_str());
+        return 2;
+    }
     setUpAssets(settings);
     SaveFolder folder;
     switch (folder.Open(settings, error)) {
@@ -267,6 +272,7 @@ int GostopMain(int argc, const char* const* argv, const std::vector<RoundObserve
     }
 
     eng::RunOptions run = CommandLine::ToRunOptions(settings);
+    DesktopWindow::Recall(run);
     std::unique_ptr<eng::Backend> backend = eng::createBackend(run, error);
     if (!backend) {
         if (run.kind == eng::BackendKind::Window)
@@ -282,6 +288,7 @@ int GostopMain(int argc, const char* const* argv, const std::vector<RoundObserve
     for (RoundObserver* o : extraObservers)
         RoundObservers::Add(o);
     int code = driver.Run(*backend);
+    DesktopWindow::Remember(*backend);
     for (RoundObserver* o : extraObservers)
         RoundObservers::Remove(o);
 
