@@ -212,11 +212,11 @@ const std::vector<OptionSpec>& optionTable() {
              s.comLevel = (int)level;
              return true;
          }},
-        {"--user-level", "L", "the user's auto-play chooses its cards at level L (0, 1 or 2)",
+        {"--user-level", "L", "the user's auto-play chooses its cards at level L (0, 1, 2 or 3, the expert)",
          [](RunSettings& s, const std::string& v, std::string& e) {
              long long level = 0;
-             if (!parseWhole(v, 0, 2, level)) {
-                 e = "--user-level expects 0, 1 or 2, got '" + v + "'";
+             if (!parseWhole(v, 0, 3, level)) {
+                 e = "--user-level expects 0, 1, 2 or 3, got '" + v + "'";
                  return false;
              }
              s.userLevel = (int)level;

@@ -31,8 +31,8 @@ model::Side SideOf(const GameManager* m, const UserOpenedSlot* pile) {
     return s;
 }
 
-// The position as the computer (player 0) sees it, and the cards it cannot see.
-model::CardSet View(model::Position& v, bool goStop) {
+// The position as player `me` (0 computer, 1 user) sees it, and the cards it cannot see.
+model::CardSet View(model::Position& v, int me, bool goStop) {
     G* g = G::GetInstance();
     CardSlotManager* slots = g->m_pCardSlotManager;
     BadakOpenedSlot* floor = slots->GetFloor();
@@ -47,17 +47,17 @@ model::CardSet View(model::Position& v, bool goStop) {
             seen |= model::Bit(v.floor[s][i]);
         }
     }
-    UserClosedSlot* own = slots->GetHand(0);
-    v.handN[0] = uint8_t(std::min(own->GetCardCount(), model::kHandCards));
-    for (int i = 0; i < v.handN[0]; ++i) {
-        v.hand[0][i] = uint8_t(own->GetCardReference(i)->m_iCardNum);
-        seen |= model::Bit(v.hand[0][i]);
+    UserClosedSlot* own = slots->GetHand(me);
+    v.handN[me] = uint8_t(std::min(own->GetCardCount(), model::kHandCards));
+    for (int i = 0; i < v.handN[me]; ++i) {
+        v.hand[me][i] = uint8_t(own->GetCardReference(i)->m_iCardNum);
+        seen |= model::Bit(v.hand[me][i]);
     }
-    // Of the user's hand only the count and its bomb blanks are public.
-    UserClosedSlot* user = slots->GetHand(1);
-    v.handN[1] = uint8_t(std::min(user->GetCardCount(), model::kHandCards));
-    for (int i = 0; i < v.handN[1]; ++i)
-        v.hand[1][i] = user->GetCardReference(i)->m_bBombCard ? kBlank : 0;
+    // Of the other hand only the count and its bomb blanks are public.
+    UserClosedSlot* other = slots->GetHand(1 - me);
+    v.handN[1 - me] = uint8_t(std::min(other->GetCardCount(), model::kHandCards));
+    for (int i = 0; i < v.handN[1 - me]; ++i)
+        v.hand[1 - me][i] = other->GetCardReference(i)->m_bBombCard ? kBlank : 0;
     v.deckN = slots->GetDeck()->GetCardCount();
     GameManager* managers[2] = {g->m_pComManager, g->m_pUserManager};
     for (int p : {0, 1}) {
@@ -69,7 +69,7 @@ model::CardSet View(model::Position& v, bool goStop) {
         v.needed[p] = m->m_iViDuvuScore;
     }
     v.leader = g->m_i현재게임선 == 1 ? 1 : 0;
-    v.turn = 0;
+    v.turn = me;
     v.goStop = goStop;
     for (Card* c : slots->GetDeck()->GetFullSet()) {
         if (c->m_bMission) v.mission |= model::Bit(c->m_iCardNum);
@@ -87,11 +87,11 @@ uint64_t Seed() { return (uint64_t(TxUtil::RandomEngine()()) << 32) ^ TxUtil::Ra
 
 namespace ComExpert {
 
-int ChooseCard() {
+int ChooseCard(int player) {
     model::Position v;
-    const model::CardSet unseen = View(v, false);
+    const model::CardSet unseen = View(v, player, false);
     const int card = model::ExpertCard(v, unseen, model::ExpertBudget{}, Seed());
-    UserClosedSlot* hand = G::GetInstance()->m_pCardSlotManager->GetHand(0);
+    UserClosedSlot* hand = G::GetInstance()->m_pCardSlotManager->GetHand(player);
     for (int i = 0; i < hand->GetCardCount(); ++i)
         if (hand->GetCardReference(i)->m_iCardNum == card) return i;
     return 0;
@@ -99,7 +99,7 @@ int ChooseCard() {
 
 bool DecideGo() {
     model::Position v;
-    const model::CardSet unseen = View(v, true);
+    const model::CardSet unseen = View(v, 0, true);
     return model::ExpertGo(v, unseen, model::ExpertBudget{}, Seed());
 }
 

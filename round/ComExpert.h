@@ -5,8 +5,9 @@
 
 namespace ComExpert {
 
-// The index in the computer's hand of the card the expert plays.
-int ChooseCard();
+// The index in the hand of player (0 computer, 1 user) of the card the expert would play there,
+// from what that player sees.
+int ChooseCard(int player = 0);
 // Go (true) or Stop for the computer.
 bool DecideGo();
 

@@ -204,7 +204,10 @@ int GameManager::ComAILevel2() { return ComRules::ChooseCardLevel2(m_pHand, m_pF
 
 int GameManager::UserAutoChoice() {
     const int level = Opponent::UserAutoLevel();
-    return level == 0 ? ComAILevel0() : level == 1 ? ComAILevel1() : ComAILevel2();
+    return level == 3   ? ComExpert::ChooseCard(1)
+           : level == 0 ? ComAILevel0()
+           : level == 1 ? ComAILevel1()
+                        : ComAILevel2();
 }
 
 void GameManager::UserCardSelect(int index) {

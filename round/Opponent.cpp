@@ -20,7 +20,7 @@ constexpr Entry kEntries[] = {
     {Strength::Expert, "expert", 3},
 };
 
-int g_userAutoLevel = 2;
+int g_userAutoLevel = -1; // -1: by the stored strength
 
 } // namespace
 
@@ -45,8 +45,12 @@ std::string_view Name(Strength strength) {
     return kEntries[0].name;
 }
 
-void SetUserAutoLevel(int level) { g_userAutoLevel = level >= 0 && level <= 2 ? level : 2; }
+void SetUserAutoLevel(int level) { g_userAutoLevel = level >= 0 && level <= 3 ? level : -1; }
 
-int UserAutoLevel() { return g_userAutoLevel; }
+int UserAutoLevel() {
+    if (g_userAutoLevel >= 0) return g_userAutoLevel;
+    // With the expert chosen, the user's auto-play plays as the expert would.
+    return Stored() == Strength::Expert ? 3 : 2;
+}
 
 } // namespace Opponent

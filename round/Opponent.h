@@ -24,7 +24,8 @@ int ComLevel(Strength strength);
 
 std::string_view Name(Strength strength);
 
-// The policy of the user's auto-play (0, 1 or 2); -1 restores the usual level 2.
+// The policy of the user's auto-play (0, 1, 2 or 3 the expert); -1 restores the usual one:
+// level 2, or the expert when the stored strength is the expert.
 void SetUserAutoLevel(int level);
 int UserAutoLevel();
 

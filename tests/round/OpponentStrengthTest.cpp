@@ -66,5 +66,22 @@ TEST_F(OpponentStrengthTest, TheStoredChoiceSetsTheComputersLevelAtTheRoundStart
     }
 }
 
+TEST_F(OpponentStrengthTest, TheUserAutoPlayFollowsTheExpertChoiceUnlessASimulationSetsIt) {
+    struct Case {
+        const char* file;
+        int forced; // --user-level, -1 for none
+        int level;
+    } cases[] = {
+        {"opponent=basic\n", -1, 2}, {"opponent=normal\n", -1, 2}, {"opponent=expert\n", -1, 3},
+        {"opponent=expert\n", 1, 1}, {"opponent=basic\n", 3, 3},   {"opponent=basic\n", 9, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " forced " + std::to_string(c.forced));
+        WriteSettings(c.file);
+        Opponent::SetUserAutoLevel(c.forced);
+        EXPECT_EQ(Opponent::UserAutoLevel(), c.level);
+    }
+}
+
 } // namespace
 } // namespace roundtest

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{"WordRounds", {"--rounds", "ten"}, nullptr, "'ten'"},
                     Refusal{"NegativeSeed", {"--seed", "-1"}, nullptr, "--seed"},
                     Refusal{"ComLevelFour", {"--com-level", "4"}, nullptr, "--com-level"},
-                    Refusal{"UserLevelThree", {"--user-level", "3"}, nullptr, "--user-level"},
+                    Refusal{"UserLevelFour", {"--user-level", "4"}, nullptr, "--user-level"},
                     Refusal{"UserLevelWord", {"--user-level", "hard"}, nullptr, "'hard'"},
                     Refusal{"DeckWord", {"--deck", "1,2,x"}, nullptr, "'x' is not a card number"},
                     Refusal{"DeckUnknownCard", {"--deck", "1,2,60"}, nullptr, "'60'"},
@@ -154,6 +154,7 @@ TEST(Driver, UserLevelChoosesTheAutoPlaysCardsAndTwoIsTheUsualOne) {
     EXPECT_EQ(userPlays("2"), usual);
     EXPECT_NE(userPlays("1"), usual);
     EXPECT_NE(userPlays("0"), usual);
+    EXPECT_NE(userPlays("3"), usual);
 }
 
 TEST(Driver, StackedDeckIsTheFirstRoundsHeapOrder) {
