@@ -7,7 +7,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 ROUNDS ?= 100000
 
-.PHONY: setup build play test install clean format web serve fuzz soak
+.PHONY: setup build play test install clean format web serve fuzz soak bench-model
 
 setup:
 	@scripts/setup.sh
@@ -40,6 +40,10 @@ fuzz:
 # ROUNDS seeded rounds over JOBS processes, every rule variant and computer level.
 soak: build
 	scripts/soak.sh $(BUILD)/gostop $(ROUNDS) $(JOBS)
+
+# The round model's speed: random rounds played out on one core (plays per second).
+bench-model: build
+	$(BUILD)/tools/model_bench 3
 
 # The browser build: the same game as a static site in build-web/ (see README).
 web: build

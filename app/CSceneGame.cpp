@@ -705,7 +705,7 @@ void CSceneGame::fn_auto_play_start() {
     show(m_pBtnAutoOff, true);
     m_pG->m_bAutoPlay = 1;
     fn_hide_finger();
-    if (GameManager* user = m_pG->m_pUserManager) user->UserCardSelect(user->ComAILevel2());
+    if (GameManager* user = m_pG->m_pUserManager) user->UserCardSelect(user->UserAutoChoice());
 }
 
 void CSceneGame::fn_auto_play_stop() {

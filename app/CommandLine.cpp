@@ -237,14 +237,24 @@ const std::vector<OptionSpec>& optionTable() {
          }},
         {"--deck", "n1,n2,...", "heap order of the first round's shuffle (h0 first)",
          [](RunSettings& s, const std::string& v, std::string& e) { return parseDeck(v, s.deck, e); }},
-        {"--com-level", "L", "the computer plays at level L (0, 1 or 2) in every round",
+        {"--com-level", "L", "the computer plays at level L (0, 1, 2 or 3, the expert) in every round",
          [](RunSettings& s, const std::string& v, std::string& e) {
              long long level = 0;
-             if (!parseWhole(v, 0, 2, level)) {
-                 e = "--com-level expects 0, 1 or 2, got '" + v + "'";
+             if (!parseWhole(v, 0, 3, level)) {
+                 e = "--com-level expects 0, 1, 2 or 3, got '" + v + "'";
                  return false;
              }
              s.comLevel = (int)level;
+             return true;
+         }},
+        {"--user-level", "L", "the user's auto-play chooses its cards at level L (0, 1, 2 or 3, the expert)",
+         [](RunSettings& s, const std::string& v, std::string& e) {
+             long long level = 0;
+             if (!parseWhole(v, 0, 3, level)) {
+                 e = "--user-level expects 0, 1, 2 or 3, got '" + v + "'";
+                 return false;
+             }
+             s.userLevel = (int)level;
              return true;
          }},
         {"--set", "NAME=VALUE", "set a save-record field before the first round (repeatable)",

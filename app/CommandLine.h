@@ -25,6 +25,7 @@ struct RunSettings {
     unsigned long long seed = 0;
     std::vector<int> deck;                                   // heap order of the first round
     int comLevel = -1;                                       // -1: the level each round sets
+    int userLevel = -1;                                      // -1: the auto-play's usual level 2
     std::vector<std::pair<std::string, std::string>> fields; // --set NAME=VALUE, in order
     std::string scriptPath;
     std::string eventsPath;

@@ -38,7 +38,7 @@ bool makeTemporaryFolder(std::string& path, std::string& error) {
 
 bool SaveFolder::UsesPlayerRecord(const RunSettings& s) {
     return s.saveDir.empty() && s.kind == eng::BackendKind::Window && s.rounds == 0 && s.scriptPath.empty() &&
-           s.deck.empty() && !s.seedGiven && s.fields.empty() && s.comLevel < 0;
+           s.deck.empty() && !s.seedGiven && s.fields.empty() && s.comLevel < 0 && s.userLevel < 0;
 }
 
 SaveFolder::Outcome SaveFolder::Open(const RunSettings& settings, std::string& error) {

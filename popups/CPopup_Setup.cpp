@@ -14,6 +14,7 @@
 #include "popups/CPopup_ServiceBoard.h"
 #include "popups/PopupCommon.h"
 #include "presentation/board/GameBackground.h"
+#include "round/Opponent.h"
 #include "util/RoundDetails.h"
 
 std::function<void(int)> CPopup_Setup::_successCallback;
@@ -61,6 +62,9 @@ const std::vector<CPopup_Setup::ButtonRow>& CPopup_Setup::Buttons() {
         {kDetailsOn, 23, 24, 438, -170},
         {kDetailsOff, 25, 26, 746, -170},
         {kRules, 22, 0, 746, -330},
+        {kOpponentBasic, 44, 45, 388, -580},
+        {kOpponentNormal, 46, 47, 592, -580},
+        {kOpponentExpert, 48, 49, 796, -580},
     };
     return kRows;
 }
@@ -139,9 +143,12 @@ void CPopup_Setup::MakeHelpSection(eng::Node* page) {
     const eng::Color4B gold{255, 213, 79, 255};
     // The ground continues the picture's darkest colour, at its bottom.
     m_pDraw->make_blind(page, 0, 0, 960, int(kHelpHeight), eng::Color4F{0.058f, 0.088f, 0.115f, 1});
-    m_pDraw->DrawText(page, "도움말", 40, int(kHelpHeight - 50), popup::kFont, 40, gold, ALIGN_LEFT_MIDDLE);
-    m_pDraw->make_blind(page, 40, int(kHelpHeight - 50 - 32), 880, 2, eng::Color4F{1, 0.84f, 0.31f, 0.5f});
-    for (const auto& [text, y] : {std::pair{"자세한 정보", -170.0f}, std::pair{"게임 방법", -330.0f}}) {
+    for (const auto& [text, y] : {std::pair{"도움말", -50.0f}, std::pair{"대전 상대", -460.0f}}) {
+        m_pDraw->DrawText(page, text, 40, int(y + kHelpHeight), popup::kFont, 40, gold, ALIGN_LEFT_MIDDLE);
+        m_pDraw->make_blind(page, 40, int(y + kHelpHeight - 32), 880, 2, eng::Color4F{1, 0.84f, 0.31f, 0.5f});
+    }
+    for (const auto& [text, y] :
+         {std::pair{"자세한 정보", -170.0f}, std::pair{"게임 방법", -330.0f}, std::pair{"상대 실력", -580.0f}}) {
         const float at = y + kHelpHeight;
         m_pDraw->make_blind(page, 20, int(at - 74), 920, 148, eng::Color4F{1, 1, 1, 0.06f});
         m_pDraw->DrawText(page, text, 44, int(at), popup::kFont, 38, popup::kWhite, ALIGN_LEFT_MIDDLE);
@@ -185,6 +192,10 @@ void CPopup_Setup::UpdateMarks() {
         mark(speedTags[speed - 1], g->m_iGameSpeed == speed);
     mark(kDetailsOn, RoundDetails::Shown());
     mark(kDetailsOff, !RoundDetails::Shown());
+    const Opponent::Strength opponent = Opponent::Stored();
+    mark(kOpponentBasic, opponent == Opponent::Strength::Basic);
+    mark(kOpponentNormal, opponent == Opponent::Strength::Normal);
+    mark(kOpponentExpert, opponent == Opponent::Strength::Expert);
     mark(kMissionOn, g->m_b미션룰);
     mark(kMissionOff, !g->m_b미션룰);
     mark(kJoker3, g->m_i조커개수 == 3);
@@ -344,10 +355,19 @@ void CPopup_Setup::Act(int tag) {
         return;
     case kDetailsOn:
     case kDetailsOff:
-        if (!RoundDetails::SetShown(tag == kDetailsOn))
-            AppManager::GetInstance()->showToast("설정을 저장하지 못했어요.");
+        if (!RoundDetails::SetShown(tag == kDetailsOn)) AppManager::GetInstance()->showToast(kSettingNotSaved);
         UpdateMarks();
         return; // kept beside the record, not in it
+    case kOpponentBasic:
+    case kOpponentNormal:
+    case kOpponentExpert:
+        // Kept beside the record: the choice must not change the record's layout.
+        if (!Opponent::Store(tag == kOpponentBasic    ? Opponent::Strength::Basic
+                             : tag == kOpponentNormal ? Opponent::Strength::Normal
+                                                      : Opponent::Strength::Expert))
+            AppManager::GetInstance()->showToast(kSettingNotSaved);
+        UpdateMarks();
+        return;
     case kRules:
         OpenChild(CPopup_Rules::create(m_alive.guard([this](int) { m_iState = menu::kStateInput; })));
         return;

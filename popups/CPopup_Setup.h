@@ -1,5 +1,5 @@
 // The settings panel opened from the game's menu button: slides in from the left over a
-// scrolling page of 27 buttons that change the record's options or open services and
+// scrolling page of 33 buttons that change the record's options or open services and
 // screens. Reports 3 (back) or 2 (home).
 #pragma once
 #include <functional>
@@ -15,7 +15,7 @@ class CPopup_Setup : public ZemLayer {
     // The page: the help section under the picture of the settings, whose rows keep their
     // heights above it (Buttons() counts from the picture's bottom; help rows are below 0).
     static constexpr float kPictureHeight = 3018;
-    static constexpr float kHelpHeight = 420;
+    static constexpr float kHelpHeight = 680;
     static constexpr float kContentHeight = kPictureHeight + kHelpHeight;
     // Blank room above the page picture, under the fixed menu bar (its height), so the panel
     // opens with the first header in view.
@@ -29,6 +29,7 @@ class CPopup_Setup : public ZemLayer {
     static constexpr int kTagPrivacyOptions = 4;
     static constexpr int kStatePrivacyOptions = 3;
     static constexpr int kStateChild = 5;
+    static constexpr const char* kSettingNotSaved = "설정을 저장하지 못했어요.";
     static constexpr const char* kInfoToast = "5판마다, 레벨 클리어 시 게임 데이터가 서버에 저장됩니다.";
 
     enum Tag {
@@ -59,7 +60,10 @@ class CPopup_Setup : public ZemLayer {
         kDetailsOn,
         kDetailsOff,
         kRules,
-        kLastTag = kRules,
+        kOpponentBasic,
+        kOpponentNormal,
+        kOpponentExpert,
+        kLastTag = kOpponentExpert,
     };
 
     struct ButtonRow {

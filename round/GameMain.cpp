@@ -19,9 +19,11 @@
 #include "presentation/effects/CEffect_Go.h"
 #include "presentation/effects/CEffect_Popup.h"
 #include "presentation/effects/CEffect_President.h"
+#include "round/ComExpert.h"
 #include "round/ComRules.h"
 #include "round/GameManager.h"
 #include "round/MissionManager.h"
+#include "round/Opponent.h"
 #include "round/RoundObserver.h"
 #include "round/RoundScene.h"
 
@@ -48,7 +50,7 @@ std::vector<int> HandNumbers(UserClosedSlot* hand) {
 
 } // namespace
 
-void GameMain::SetForcedComLevel(int level) { g_forcedComLevel = (level >= 0 && level <= 2) ? level : -1; }
+void GameMain::SetForcedComLevel(int level) { g_forcedComLevel = (level >= 0 && level <= 3) ? level : -1; }
 int GameMain::GetForcedComLevel() { return g_forcedComLevel; }
 
 void GameMain::initGame(RoundScene* scene) {
@@ -91,7 +93,10 @@ void GameMain::initGame(RoundScene* scene) {
 int GameMain::Leader() const { return m_pG->m_i현재게임선 == 1 ? 1 : 0; }
 
 void GameMain::StartGameReadyEffect() {
-    if (g_forcedComLevel >= 0) m_pG->m_iComLevel = g_forcedComLevel;
+    if (g_forcedComLevel >= 0)
+        m_pG->m_iComLevel = g_forcedComLevel;
+    else if (const int level = Opponent::ComLevel(Opponent::Stored()); level >= 0)
+        m_pG->m_iComLevel = level;
     m_iRoundNumber += 1;
     m_eState = RoundState::Dealing;
     m_pUserManager->CalcScale();
@@ -405,7 +410,8 @@ void GameMain::CheckGameOver() {
 }
 
 void GameMain::ComDecideGoStop() {
-    if (ComRules::DecideGo(m_pUserManager->m_iScore))
+    const bool go = m_pG->m_iComLevel == 3 ? ComExpert::DecideGo() : ComRules::DecideGo(m_pUserManager->m_iScore);
+    if (go)
         Go(0);
     else
         StartGameStopEffect(0);

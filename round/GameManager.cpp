@@ -28,9 +28,11 @@
 #include "presentation/effects/CEffect_Shake.h"
 #include "presentation/effects/CEffect_Star.h"
 #include "presentation/effects/CEffect_StealPee.h"
+#include "round/ComExpert.h"
 #include "round/ComRules.h"
 #include "round/GameMain.h"
 #include "round/MissionManager.h"
+#include "round/Opponent.h"
 #include "round/RoundObserver.h"
 #include "round/RoundScene.h"
 #include "util/TxUtil.h"
@@ -184,10 +186,13 @@ void GameManager::UserTurnStart() {
         Snd()->fn_snd_my_turn();
         g->m_bHomeReady = true;
         m_pGameMain->fn_set_user_cardview(true);
-        if (g->m_bAutoPlay) UserCardSelect(ComAILevel2());
+        if (g->m_bAutoPlay) UserCardSelect(UserAutoChoice());
         return;
     }
-    int index = g->m_iComLevel == 2 ? ComAILevel2() : g->m_iComLevel == 1 ? ComAILevel1() : ComAILevel0();
+    int index = g->m_iComLevel == 3   ? ComExpert::ChooseCard()
+                : g->m_iComLevel == 2 ? ComAILevel2()
+                : g->m_iComLevel == 1 ? ComAILevel1()
+                                      : ComAILevel0();
     UserCardSelect(index);
 }
 
@@ -196,6 +201,14 @@ int GameManager::ComAILevel0() { return ComRules::ChooseCardLevel0(m_pHand); }
 int GameManager::ComAILevel1() { return ComRules::ChooseCardLevel1(m_pHand); }
 
 int GameManager::ComAILevel2() { return ComRules::ChooseCardLevel2(m_pHand, m_pFloor, m_pOppCaptured); }
+
+int GameManager::UserAutoChoice() {
+    const int level = Opponent::UserAutoLevel();
+    return level == 3   ? ComExpert::ChooseCard(1)
+           : level == 0 ? ComAILevel0()
+           : level == 1 ? ComAILevel1()
+                        : ComAILevel2();
+}
 
 void GameManager::UserCardSelect(int index) {
     G* g = Gs();

@@ -57,6 +57,8 @@ class GameManager : public eng::Ref {
     int ComAILevel0();
     int ComAILevel1();
     int ComAILevel2();
+    // The user's auto-play: the level chosen for it (2 unless a simulation set another).
+    int UserAutoChoice();
 
     // --- deck flip and capture resolution ---
     void UserBadakCardTurn();

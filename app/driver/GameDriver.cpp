@@ -18,6 +18,7 @@
 #include "platform/JavaLayer.h"
 #include "platform/desktop/DesktopJavaLayer.h"
 #include "round/GameMain.h"
+#include "round/Opponent.h"
 #include "util/TxUtil.h"
 
 namespace {
@@ -225,6 +226,7 @@ void GameDriver::Launch() {
 int GameDriver::Run(eng::Backend& backend) {
     if (m_settings.seedGiven) TxUtil::SetRandomSeed(m_settings.seed);
     if (m_settings.comLevel >= 0) GameMain::SetForcedComLevel(m_settings.comLevel);
+    if (m_settings.userLevel >= 0) Opponent::SetUserAutoLevel(m_settings.userLevel);
     RoundObservers::Add(this);
     if (m_bEvents) RoundObservers::Add(&m_events);
     CSceneGame::SetRoundGate([this] { return RoundGate(); });

@@ -227,6 +227,7 @@ TEST(CommandLineSaveFolder, OnlyPlainPlayInTheWindowUsesThePlayersRecord) {
         {{"--seed", "4"}, false},
         {{"--set", "m_i유저레벨=2"}, false},
         {{"--com-level", "1"}, false},
+        {{"--user-level", "0"}, false},
         {{"--headless", "--for", "2"}, false},
         {{"--offscreen", "--shot", "a.png@1"}, false},
         {{"--save-dir", "/tmp/elsewhere"}, false},

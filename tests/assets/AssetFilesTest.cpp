@@ -72,8 +72,8 @@ std::vector<std::string> expectedPictures() {
     addRange(names, "qmImage/popup/pop_btn%d.png", 1, 9); // the Go buttons
     addRange(names, "qmImage/popup/mark_multiple_%d.png", 1, 6);
     addRange(names, "qmImage/popup/logo_%d.png", 1, 3);
-    for (int n : {1,  2,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
-                  22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 37, 38, 39, 40, 41, 42, 43})
+    for (int n : {1,  2,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
+                  25, 26, 27, 28, 29, 30, 31, 32, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49})
         names.push_back(numbered("qmImage/popup/set_btn%d.png", n));
     addRange(names, "qmImage/effect/dust_%d.png", 0, 11);
     addRange(names, "qmImage/effect/hit_%d.png", 0, 5);

@@ -14,6 +14,7 @@
 #include "popups/CPopup_Rules.h"
 #include "popups/CPopup_Setup.h"
 #include "presentation/board/GameBackground.h"
+#include "round/Opponent.h"
 #include "util/DesktopSettings.h"
 #include "util/DetailsOption.h"
 #include "util/RoundDetails.h"
@@ -173,7 +174,7 @@ TEST_F(Setup, MarksCursorAndSwitchShowTheRecordWhenOpened) {
          3,
          1,
          100,
-         {Tag::kSoundOn, Tag::kSpeed4, Tag::kMissionOn, Tag::kJoker3, Tag::kDetailsOn},
+         {Tag::kSoundOn, Tag::kSpeed4, Tag::kMissionOn, Tag::kJoker3, Tag::kDetailsOn, Tag::kOpponentBasic},
          Tag::kBackground1},
         {0,
          3,
@@ -182,7 +183,8 @@ TEST_F(Setup, MarksCursorAndSwitchShowTheRecordWhenOpened) {
          1,
          0,
          101,
-         {Tag::kSoundOff, Tag::kSpeed3, Tag::kMissionOff, Tag::kJoker2, Tag::kStore, Tag::kDetailsOn},
+         {Tag::kSoundOff, Tag::kSpeed3, Tag::kMissionOff, Tag::kJoker2, Tag::kStore, Tag::kDetailsOn,
+          Tag::kOpponentBasic},
          Tag::kBackground1 + 3},
         {1,
          1,
@@ -191,7 +193,7 @@ TEST_F(Setup, MarksCursorAndSwitchShowTheRecordWhenOpened) {
          0,
          0,
          0,
-         {Tag::kSoundOn, Tag::kSpeed1, Tag::kMissionOn, Tag::kJoker0, Tag::kDetailsOff},
+         {Tag::kSoundOn, Tag::kSpeed1, Tag::kMissionOn, Tag::kJoker0, Tag::kDetailsOff, Tag::kOpponentBasic},
          Tag::kBackground5,
          false},
         {1,
@@ -201,7 +203,7 @@ TEST_F(Setup, MarksCursorAndSwitchShowTheRecordWhenOpened) {
          2,
          1,
          99,
-         {Tag::kSoundOn, Tag::kSpeed2, Tag::kMissionOn, Tag::kJoker2, Tag::kDetailsOn},
+         {Tag::kSoundOn, Tag::kSpeed2, Tag::kMissionOn, Tag::kJoker2, Tag::kDetailsOn, Tag::kOpponentBasic},
          Tag::kBackground1},
     };
     AppManager::GetInstance()->m_iAppVersion = 100;
@@ -463,6 +465,46 @@ TEST_F(Setup, AChoiceThatCannotBeWrittenIsToldAndKeptForTheSession) {
     DesktopSettings::Forget();
 }
 
+TEST_F(Setup, OpponentChoiceIsKeptBesideTheRecordAndShownWhenReopened) {
+    G* g = G::GetInstance();
+    openSetup();
+    EXPECT_TRUE(setup->IsMarkShown(Tag::kOpponentBasic)) << "no settings file: the default";
+    const std::vector<uint8_t> before(g->RecordBytes(), g->RecordBytes() + kSaveRecordSize);
+    press(Tag::kOpponentNormal);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), g->RecordBytes())) << "the record keeps its layout";
+    EXPECT_FALSE(dir.has(G::kSaveFileName));
+    EXPECT_TRUE(setup->IsMarkShown(Tag::kOpponentNormal));
+    EXPECT_FALSE(setup->IsMarkShown(Tag::kOpponentBasic));
+    setup->removeFromParent();
+
+    DesktopSettings::Forget(); // as after a restart: read from the file again
+    EXPECT_EQ(DesktopSettings::Get(Opponent::kSettingKey), "normal");
+    openSetup();
+    EXPECT_TRUE(setup->IsMarkShown(Tag::kOpponentNormal));
+    press(Tag::kOpponentExpert);
+    EXPECT_TRUE(setup->IsMarkShown(Tag::kOpponentExpert));
+    EXPECT_FALSE(setup->IsMarkShown(Tag::kOpponentNormal));
+    DesktopSettings::Forget();
+    EXPECT_EQ(Opponent::Stored(), Opponent::Strength::Expert);
+    press(Tag::kOpponentBasic);
+    DesktopSettings::Forget();
+    EXPECT_EQ(Opponent::Stored(), Opponent::Strength::Basic);
+    EXPECT_TRUE(toasts().empty());
+}
+
+TEST_F(Setup, AnOpponentChoiceThatCannotBeWrittenIsToldAndStillApplies) {
+    { std::ofstream(dir.path + "blocker") << "x"; }
+    eng::FileUtils::getInstance().setWritablePath(dir.path + "blocker/");
+    DesktopSettings::Forget();
+    openSetup();
+    press(Tag::kOpponentNormal);
+    EXPECT_EQ(toasts(), std::vector<std::string>{CPopup_Setup::kSettingNotSaved});
+    EXPECT_EQ(Opponent::Stored(), Opponent::Strength::Normal) << "kept for this run";
+    EXPECT_TRUE(setup->IsMarkShown(Tag::kOpponentNormal));
+    eng::FileUtils::getInstance().setWritablePath(dir.path);
+    DesktopSettings::Forget();
+}
+
 TEST_F(Setup, HelpSectionLiesBelowThePictureAndLeavesEveryOtherButtonWhereItWas) {
     openSetup();
     eng::Node* page = setup->m_pScroll->getContainer();
@@ -474,12 +516,15 @@ TEST_F(Setup, HelpSectionLiesBelowThePictureAndLeavesEveryOtherButtonWhereItWas)
         // Distance from the top of the page is what the picture was drawn for.
         EXPECT_FLOAT_EQ(CPopup_Setup::kContentHeight - button->getPositionY(), CPopup_Setup::kPictureHeight - row.y)
             << row.tag;
-        EXPECT_EQ(row.y < 0, row.tag == Tag::kDetailsOn || row.tag == Tag::kDetailsOff || row.tag == Tag::kRules)
+        EXPECT_EQ(row.y < 0, row.tag == Tag::kDetailsOn || row.tag == Tag::kDetailsOff || row.tag == Tag::kRules ||
+                                 row.tag == Tag::kOpponentBasic || row.tag == Tag::kOpponentNormal ||
+                                 row.tag == Tag::kOpponentExpert)
             << row.tag;
     }
     EXPECT_NE(LabelWithText(page, "도움말"), nullptr);
     EXPECT_NE(LabelWithText(page, "자세한 정보"), nullptr);
     EXPECT_NE(LabelWithText(page, "게임 방법"), nullptr);
+    EXPECT_NE(LabelWithText(page, "상대 실력"), nullptr);
 }
 
 TEST_F(Setup, ManualCloudSave) {

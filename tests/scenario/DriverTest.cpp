@@ -61,7 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{"ZeroRounds", {"--rounds", "0"}, nullptr, "--rounds"},
                     Refusal{"WordRounds", {"--rounds", "ten"}, nullptr, "'ten'"},
                     Refusal{"NegativeSeed", {"--seed", "-1"}, nullptr, "--seed"},
-                    Refusal{"ComLevelThree", {"--com-level", "3"}, nullptr, "--com-level"},
+                    Refusal{"ComLevelFour", {"--com-level", "4"}, nullptr, "--com-level"},
+                    Refusal{"UserLevelFour", {"--user-level", "4"}, nullptr, "--user-level"},
+                    Refusal{"UserLevelWord", {"--user-level", "hard"}, nullptr, "'hard'"},
                     Refusal{"DeckWord", {"--deck", "1,2,x"}, nullptr, "'x' is not a card number"},
                     Refusal{"DeckUnknownCard", {"--deck", "1,2,60"}, nullptr, "'60'"},
                     Refusal{"DeckBlank", {"--deck", FullDeckExcept(51, 0) + ",52"}, nullptr, "unknown card 52"},
@@ -130,6 +132,29 @@ TEST(Driver, SameSeedGivesTheSameGameAndAnotherSeedAnother) {
     EXPECT_FALSE(a.empty());
     EXPECT_EQ(a, events(41));
     EXPECT_NE(a, events(42));
+}
+
+TEST(Driver, UserLevelChoosesTheAutoPlaysCardsAndTwoIsTheUsualOne) {
+    auto userPlays = [](const char* level) {
+        RunSpec spec;
+        spec.stacked = false;
+        spec.seed = 41;
+        spec.rounds = 3;
+        spec.comLevel = -1;
+        if (level) spec.extra = {"--user-level", level};
+        RunResult r = RunGostop(spec);
+        EXPECT_EQ(r.code, 0) << r.err;
+        std::vector<int64_t> cards;
+        for (const Event& e : r.All("play", "player", 1))
+            cards.push_back(e.Int("card"));
+        return cards;
+    };
+    const std::vector<int64_t> usual = userPlays(nullptr);
+    ASSERT_GE(usual.size(), 15u);
+    EXPECT_EQ(userPlays("2"), usual);
+    EXPECT_NE(userPlays("1"), usual);
+    EXPECT_NE(userPlays("0"), usual);
+    EXPECT_NE(userPlays("3"), usual);
 }
 
 TEST(Driver, StackedDeckIsTheFirstRoundsHeapOrder) {

@@ -213,6 +213,12 @@ const std::vector<PictureRow> kPictures = {
     {"popup/", "set_btn41.png", 0, 0, 600, 110, Art::Button, "개인정보 처리방침", kNeutral},
     {"popup/", "set_btn42.png", 0, 0, 600, 110, Art::Button, "등급분류정보", kNeutral},
     {"popup/", "set_btn43.png", 0, 0, 308, 280, Art::Toggle, "", kYes}, // upper half on, lower half off
+    {"popup/", "set_btn44.png", 0, 0, 180, 110, Art::Button, "기본", kNeutral},
+    {"popup/", "set_btn45.png", 0, 0, 180, 110, Art::ButtonLit, "기본", kGo},
+    {"popup/", "set_btn46.png", 0, 0, 180, 110, Art::Button, "보통", kNeutral},
+    {"popup/", "set_btn47.png", 0, 0, 180, 110, Art::ButtonLit, "보통", kGo},
+    {"popup/", "set_btn48.png", 0, 0, 180, 110, Art::Button, "고수", kNeutral},
+    {"popup/", "set_btn49.png", 0, 0, 180, 110, Art::ButtonLit, "고수", kGo},
 
     // Effects: frame strips (sizes are per frame), balloons, particle.
     {"effect/", "dust_%d.png", 0, 11, 224, 280, Art::Dust, "", 0xBCAAA4},

@@ -1,0 +1,113 @@
+#include "round/model/Expert.h"
+
+namespace model {
+
+namespace {
+
+constexpr int kBlank = 52;
+
+// One hidden deal: the opponent's unknown cards and the deck drawn from the unseen cards.
+void Determinize(const Position& view, const uint8_t* unseen, int unseenN, Rng& rng, Position& out) {
+    out = view;
+    uint8_t pool[64];
+    for (int i = 0; i < unseenN; ++i)
+        pool[i] = unseen[i];
+    for (int i = unseenN - 1; i > 0; --i) {
+        const int j = rng.Below(i + 1);
+        const uint8_t t = pool[i];
+        pool[i] = pool[j];
+        pool[j] = t;
+    }
+    const int me = view.turn, opp = 1 - me;
+    // Keep the opponent's public blanks; fill the rest of its hand from the pool.
+    int blanks = 0;
+    for (int i = 0; i < view.handN[opp]; ++i)
+        blanks += view.hand[opp][i] == kBlank ? 1 : 0;
+    const int hidden = view.handN[opp] - blanks;
+    int k = 0;
+    int n = 0;
+    for (; n < hidden && k < unseenN; ++n)
+        out.hand[opp][n] = pool[k++];
+    for (int i = 0; i < blanks; ++i)
+        out.hand[opp][n++] = kBlank;
+    out.handN[opp] = uint8_t(n);
+    if (opp == 1) // the user's hand is kept in order
+        for (int i = 1; i < n; ++i)
+            for (int j = i; j > 0 && out.hand[1][j - 1] > out.hand[1][j]; --j) {
+                const uint8_t t = out.hand[1][j - 1];
+                out.hand[1][j - 1] = out.hand[1][j];
+                out.hand[1][j] = t;
+            }
+    out.deckN = 0;
+    for (int i = 0; i < view.deckN && k < unseenN; ++i)
+        out.deck[out.deckN++] = pool[k++];
+}
+
+int Unseen(CardSet set, uint8_t* out) {
+    int n = 0;
+    for (int c = 1; c <= 51; ++c)
+        if (set & Bit(c)) out[n++] = uint8_t(c);
+    return n;
+}
+
+} // namespace
+
+int ExpertCard(const Position& view, CardSet unseen, const ExpertBudget& budget, uint64_t seed) {
+    const int me = view.turn;
+    const int n = view.handN[me];
+    if (n <= 1) return n == 1 ? view.hand[me][0] : 0;
+    uint8_t pool[64];
+    const int poolN = Unseen(unseen, pool);
+    // Distinct choices only: two blanks are the same play.
+    int choices[kHandCards];
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        bool seen = false;
+        for (int k = 0; k < m; ++k)
+            seen = seen || choices[k] == view.hand[me][i];
+        if (!seen) choices[m++] = view.hand[me][i];
+    }
+    int64_t total[kHandCards] = {};
+    Rng deals(seed);
+    Position sample;
+    Round round;
+    for (int s = 0; s < budget.samples; ++s) {
+        Determinize(view, pool, poolN, deals, sample);
+        const uint64_t playSeed = deals.Next();
+        for (int c = 0; c < m; ++c) {
+            round.Set(sample);
+            round.Play(choices[c]);
+            Rng rng(playSeed); // the same playout luck for every choice
+            PlayOut(round, rng);
+            total[c] += ValueFor(round, me);
+        }
+    }
+    int best = 0;
+    for (int c = 1; c < m; ++c)
+        if (total[c] > total[best]) best = c;
+    return choices[best];
+}
+
+bool ExpertGo(const Position& view, CardSet unseen, const ExpertBudget& budget, uint64_t seed) {
+    const int me = view.turn;
+    uint8_t pool[64];
+    const int poolN = Unseen(unseen, pool);
+    int64_t go = 0, stop = 0;
+    Rng deals(seed);
+    Position sample;
+    Round round;
+    for (int s = 0; s < budget.samples * 2; ++s) {
+        Determinize(view, pool, poolN, deals, sample);
+        Rng rng(deals.Next());
+        round.Set(sample);
+        round.Decide(false);
+        stop += ValueFor(round, me);
+        round.Set(sample);
+        round.Decide(true);
+        PlayOut(round, rng);
+        go += ValueFor(round, me);
+    }
+    return go > stop;
+}
+
+} // namespace model

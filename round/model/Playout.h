@@ -1,0 +1,38 @@
+// Playing a model round to its end with a fast policy: the measure of a choice for the
+// expert, and the work a benchmark times.
+#pragma once
+#include <cstdint>
+
+#include "round/model/RoundModel.h"
+
+namespace model {
+
+// A small, fast generator (xorshift*); seeded, so playouts repeat.
+struct Rng {
+    uint64_t state;
+    explicit Rng(uint64_t seed) : state(seed ? seed : 0x9E3779B97F4A7C15ULL) {}
+    uint64_t Next() {
+        state ^= state >> 12;
+        state ^= state << 25;
+        state ^= state >> 27;
+        return state * 2685821657736338717ULL;
+    }
+    int Below(int n) { return int((Next() >> 33) % uint64_t(n)); }
+};
+
+// The fast policy: a card that captures when there is one (chosen at random among them),
+// otherwise any card; Go while the opponent has fewer than 4 points.
+int FastCard(const Round& round, Rng& rng);
+bool FastGo(const Round& round);
+
+// Plays the round out; returns the plays made.
+int PlayOut(Round& round, Rng& rng);
+
+// What the round's end is worth to player p in units of the stake (stake x multiplier x
+// score, without the loser's balance limit): positive when p wins, negative when p loses.
+int64_t ValueFor(const Round& round, int p);
+
+// Deals a random round of the plain 48 cards (for benchmarks and tests).
+void DealRandom(Round& round, Rng& rng, int leader);
+
+} // namespace model
