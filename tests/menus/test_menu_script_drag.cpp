@@ -56,7 +56,8 @@ TEST_F(ScriptDragOnSetup, ScrollsThePageAndPressesNothing) {
     DragFromTo(from, from + eng::Vec2(0, -600));
     EXPECT_FLOAT_EQ(setup->m_pScroll->getContentOffset().y, top) << "the top of the page cannot go lower";
     DragFromTo(eng::Vec2(480, 300), eng::Vec2(480, 900));
-    EXPECT_FLOAT_EQ(setup->m_pScroll->getContentOffset().y, top + 600);
+    // Offsets near 1,600 keep only a few bits below the point after 30 small moves.
+    EXPECT_NEAR(setup->m_pScroll->getContentOffset().y, top + 600, 0.01);
     EXPECT_TRUE(g->m_bSound) << "nothing pressed";
     EXPECT_EQ(g->m_i조커개수, 2);
 }
