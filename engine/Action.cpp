@@ -15,6 +15,15 @@ constexpr double kTimeSlack = 1e-6;
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kBackOvershoot = 1.70158f;
 
+// More steps than any run takes at once; keeps sums of counts far from overflow.
+constexpr unsigned kManySteps = 1u << 24;
+
+// The clock of a part advances by the same additions a step at a time would make.
+void addSteps(double& elapsed, float dt, unsigned steps) {
+    for (unsigned i = 0; i < steps; ++i)
+        elapsed += dt;
+}
+
 template <class T> T* autoreleased(T* a) {
     a->autorelease();
     return a;
@@ -66,6 +75,11 @@ void Action::startWithTarget(Node* target) { m_target = target; }
 
 void Action::stop() { m_target = nullptr; }
 
+void Action::skipSteps(float dt, unsigned steps) {
+    for (unsigned i = 0; i < steps; ++i)
+        step(dt);
+}
+
 ActionInterval::ActionInterval(float duration) { m_duration = duration > 0 ? duration : 0; }
 
 void ActionInterval::startWithTarget(Node* target) {
@@ -83,6 +97,22 @@ void ActionInterval::step(float dt) {
     } else {
         update((float)std::clamp(m_elapsed / m_duration, 0.0, 1.0));
     }
+}
+
+unsigned ActionInterval::quietSteps(float dt) const {
+    if (m_done) return 0;
+    const double remaining = m_duration - m_elapsed - kTimeSlack;
+    if (remaining <= 0) return 0;
+    if (dt <= 0) return kManySteps;
+    // One step short of the end, so the rounding of summed steps cannot cross it unseen.
+    const double steps = std::floor(remaining / dt) - 1;
+    return steps <= 0 ? 0 : (unsigned)std::min(steps, (double)kManySteps);
+}
+
+void ActionInterval::skipSteps(float dt, unsigned steps) {
+    if (m_done || steps == 0) return;
+    addSteps(m_elapsed, dt, steps);
+    update((float)std::clamp(m_elapsed / m_duration, 0.0, 1.0));
 }
 
 float ActionInterval::leftover() const { return m_done ? (float)std::max(0.0, m_elapsed - m_duration) : 0.f; }
@@ -246,6 +276,14 @@ void Sequence::stop() {
     if (m_current < m_actions.size()) stopPart(m_actions[m_current]);
     ActionInterval::stop();
 }
+unsigned Sequence::quietSteps(float dt) const {
+    return m_done || m_current >= m_actions.size() ? 0 : m_actions[m_current]->quietSteps(dt);
+}
+void Sequence::skipSteps(float dt, unsigned steps) {
+    if (m_done || m_current >= m_actions.size()) return;
+    addSteps(m_elapsed, dt, steps);
+    m_actions[m_current]->skipSteps(dt, steps);
+}
 Sequence* Sequence::clone() const { return create(cloneAll(m_actions)); }
 
 Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions) : ActionInterval(0), m_actions(retainAll(actions)) {
@@ -284,6 +322,23 @@ void Spawn::stop() {
     for (FiniteTimeAction* a : m_actions)
         stopPart(a);
     ActionInterval::stop();
+}
+unsigned Spawn::quietSteps(float dt) const {
+    if (m_done) return 0;
+    unsigned quiet = kManySteps;
+    bool any = false;
+    for (FiniteTimeAction* a : m_actions) {
+        if (a->isDone()) continue;
+        any = true;
+        quiet = std::min(quiet, a->quietSteps(dt));
+    }
+    return any ? quiet : 0;
+}
+void Spawn::skipSteps(float dt, unsigned steps) {
+    if (m_done) return;
+    addSteps(m_elapsed, dt, steps);
+    for (FiniteTimeAction* a : m_actions)
+        if (!a->isDone()) a->skipSteps(dt, steps);
 }
 Spawn* Spawn::clone() const { return create(cloneAll(m_actions)); }
 
@@ -327,6 +382,12 @@ void Repeat::stop() {
     stopPart(m_inner);
     ActionInterval::stop();
 }
+unsigned Repeat::quietSteps(float dt) const { return m_done || m_times == 0 ? 0 : m_inner->quietSteps(dt); }
+void Repeat::skipSteps(float dt, unsigned steps) {
+    if (m_done || m_times == 0) return;
+    addSteps(m_elapsed, dt, steps);
+    m_inner->skipSteps(dt, steps);
+}
 Repeat* Repeat::clone() const { return create(m_inner->clone(), m_times); }
 
 RepeatForever::RepeatForever(ActionInterval* a) : m_inner(a) { m_inner->retain(); }
@@ -349,6 +410,8 @@ void RepeatForever::step(float dt) {
         m_inner->step(left);
     }
 }
+unsigned RepeatForever::quietSteps(float dt) const { return m_inner->quietSteps(dt); }
+void RepeatForever::skipSteps(float dt, unsigned steps) { m_inner->skipSteps(dt, steps); }
 void RepeatForever::stop() {
     stopPart(m_inner);
     Action::stop();
@@ -369,6 +432,8 @@ void Speed::stop() {
 }
 void Speed::step(float dt) { m_inner->step(dt * m_speed); }
 bool Speed::isDone() const { return m_inner->isDone(); }
+unsigned Speed::quietSteps(float dt) const { return m_inner->quietSteps(dt * m_speed); }
+void Speed::skipSteps(float dt, unsigned steps) { m_inner->skipSteps(dt * m_speed, steps); }
 
 // --- frame animation and the orbit turn ---------------------------------------------------------
 
@@ -443,6 +508,11 @@ void ActionEase::startWithTarget(Node* t) {
 void ActionEase::stop() {
     stopPart(m_inner);
     ActionInterval::stop();
+}
+// Driven by eased time, a composite's parts end at moments a plain step count cannot tell.
+unsigned ActionEase::quietSteps(float dt) const { return m_byTime ? 0 : ActionInterval::quietSteps(dt); }
+void ActionEase::skipSteps(float dt, unsigned steps) {
+    if (!m_byTime) ActionInterval::skipSteps(dt, steps);
 }
 void ActionEase::update(float t) {
     const float e = t >= 1 ? 1.f : ease(t);

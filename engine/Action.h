@@ -24,6 +24,11 @@ class Action : public Ref {
     virtual void stop(); // detaches from the target
     virtual void step(float dt) = 0;
     virtual bool isDone() const = 0;
+    // Virtual clock: how many steps of dt certainly end nothing (no part finishes, no call-back
+    // runs), and taking that many steps at once. skipSteps must leave the action exactly as the
+    // same number of step(dt) calls would; an action that cannot promise that says 0.
+    virtual unsigned quietSteps(float /*dt*/) const { return 0; }
+    virtual void skipSteps(float dt, unsigned steps);
     Node* getTarget() const { return m_target; }
     int getTag() const { return m_tag; }
     void setTag(int t) { m_tag = t; }
@@ -56,6 +61,9 @@ class ActionInterval : public FiniteTimeAction {
     float leftover() const override;
     // t in [0, 1]
     virtual void update(float t) = 0;
+    // Simple interval actions set their target from t alone, so the last update stands for all.
+    unsigned quietSteps(float dt) const override;
+    void skipSteps(float dt, unsigned steps) override;
 
   protected:
     explicit ActionInterval(float duration);
@@ -218,6 +226,9 @@ class Sequence : public ActionInterval {
     Sequence* clone() const override;
     ~Sequence() override;
 
+    unsigned quietSteps(float dt) const override;
+    void skipSteps(float dt, unsigned steps) override;
+
   protected:
     explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
     std::vector<FiniteTimeAction*> m_actions; // retained
@@ -236,6 +247,9 @@ class Spawn : public ActionInterval {
     Spawn* clone() const override;
     ~Spawn() override;
 
+    unsigned quietSteps(float dt) const override;
+    void skipSteps(float dt, unsigned steps) override;
+
   protected:
     explicit Spawn(const std::vector<FiniteTimeAction*>& actions);
     std::vector<FiniteTimeAction*> m_actions; // retained
@@ -250,6 +264,9 @@ class Repeat : public ActionInterval {
     void update(float) override {}
     Repeat* clone() const override;
     ~Repeat() override;
+
+    unsigned quietSteps(float dt) const override;
+    void skipSteps(float dt, unsigned steps) override;
 
   protected:
     Repeat(FiniteTimeAction* a, unsigned times);
@@ -309,6 +326,9 @@ class Speed : public Action {
     float getSpeed() const { return m_speed; }
     ~Speed() override;
 
+    unsigned quietSteps(float dt) const override;
+    void skipSteps(float dt, unsigned steps) override;
+
   protected:
     Speed(ActionInterval* a, float s);
     ActionInterval* m_inner;
@@ -323,6 +343,9 @@ class RepeatForever : public Action {
     void step(float dt) override;
     bool isDone() const override { return false; }
     ~RepeatForever() override;
+
+    unsigned quietSteps(float dt) const override;
+    void skipSteps(float dt, unsigned steps) override;
 
   protected:
     explicit RepeatForever(ActionInterval* a);
@@ -341,6 +364,9 @@ class ActionEase : public ActionInterval {
     void update(float t) override;
     virtual float ease(float t) const = 0;
     ~ActionEase() override;
+
+    unsigned quietSteps(float dt) const override;
+    void skipSteps(float dt, unsigned steps) override;
 
   protected:
     explicit ActionEase(ActionInterval* inner);

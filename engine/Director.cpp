@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "engine/Action.h"
 #include "engine/Renderer.h"
@@ -14,6 +15,18 @@ namespace {
 constexpr double kTimeSlack = 1e-6;
 
 bool g_directorAlive = false;
+
+constexpr unsigned kManyFrames = 1u << 24;
+
+// Frames of dt that certainly stay short of `remaining` seconds, one frame of margin kept so
+// the rounding of summed steps cannot cross it unseen.
+unsigned framesBefore(double remaining, float dt) {
+    remaining -= kTimeSlack;
+    if (remaining <= 0) return 0;
+    if (dt <= 0) return kManyFrames;
+    const double frames = std::floor(remaining / dt) - 1;
+    return frames <= 0 ? 0 : (unsigned)std::min(frames, (double)kManyFrames);
+}
 
 } // namespace
 
@@ -123,6 +136,31 @@ void Scheduler::update(float dt) {
     }
     m_inUpdate = false;
     if (m_dirty) compact();
+}
+
+unsigned Scheduler::quietFrames(float dt) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_mainThreadFns.empty()) return 0;
+    }
+    for (Node* node : m_updates)
+        if (node && node->isActive() && !node->updateIsIdle()) return 0;
+    unsigned quiet = kManyFrames;
+    for (const Timer& t : m_timers) {
+        if (t.removed || (t.node && !t.node->isActive())) continue;
+        const float due = (t.runs == 0 && t.delay > 0) ? t.delay : t.interval;
+        quiet = std::min(quiet, framesBefore(due - t.elapsed, dt));
+        if (quiet == 0) break;
+    }
+    return quiet;
+}
+
+void Scheduler::skipFrames(float dt, unsigned frames) {
+    for (Timer& t : m_timers) {
+        if (t.removed || (t.node && !t.node->isActive())) continue;
+        for (unsigned i = 0; i < frames; ++i)
+            t.elapsed += dt;
+    }
 }
 
 void Scheduler::compact() {
@@ -242,6 +280,21 @@ void ActionManager::update(float dt) {
     }
     m_inUpdate = false;
     if (m_dirty) compact();
+}
+
+unsigned ActionManager::quietFrames(float dt) const {
+    unsigned quiet = kManyFrames;
+    for (const Entry& e : m_actions) {
+        if (e.removed || e.paused || !e.target->isActive()) continue;
+        quiet = std::min(quiet, e.action->quietSteps(dt));
+        if (quiet == 0) break;
+    }
+    return quiet;
+}
+
+void ActionManager::skipFrames(float dt, unsigned frames) {
+    for (const Entry& e : m_actions)
+        if (!e.removed && !e.paused && e.target->isActive()) e.action->skipSteps(dt, frames);
 }
 
 void ActionManager::compact() {
@@ -402,8 +455,30 @@ void Director::mainLoop(float dt) {
         m_scheduler.runFunctionsInMainThread();
     }
     ++m_frames;
+    ++m_stepped;
     m_inFrame = false;
     AutoreleasePool::drain();
+}
+
+unsigned Director::advance(float dt, unsigned maxFrames) {
+    if (dt < 0) dt = 0;
+    unsigned frames = m_next ? 0 : maxFrames;
+    if (frames > 1) frames = std::min(frames, m_scheduler.quietFrames(dt));
+    if (frames > 1 && !m_paused) frames = std::min(frames, m_actions.quietFrames(dt));
+
+    if (frames <= 1) {
+        mainLoop(dt);
+        return 1;
+    }
+    if (!m_paused) {
+        m_scheduler.skipFrames(dt, frames);
+        m_actions.skipFrames(dt, frames);
+        for (unsigned i = 0; i < frames; ++i)
+            m_totalTime += dt;
+    }
+    m_frames += frames;
+    AutoreleasePool::drain();
+    return frames;
 }
 
 void Director::drawScene(Renderer& r) {
@@ -434,6 +509,7 @@ void Director::reset() {
     m_animating = true;
     m_totalTime = 0;
     m_frames = 0;
+    m_stepped = 0;
     // From inside a frame, a callback of what was dropped may still be running.
     if (!m_inFrame) AutoreleasePool::drain();
 }

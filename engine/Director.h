@@ -33,6 +33,11 @@ class Scheduler {
     void runFunctionsInMainThread();
     void update(float dt);
     int timerCount() const;
+    // Virtual clock: frames of dt during which no timer fires, every per-frame update is idle
+    // and nothing is handed over; skipFrames adds those frames' time to every timer as
+    // stepping them one by one would.
+    unsigned quietFrames(float dt);
+    void skipFrames(float dt, unsigned frames);
     // Drops every timer, update and pending hand-over.
     void clear();
 
@@ -69,6 +74,10 @@ class ActionManager {
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     void update(float dt);
+    // Virtual clock: frames of dt in which no running action ends a part or calls back, and
+    // taking them at once with the same result as stepping.
+    unsigned quietFrames(float dt) const;
+    void skipFrames(float dt, unsigned frames);
     int totalActions() const { return (int)m_actions.size(); }
     void clear();
 
@@ -141,6 +150,8 @@ class Director {
     // The one engine clock: seconds of game time since start.
     double getTotalTime() const { return m_totalTime; }
     unsigned getTotalFrames() const { return m_frames; }
+    // Frames run one by one (mainLoop calls); the rest were passed at once by advance.
+    unsigned getSteppedFrames() const { return m_stepped; }
 
     Scheduler& getScheduler() { return m_scheduler; }
     ActionManager& getActionManager() { return m_actions; }
@@ -149,6 +160,10 @@ class Director {
     // One frame: pending scene change, scheduler, actions, autorelease drain, then drawing
     // (when the backend draws). Input must have been dispatched before.
     void mainLoop(float dt);
+    // Up to `maxFrames` frames of dt: at once when nothing discrete can happen in them (no
+    // scene change, hand-over, timer, action end, busy per-frame update), else one mainLoop.
+    // Returns the frames passed; times, counts and states end as frame stepping leaves them.
+    unsigned advance(float dt, unsigned maxFrames);
     void drawScene(Renderer& r);
 
     // For tests and for the end of the app: drop the running scene, listeners, timers, actions.
@@ -165,6 +180,7 @@ class Director {
     double m_animationInterval = 1.0 / 60;
     double m_totalTime = 0;
     unsigned m_frames = 0;
+    unsigned m_stepped = 0;
     bool m_displayStats = false, m_animating = true, m_paused = false, m_ending = false;
     bool m_inFrame = false; // inside mainLoop: the pool drains at the frame's end
     Scheduler m_scheduler;

@@ -130,6 +130,7 @@ void EventDispatcher::clearClaimed() {
 }
 
 void EventDispatcher::dispatchTouchBegan(Vec2 location) {
+    ++m_dispatches;
     if (!m_enabled) return;
     if (m_touchActive) dispatchTouchCancelled(); // one touch at a time
     m_touch.setTouchInfo(++m_nextTouchId, location, location, location);
@@ -151,6 +152,7 @@ void EventDispatcher::dispatchTouchBegan(Vec2 location) {
 }
 
 void EventDispatcher::dispatchTouchMoved(Vec2 location) {
+    ++m_dispatches;
     if (!m_touchActive) return;
     m_touch.setTouchInfo(m_touch.getId(), location, m_touch.getStartLocation(), m_touch.getLocation());
     std::vector<EventListenerTouchOneByOne*> owners = m_claimed;
@@ -166,6 +168,7 @@ void EventDispatcher::dispatchTouchMoved(Vec2 location) {
 }
 
 void EventDispatcher::dispatchTouchEnded(Vec2 location) {
+    ++m_dispatches;
     if (!m_touchActive) return;
     m_touch.setTouchInfo(m_touch.getId(), location, m_touch.getStartLocation(), m_touch.getLocation());
     m_touchActive = false;
@@ -181,6 +184,7 @@ void EventDispatcher::dispatchTouchEnded(Vec2 location) {
 }
 
 void EventDispatcher::dispatchTouchCancelled() {
+    ++m_dispatches;
     if (!m_touchActive) return;
     m_touchActive = false;
     std::vector<EventListenerTouchOneByOne*> owners;
@@ -195,6 +199,7 @@ void EventDispatcher::dispatchTouchCancelled() {
 }
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
+    ++m_dispatches;
     if (!m_enabled) return;
     std::vector<EventListenerKeyboard*> order;
     collectInOrder(order);

@@ -122,6 +122,9 @@ class Node : public Ref {
     void scheduleUpdate(); // update(dt) every frame while running and not paused
     void unscheduleUpdate();
     virtual void update(float /*dt*/) {}
+    // True when update(dt) would change nothing now and keeps so until something else changes
+    // (a call-back, a timer, input): then a virtual clock may pass frames without calling it.
+    virtual bool updateIsIdle() const { return false; }
     // Repeating timer under a key (interval 0 = every frame). Replaces a timer of the same key.
     void schedule(const std::function<void(float)>& cb, float interval, const std::string& key);
     void scheduleOnce(const std::function<void(float)>& cb, float delay, const std::string& key);

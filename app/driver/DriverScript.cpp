@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
+#include <tuple>
 
 #include "app/CSceneGame.h"
 #include "cards/CardSlotManager.h"
@@ -294,6 +296,20 @@ void ScriptRunner::Fail(const ScriptCommand& c, const std::string& why) {
 }
 
 void ScriptRunner::Step() {
+    const auto state = [this] { return std::make_tuple(m_next, m_waitUntil, m_lastPopup, m_popupFrames, m_failures); };
+    const auto before = state();
+    const unsigned long dispatched = director().getEventDispatcher().dispatchCount();
+    StepOnce();
+    m_quiet = state() == before && director().getEventDispatcher().dispatchCount() == dispatched;
+}
+
+double ScriptRunner::QuietFor() const {
+    if (!m_quiet) return 0;
+    if (m_waitUntil >= 0) return m_waitUntil - director().getTotalTime();
+    return std::numeric_limits<double>::infinity();
+}
+
+void ScriptRunner::StepOnce() {
     if (m_waitUntil >= 0) {
         if (director().getTotalTime() < m_waitUntil) return;
         m_waitUntil = -1;

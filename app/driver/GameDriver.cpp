@@ -1,7 +1,9 @@
 #include "app/driver/GameDriver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <sstream>
 #include <typeinfo>
 
@@ -65,7 +67,8 @@ std::string DriverSummary::Text() const {
         << "user balance: " << userMoney << "\n"
         << "computer balance: " << comMoney << "\n"
         << "user level: " << level << "\n"
-        << "rounds per second: " << rate << "\n";
+        << "rounds per second: " << rate << "\n"
+        << "frames: " << frames << " (" << steppedFrames << " stepped one by one)\n";
     return out.str();
 }
 
@@ -151,6 +154,14 @@ void GameDriver::PerFrame() {
     }
 }
 
+// Until the script acts or waits out, or the stall check comes due.
+double GameDriver::QuietFor() const {
+    double quiet = m_pRunner ? m_pRunner->QuietFor() : std::numeric_limits<double>::infinity();
+    if (driven(m_settings) && !m_summary.stalled)
+        quiet = std::min(quiet, m_lastProgress + kStallSeconds - eng::Director::getInstance().getTotalTime());
+    return quiet;
+}
+
 void GameDriver::Launch() {
     G* g = G::GetInstance();
     if (!driven(m_settings)) {
@@ -185,13 +196,16 @@ int GameDriver::Run(eng::Backend& backend) {
     Launch();
     Progress();
     const auto start = std::chrono::steady_clock::now();
-    int code = eng::runLoop(backend, CommandLine::ToRunOptions(m_settings), [this] { PerFrame(); });
+    int code = eng::runLoop(
+        backend, CommandLine::ToRunOptions(m_settings), [this] { PerFrame(); }, [this] { return QuietFor(); });
     m_summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     G* g = G::GetInstance();
     m_summary.userMoney = g->m_l유저머니;
     m_summary.comMoney = g->m_l컴머니;
     m_summary.level = g->m_i유저레벨;
+    m_summary.frames = eng::Director::getInstance().getTotalFrames();
+    m_summary.steppedFrames = eng::Director::getInstance().getSteppedFrames();
     m_summary.scriptFailures = m_pRunner ? m_pRunner->Failures() : 0;
     m_events.Close();
     CSceneGame::SetRoundGate({});

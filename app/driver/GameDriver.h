@@ -22,6 +22,7 @@ struct DriverSummary {
     double wallSeconds = 0;
     bool stalled = false;
     int scriptFailures = 0;
+    unsigned long long frames = 0, steppedFrames = 0; // of game time; run one by one
     double RoundsPerSecond() const { return wallSeconds > 0 ? rounds / wallSeconds : 0; }
     std::string Text() const;
 };
@@ -52,6 +53,7 @@ class GameDriver : public RoundObserver {
   private:
     bool RoundGate();
     void PerFrame();
+    double QuietFor() const;
     void Progress();
     void Launch();
 
