@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build play test clean format
+.PHONY: setup build play test bench clean format
 
 setup:
 	@scripts/setup.sh
@@ -21,6 +21,11 @@ XVFB := $(shell command -v xvfb-run >/dev/null 2>&1 && echo "xvfb-run -a")
 
 test: build
 	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS) --timeout 900
+
+# Speed and memory figures (README, "Benchmark"); BASELINE=path/to/gostop runs an older build beside.
+bench: build
+	cmake --build $(BUILD) -j $(JOBS) --target benchrun alloccount
+	tools/bench/bench.sh $(BUILD) $(BASELINE)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

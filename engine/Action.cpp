@@ -284,6 +284,24 @@ void Sequence::skipSteps(float dt, unsigned steps) {
     addSteps(m_elapsed, dt, steps);
     m_actions[m_current]->skipSteps(dt, steps);
 }
+double Sequence::timeToCall() const {
+    if (m_done || m_current >= m_actions.size()) return kNever;
+    double call = m_actions[m_current]->timeToCall();
+    double start = m_actions[m_current]->timeLeft(); // when the next part starts
+    for (size_t i = m_current + 1; i < m_actions.size() && start < call; ++i) {
+        call = std::min(call, start + m_actions[i]->timeToFirstCall());
+        start += m_actions[i]->getDuration();
+    }
+    return call;
+}
+double Sequence::timeToFirstCall() const {
+    double call = kNever, start = 0;
+    for (size_t i = 0; i < m_actions.size() && start < call; ++i) {
+        call = std::min(call, start + m_actions[i]->timeToFirstCall());
+        start += m_actions[i]->getDuration();
+    }
+    return call;
+}
 Sequence* Sequence::clone() const { return create(cloneAll(m_actions)); }
 
 Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions) : ActionInterval(0), m_actions(retainAll(actions)) {
@@ -340,6 +358,19 @@ void Spawn::skipSteps(float dt, unsigned steps) {
     for (FiniteTimeAction* a : m_actions)
         if (!a->isDone()) a->skipSteps(dt, steps);
 }
+double Spawn::timeToCall() const {
+    double call = kNever;
+    if (!m_done)
+        for (FiniteTimeAction* a : m_actions)
+            if (!a->isDone()) call = std::min(call, a->timeToCall());
+    return call;
+}
+double Spawn::timeToFirstCall() const {
+    double call = kNever;
+    for (FiniteTimeAction* a : m_actions)
+        call = std::min(call, a->timeToFirstCall());
+    return call;
+}
 Spawn* Spawn::clone() const { return create(cloneAll(m_actions)); }
 
 Repeat::Repeat(FiniteTimeAction* a, unsigned times)
@@ -388,6 +419,13 @@ void Repeat::skipSteps(float dt, unsigned steps) {
     addSteps(m_elapsed, dt, steps);
     m_inner->skipSteps(dt, steps);
 }
+double Repeat::timeToCall() const {
+    if (m_done || m_times == 0) return kNever;
+    double call = m_inner->timeToCall();
+    if (m_done_count + 1 < m_times) call = std::min(call, m_inner->timeLeft() + m_inner->timeToFirstCall());
+    return call;
+}
+double Repeat::timeToFirstCall() const { return m_times == 0 ? kNever : m_inner->timeToFirstCall(); }
 Repeat* Repeat::clone() const { return create(m_inner->clone(), m_times); }
 
 RepeatForever::RepeatForever(ActionInterval* a) : m_inner(a) { m_inner->retain(); }
@@ -412,6 +450,10 @@ void RepeatForever::step(float dt) {
 }
 unsigned RepeatForever::quietSteps(float dt) const { return m_inner->quietSteps(dt); }
 void RepeatForever::skipSteps(float dt, unsigned steps) { m_inner->skipSteps(dt, steps); }
+double RepeatForever::timeToCall() const {
+    return std::min(m_inner->timeToCall(), m_inner->timeLeft() + m_inner->timeToFirstCall());
+}
+double RepeatForever::timeToFirstCall() const { return m_inner->timeToFirstCall(); }
 void RepeatForever::stop() {
     stopPart(m_inner);
     Action::stop();
@@ -432,6 +474,15 @@ void Speed::stop() {
 }
 void Speed::step(float dt) { m_inner->step(dt * m_speed); }
 bool Speed::isDone() const { return m_inner->isDone(); }
+// The inner action's time runs at m_speed times the given steps.
+static double scaled(double innerTime, float speed) {
+    if (innerTime >= ActionInterval::kNever) return innerTime;
+    if (speed > 0) return innerTime / speed;
+    return speed == 0 ? ActionInterval::kNever : 0;
+}
+double Speed::timeToCall() const { return scaled(m_inner->timeToCall(), m_speed); }
+double Speed::timeToFirstCall() const { return scaled(m_inner->timeToFirstCall(), m_speed); }
+double Speed::timeLeft() const { return scaled(m_inner->timeLeft(), m_speed); }
 unsigned Speed::quietSteps(float dt) const { return m_inner->quietSteps(dt * m_speed); }
 void Speed::skipSteps(float dt, unsigned steps) { m_inner->skipSteps(dt * m_speed, steps); }
 
@@ -511,6 +562,16 @@ void ActionEase::stop() {
 }
 // Driven by eased time, a composite's parts end at moments a plain step count cannot tell.
 unsigned ActionEase::quietSteps(float dt) const { return m_byTime ? 0 : ActionInterval::quietSteps(dt); }
+// Eased time reaches the inner call-backs at moments of its own: with any, nothing is promised.
+double ActionEase::timeToCall() const {
+    if (!m_byTime) return kNever;
+    return std::min(m_inner->timeToCall(), m_inner->timeToFirstCall()) >= kNever ? kNever : 0;
+}
+double ActionEase::timeToFirstCall() const {
+    const bool composite =
+        dynamic_cast<Sequence*>(m_inner) || dynamic_cast<Spawn*>(m_inner) || dynamic_cast<Repeat*>(m_inner);
+    return composite && m_inner->timeToFirstCall() < kNever ? 0 : kNever;
+}
 void ActionEase::skipSteps(float dt, unsigned steps) {
     if (!m_byTime) ActionInterval::skipSteps(dt, steps);
 }

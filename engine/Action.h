@@ -5,6 +5,7 @@
 // with t = elapsed / duration clamped to [0, 1]; at completion update(1) is always called
 // exactly once, so end states are exact. A zero-duration interval completes on its first step.
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -29,6 +30,12 @@ class Action : public Ref {
     // same number of step(dt) calls would; an action that cannot promise that says 0.
     virtual unsigned quietSteps(float /*dt*/) const { return 0; }
     virtual void skipSteps(float dt, unsigned steps);
+    // Game time (of the steps it is given) until the next call-back runs or the whole action
+    // ends; parts may end before. Never more than the truth, and 0 when unknown.
+    double timeToNextCall() const { return std::min(timeToCall(), timeLeft()); }
+    virtual double timeToCall() const { return 0; }      // from now; infinite when none is left
+    virtual double timeToFirstCall() const { return 0; } // from a fresh start
+    virtual double timeLeft() const { return 0; }        // until the action is done
     Node* getTarget() const { return m_target; }
     int getTag() const { return m_tag; }
     void setTag(int t) { m_tag = t; }
@@ -64,6 +71,10 @@ class ActionInterval : public FiniteTimeAction {
     // Simple interval actions set their target from t alone, so the last update stands for all.
     unsigned quietSteps(float dt) const override;
     void skipSteps(float dt, unsigned steps) override;
+    double timeToCall() const override { return kNever; }
+    double timeToFirstCall() const override { return kNever; }
+    double timeLeft() const override { return m_done ? 0 : m_duration - m_elapsed; }
+    static constexpr double kNever = 1e300;
 
   protected:
     explicit ActionInterval(float duration);
@@ -78,6 +89,9 @@ class ActionInstant : public FiniteTimeAction {
     bool isDone() const override { return m_done; }
     float leftover() const override { return m_done ? m_leftover : 0; }
     virtual void execute() = 0;
+    double timeToCall() const override { return m_done ? ActionInterval::kNever : 0; }
+    double timeToFirstCall() const override { return 0; }
+    double timeLeft() const override { return 0; }
 
   protected:
     bool m_done = false;
@@ -228,6 +242,8 @@ class Sequence : public ActionInterval {
 
     unsigned quietSteps(float dt) const override;
     void skipSteps(float dt, unsigned steps) override;
+    double timeToCall() const override;
+    double timeToFirstCall() const override;
 
   protected:
     explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
@@ -249,6 +265,8 @@ class Spawn : public ActionInterval {
 
     unsigned quietSteps(float dt) const override;
     void skipSteps(float dt, unsigned steps) override;
+    double timeToCall() const override;
+    double timeToFirstCall() const override;
 
   protected:
     explicit Spawn(const std::vector<FiniteTimeAction*>& actions);
@@ -267,6 +285,8 @@ class Repeat : public ActionInterval {
 
     unsigned quietSteps(float dt) const override;
     void skipSteps(float dt, unsigned steps) override;
+    double timeToCall() const override;
+    double timeToFirstCall() const override;
 
   protected:
     Repeat(FiniteTimeAction* a, unsigned times);
@@ -328,6 +348,9 @@ class Speed : public Action {
 
     unsigned quietSteps(float dt) const override;
     void skipSteps(float dt, unsigned steps) override;
+    double timeToCall() const override;
+    double timeToFirstCall() const override;
+    double timeLeft() const override;
 
   protected:
     Speed(ActionInterval* a, float s);
@@ -346,6 +369,9 @@ class RepeatForever : public Action {
 
     unsigned quietSteps(float dt) const override;
     void skipSteps(float dt, unsigned steps) override;
+    double timeToCall() const override;
+    double timeToFirstCall() const override;
+    double timeLeft() const override { return ActionInterval::kNever; }
 
   protected:
     explicit RepeatForever(ActionInterval* a);
@@ -367,6 +393,8 @@ class ActionEase : public ActionInterval {
 
     unsigned quietSteps(float dt) const override;
     void skipSteps(float dt, unsigned steps) override;
+    double timeToCall() const override;
+    double timeToFirstCall() const override;
 
   protected:
     explicit ActionEase(ActionInterval* inner);

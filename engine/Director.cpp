@@ -33,13 +33,16 @@ unsigned framesBefore(double remaining, float dt) {
 // --- Scheduler ----------------------------------------------------------------------------------
 
 void Scheduler::scheduleUpdate(Node* node) {
-    if (!node || std::find(m_updates.begin(), m_updates.end(), node) != m_updates.end()) return;
+    if (!node || node->m_updateScheduled) return;
+    node->m_updateScheduled = true;
     m_updates.push_back(node);
 }
 
 void Scheduler::unscheduleUpdate(Node* node) {
+    if (!node || !node->m_updateScheduled) return;
     auto it = std::find(m_updates.begin(), m_updates.end(), node);
     if (it == m_updates.end()) return;
+    node->m_updateScheduled = false;
     if (m_inUpdate) {
         *it = nullptr;
         m_dirty = true;
@@ -48,43 +51,42 @@ void Scheduler::unscheduleUpdate(Node* node) {
     }
 }
 
+void Scheduler::drop(Timer& t) {
+    t.removed = true;
+    m_dirty = true;
+    if (t.node) --t.node->m_timerCount;
+}
+
 void Scheduler::schedule(Node* node, const std::function<void(float)>& cb, float interval, unsigned repeat, float delay,
                          const std::string& key) {
     if (!cb) return;
-    for (Timer& t : m_timers) {
-        if (!t.removed && t.node == node && t.key == key) {
-            t.removed = true;
-            m_dirty = true;
-        }
-    }
+    if (!node || node->m_timerCount > 0)
+        for (Timer& t : m_timers)
+            if (!t.removed && t.node == node && t.key == key) drop(t);
+    if (node) ++node->m_timerCount;
     m_timers.push_back(Timer{node, key, std::make_shared<const std::function<void(float)>>(cb),
                              interval > 0 ? interval : 0, delay > 0 ? delay : 0, 0.0, repeat, 0, false});
     if (!m_inUpdate && m_dirty) compact();
 }
 
 void Scheduler::unschedule(Node* node, const std::string& key) {
-    for (Timer& t : m_timers) {
-        if (!t.removed && t.node == node && t.key == key) {
-            t.removed = true;
-            m_dirty = true;
-        }
-    }
+    if (node && node->m_timerCount == 0) return;
+    for (Timer& t : m_timers)
+        if (!t.removed && t.node == node && t.key == key) drop(t);
     if (!m_inUpdate && m_dirty) compact();
 }
 
 bool Scheduler::isScheduled(const Node* node, const std::string& key) const {
+    if (node && node->m_timerCount == 0) return false;
     for (const Timer& t : m_timers)
         if (!t.removed && t.node == node && t.key == key) return true;
     return false;
 }
 
 void Scheduler::unscheduleAllForTarget(Node* node) {
-    for (Timer& t : m_timers) {
-        if (!t.removed && t.node == node) {
-            t.removed = true;
-            m_dirty = true;
-        }
-    }
+    if (!node || node->m_timerCount > 0)
+        for (Timer& t : m_timers)
+            if (!t.removed && t.node == node) drop(t);
     unscheduleUpdate(node);
     if (!m_inUpdate && m_dirty) compact();
 }
@@ -127,10 +129,7 @@ void Scheduler::update(float dt) {
         // Keep the cadence of a repeating timer, but never fire more than once a frame.
         t.elapsed = (t.interval > 0 && t.elapsed - due < t.interval) ? std::max(0.0, t.elapsed - due) : 0.0;
         ++t.runs;
-        if (t.repeat != UINT_MAX && t.runs > t.repeat) {
-            t.removed = true;
-            m_dirty = true;
-        }
+        if (t.repeat != UINT_MAX && t.runs > t.repeat) drop(t);
         auto cb = t.cb; // t may move when the callback schedules another timer
         (*cb)(passed);
     }
@@ -138,13 +137,18 @@ void Scheduler::update(float dt) {
     if (m_dirty) compact();
 }
 
+bool Scheduler::updatesIdle() const {
+    for (Node* node : m_updates)
+        if (node && node->isActive() && !node->updateIsIdle()) return false;
+    return true;
+}
+
 unsigned Scheduler::quietFrames(float dt) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_mainThreadFns.empty()) return 0;
     }
-    for (Node* node : m_updates)
-        if (node && node->isActive() && !node->updateIsIdle()) return 0;
+    if (!updatesIdle()) return 0;
     unsigned quiet = kManyFrames;
     for (const Timer& t : m_timers) {
         if (t.removed || (t.node && !t.node->isActive())) continue;
@@ -178,6 +182,10 @@ int Scheduler::timerCount() const {
 }
 
 void Scheduler::clear() {
+    for (Timer& t : m_timers)
+        if (!t.removed && t.node) --t.node->m_timerCount;
+    for (Node* node : m_updates)
+        if (node) node->m_updateScheduled = false;
     if (m_inUpdate) {
         for (Timer& t : m_timers)
             t.removed = true;
@@ -199,6 +207,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target || action->getTarget()) return;
     action->retain();
     target->retain();
+    ++target->m_actionCount;
     m_actions.push_back(Entry{action, target, paused, false});
     action->startWithTarget(target);
 }
@@ -208,10 +217,12 @@ void ActionManager::removeEntry(size_t i) {
     if (e.removed) return;
     e.removed = true;
     m_dirty = true;
+    --e.target->m_actionCount;
     if (e.action->getTarget()) e.action->stop();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
+    if (!target || target->m_actionCount == 0) return;
     bool any = false;
     for (size_t i = 0; i < m_actions.size(); ++i) {
         if (m_actions[i].target == target && !m_actions[i].removed) {
@@ -244,16 +255,14 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    if (!target || target->m_actionCount == 0) return nullptr;
     for (const Entry& e : m_actions)
         if (e.target == target && !e.removed && e.action->getTag() == tag) return e.action;
     return nullptr;
 }
 
 int ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    int n = 0;
-    for (const Entry& e : m_actions)
-        if (e.target == target && !e.removed) ++n;
-    return n;
+    return target ? (int)target->m_actionCount : 0;
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -287,6 +296,16 @@ unsigned ActionManager::quietFrames(float dt) const {
     for (const Entry& e : m_actions) {
         if (e.removed || e.paused || !e.target->isActive()) continue;
         quiet = std::min(quiet, e.action->quietSteps(dt));
+        if (quiet == 0) break;
+    }
+    return quiet;
+}
+
+unsigned ActionManager::callFreeFrames(float dt) const {
+    unsigned quiet = kManyFrames;
+    for (const Entry& e : m_actions) {
+        if (e.removed || e.paused || !e.target->isActive()) continue;
+        quiet = std::min(quiet, framesBefore(e.action->timeToNextCall(), dt));
         if (quiet == 0) break;
     }
     return quiet;
@@ -464,21 +483,38 @@ unsigned Director::advance(float dt, unsigned maxFrames) {
     if (dt < 0) dt = 0;
     unsigned frames = m_next ? 0 : maxFrames;
     if (frames > 1) frames = std::min(frames, m_scheduler.quietFrames(dt));
-    if (frames > 1 && !m_paused) frames = std::min(frames, m_actions.quietFrames(dt));
-
+    if (frames > 1 && !m_paused) frames = std::min(frames, m_actions.callFreeFrames(dt));
     if (frames <= 1) {
         mainLoop(dt);
         return 1;
     }
-    if (!m_paused) {
-        m_scheduler.skipFrames(dt, frames);
-        m_actions.skipFrames(dt, frames);
-        for (unsigned i = 0; i < frames; ++i)
-            m_totalTime += dt;
+    if (m_paused) {
+        m_frames += frames;
+        return frames;
     }
-    m_frames += frames;
+    // Stretches where no part of any action ends pass at once; a frame where one does runs
+    // the action pass alone (the rest of such a frame would do nothing).
+    m_inFrame = true;
+    unsigned done = 0;
+    while (done < frames) {
+        unsigned n = std::min(frames - done, m_actions.quietFrames(dt));
+        if (n >= 2) {
+            m_actions.skipFrames(dt, n);
+        } else {
+            n = 1;
+            m_actions.update(dt);
+        }
+        m_scheduler.skipFrames(dt, n);
+        for (unsigned i = 0; i < n; ++i)
+            m_totalTime += dt;
+        m_frames += n;
+        done += n;
+        // A part that began may have changed what a per-frame update looks at.
+        if (!m_scheduler.updatesIdle()) break;
+    }
+    m_inFrame = false;
     AutoreleasePool::drain();
-    return frames;
+    return done;
 }
 
 void Director::drawScene(Renderer& r) {

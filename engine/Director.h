@@ -38,6 +38,7 @@ class Scheduler {
     // stepping them one by one would.
     unsigned quietFrames(float dt);
     void skipFrames(float dt, unsigned frames);
+    bool updatesIdle() const;
     // Drops every timer, update and pending hand-over.
     void clear();
 
@@ -53,6 +54,7 @@ class Scheduler {
         bool removed;
     };
     void compact();
+    void drop(Timer& t);
     std::vector<Node*> m_updates; // null = unscheduled during a pass
     std::vector<Timer> m_timers;
     bool m_inUpdate = false;
@@ -78,6 +80,9 @@ class ActionManager {
     // taking them at once with the same result as stepping.
     unsigned quietFrames(float dt) const;
     void skipFrames(float dt, unsigned frames);
+    // Frames of dt in which no call-back runs and no action ends as a whole (parts may end:
+    // those frames are stepped through the action pass alone).
+    unsigned callFreeFrames(float dt) const;
     int totalActions() const { return (int)m_actions.size(); }
     void clear();
 

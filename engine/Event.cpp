@@ -74,6 +74,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     if (!listener || !node || listener->m_registered) return;
     listener->retain();
     listener->m_node = node;
+    ++node->m_listenerCount;
     listener->m_registered = true;
     listener->m_paused = false;
     m_listeners.push_back(listener);
@@ -85,17 +86,20 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     if (it == m_listeners.end()) return;
     m_listeners.erase(it);
     listener->m_registered = false;
+    if (listener->m_node) --listener->m_node->m_listenerCount;
     listener->m_node = nullptr;
     listener->release(); // a dispatch in progress holds its own reference
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
     if (!node) return;
-    std::vector<EventListener*> mine;
-    for (EventListener* l : m_listeners)
-        if (l->m_node == node) mine.push_back(l);
-    for (EventListener* l : mine)
-        removeEventListener(l);
+    if (node->m_listenerCount > 0) {
+        std::vector<EventListener*> mine;
+        for (EventListener* l : m_listeners)
+            if (l->m_node == node) mine.push_back(l);
+        for (EventListener* l : mine)
+            removeEventListener(l);
+    }
     if (recursive)
         for (Node* child : node->getChildren())
             removeEventListenersForTarget(child, true);
@@ -106,6 +110,7 @@ void EventDispatcher::removeAllEventListeners() {
     all.swap(m_listeners);
     for (EventListener* l : all) {
         l->m_registered = false;
+        if (l->m_node) --l->m_node->m_listenerCount;
         l->m_node = nullptr;
         l->release();
     }

@@ -192,6 +192,11 @@ class Node : public Ref {
     bool m_transitionFinished = false;
     bool m_ignoreAnchor = false;
     void* m_userData = nullptr;
+    // What the engine holds for this node, so tearing a node down skips the lists it is not in.
+    unsigned m_actionCount = 0;   // live entries of the action manager
+    unsigned m_timerCount = 0;    // live timers of the scheduler
+    unsigned m_listenerCount = 0; // registered event listeners
+    bool m_updateScheduled = false;
 };
 
 } // namespace eng

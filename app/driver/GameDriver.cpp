@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <sstream>
 #include <typeinfo>
 
 #include "app/AppDelegate.h"
 #include "app/CSceneGame.h"
+#include "app/driver/JobSplit.h"
 #include "bridge/JNI_Tool.h"
 #include "cards/CardSlotManager.h"
 #include "economy/G.h"
@@ -226,6 +228,11 @@ int GostopMain(int argc, const char* const* argv, const std::vector<RoundObserve
         return 2;
     case CommandLine::Result::Run:
         break;
+    }
+    if (settings.jobs > 1) {
+        std::error_code ec;
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+        return RunJobs(ec ? std::string(argv[0]) : self, settings);
     }
     if (!setUpFolders(settings)) return 1;
 
