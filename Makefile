@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build play test bench clean format
+.PHONY: setup build play test bench clean format web serve
 
 setup:
 	@scripts/setup.sh
@@ -19,7 +19,9 @@ play: build
 # Under a virtual display when one can be started, so the window tests run for real too.
 XVFB := $(shell command -v xvfb-run >/dev/null 2>&1 && echo "xvfb-run -a")
 
+# The browser test needs its toolchain; without it that one test is skipped, the rest run.
 test: build
+	@BUILD=$(BUILD) scripts/setup-web.sh || echo "browser toolchain not installed: the browser test will be skipped"
 	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS) --timeout 900
 
 # Speed and memory figures (README, "Benchmark"); BASELINE=path/to/gostop runs an older build beside.
@@ -27,8 +29,18 @@ bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target benchrun alloccount
 	tools/bench/bench.sh $(BUILD) $(BASELINE)
 
+# The browser build: the same game as a static site in build-web/ (see README).
+web: build
+	@BUILD=$(BUILD) scripts/setup-web.sh
+	BUILD=$(BUILD) WEB_SITE=build-web scripts/build-web.sh
+
+PORT ?= 8000
+serve: web
+	@echo "Serving build-web/ at http://127.0.0.1:$(PORT)/ (Ctrl+C stops)"
+	@python3 -m http.server $(PORT) --bind 127.0.0.1 --directory build-web
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-web

@@ -36,6 +36,9 @@ class Backend {
     virtual bool savePNG(const std::string& path) = 0; // the last frame
     // True when frames follow the wall clock (the window); false for the virtual clock.
     virtual bool realTime() const = 0;
+    // Waits until the next real-time frame is due, `seconds` from now; a browser waits for its
+    // animation frame instead, so the page stays responsive.
+    virtual void waitForFrame(double seconds);
 
     static Backend* current(); // the one in use
     static void setCurrent(Backend* b);

@@ -23,6 +23,8 @@ class Renderer {
     // Clip following draws to a design-space rectangle (axis-aligned); nested clips intersect.
     virtual void pushClip(Rect designRect) = 0;
     virtual void popClip() = 0;
+    // The design area the next frame maps onto the output.
+    virtual void setDesignSize(Size) {}
 
     // Helper: a textured quad of the texture rectangle `src` (pixels, from top-left) laid on the
     // node-space rectangle (0,0)-(w,h) under `transform`.

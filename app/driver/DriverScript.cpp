@@ -260,6 +260,14 @@ bool LoadScript(const std::string& path, std::vector<ScriptCommand>& out, std::s
 
 bool PointOnUserHandCard(int index, eng::Vec2* point) { return pointOnHandCard(userHand(), index, point); }
 
+bool NextPlayerTouch(eng::Vec2* point) {
+    if (ZemLayer* popup = openPopup()) {
+        if (dynamic_cast<CPopup_Setup*>(popup)) return false;
+        return buttonCenter(popup, defaultAnswer(popup), point);
+    }
+    return userTurnWaits() && pointOnHandCard(userHand(), 0, point);
+}
+
 void TapAt(eng::Vec2 point) {
     eng::EventDispatcher& d = director().getEventDispatcher();
     d.dispatchTouchBegan(point);

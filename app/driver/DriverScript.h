@@ -57,6 +57,11 @@ class ScriptRunner {
     bool m_quiet = false; // the last Step changed nothing
 };
 
+// Where a player would touch now to move the game on: the button of the computer's answer on
+// the popup that waits, else the user's first hand card when the turn waits. False when
+// nothing waits for a touch.
+bool NextPlayerTouch(eng::Vec2* point);
+
 // A whole-number point that touches card `index` of the user's hand and no other card.
 bool PointOnUserHandCard(int index, eng::Vec2* point);
 

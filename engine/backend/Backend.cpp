@@ -1,5 +1,8 @@
 #include "engine/Backend.h"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/backend/Backends.h"
 
 namespace eng {
@@ -19,6 +22,10 @@ Backend& fallbackHeadless() {
 Backend* Backend::current() { return g_current ? g_current : &fallbackHeadless(); }
 
 void Backend::setCurrent(Backend* b) { g_current = b; }
+
+void Backend::waitForFrame(double seconds) {
+    if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
 
 std::unique_ptr<Backend> createBackend(const RunOptions& options, std::string& error) {
     int w = options.windowWidth > 0 ? options.windowWidth : 540;

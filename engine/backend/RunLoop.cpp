@@ -3,12 +3,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <thread>
 
 #include "engine/Audio.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
-#include "engine/backend/SdlRenderer.h"
 
 namespace eng {
 
@@ -62,7 +60,6 @@ unsigned framesBefore(double clock, double at, double interval) {
 int runLoop(Backend& backend, const RunOptions& options, const std::function<void()>& perFrame,
             const std::function<double()>& quietFor) {
     Director& director = Director::getInstance();
-    auto* sdlRenderer = dynamic_cast<backend::SdlRenderer*>(&backend.renderer());
     const bool realTime = backend.realTime();
     const bool draws = backend.renderer().drawsPixels();
     // The virtual clock jumps over frames in which nothing can happen; a driver without a
@@ -116,7 +113,7 @@ int runLoop(Backend& backend, const RunOptions& options, const std::function<voi
         auto shotDue = [&] { return nextShot < shots.size() && clock + kTimeSlack >= shots[nextShot].second; };
         // Offscreen draws only the frames it saves; the window draws every frame.
         if (draws && (realTime || shotDue())) {
-            if (sdlRenderer) sdlRenderer->setDesignSize(director.getWinSize());
+            backend.renderer().setDesignSize(director.getWinSize());
             backend.beginFrame();
             director.drawScene(backend.renderer());
             for (; shotDue(); ++nextShot) {
@@ -136,7 +133,7 @@ int runLoop(Backend& backend, const RunOptions& options, const std::function<voi
         if (realTime) {
             auto next =
                 frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
-            std::this_thread::sleep_until(next);
+            backend.waitForFrame(std::chrono::duration<double>(next - Clock::now()).count());
         }
     }
 

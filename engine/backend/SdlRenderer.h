@@ -37,7 +37,7 @@ class SdlRenderer : public Renderer {
 
     // Starts a frame over an output of the given pixel size: clears to black, no clip.
     void beginFrame(int pixelsWide, int pixelsHigh);
-    void setDesignSize(Size design) { m_mapping.design = design; }
+    void setDesignSize(Size design) override { m_mapping.design = design; }
     const DesignMapping& mapping() const { return m_mapping; }
     SDL_Renderer* sdl() const { return m_context->renderer; }
 
