@@ -4,8 +4,9 @@
 #   tools/bench/bench.sh [BUILD] [BASELINE_GOSTOP]
 # Headless: BENCH_ROUNDS (default 1000) rounds of seed BENCH_SEED (default 1) on one core
 # (taskset -c 0), the save folder on the build's disk; the rounds per second are the program's
-# own summary; frames per round from its summary; heap allocations per round by a preloaded
-# counter over the same run; peak RSS of that run. Offscreen: wall time from the start of the
+# own summary; frames per round from its summary; peak RSS of that run; heap allocations per
+# round by a preloaded counter over a run of BENCH_ALLOC_ROUNDS (default 200) rounds of the same
+# seed (the counting costs a little time, so it is not the timed run). Offscreen: wall time from the start of the
 # process to the end of a run that writes the first frame. Window (under a virtual display,
 # SDL_RENDER_DRIVER=software, seed 1, in a round): CPU per frame = (CPU of 8 s - CPU of 2 s) /
 # 360 frames, and the peak RSS of the 8 s run.
@@ -16,6 +17,7 @@ baseline=${2:-${BENCH_BASELINE:-}}
 runs=${BENCH_RUNS:-3}
 rounds=${BENCH_ROUNDS:-1000}
 seed=${BENCH_SEED:-1}
+allocRounds=${BENCH_ALLOC_ROUNDS:-200}
 assets=$build/assets/
 runner=$build/tools/bench/benchrun
 counter=$build/tools/bench/liballoccount.so
@@ -49,9 +51,9 @@ bench() {
         echo "$out" | awk -v n="$rounds" '/^frames: / { sub(/\(/, "", $3); print $3 / n }' >>"$work/stepped"
 
         rm -rf "$work/save"
-        ALLOC_COUNT_OUT=$work/count LD_PRELOAD=$counter taskset -c 0 "$bin" --headless --rounds "$rounds" \
+        ALLOC_COUNT_OUT=$work/count LD_PRELOAD=$counter taskset -c 0 "$bin" --headless --rounds "$allocRounds" \
             --seed "$seed" --save-dir "$work/save" --assets "$assets" >/dev/null
-        awk -v n="$rounds" '{ print $1 / n }' "$work/count" >>"$work/allocs"
+        awk -v n="$allocRounds" '{ print $1 / n }' "$work/count" >>"$work/allocs"
 
         rm -rf "$work/save"
         cost "$bin" --offscreen --shot "$work/first.png@0.001" --save-dir "$work/save" --assets "$assets" >/dev/null
