@@ -18,6 +18,9 @@ constexpr float kBackOvershoot = 1.70158f;
 // More steps than any run takes at once; keeps sums of counts far from overflow.
 constexpr unsigned kManySteps = 1u << 24;
 
+// Up to this many steps ahead an end is found exactly by adding the steps up.
+constexpr double kExactSteps = 8;
+
 // The clock of a part advances by the same additions a step at a time would make.
 void addSteps(double& elapsed, float dt, unsigned steps) {
     for (unsigned i = 0; i < steps; ++i)
@@ -75,6 +78,15 @@ void Action::startWithTarget(Node* target) { m_target = target; }
 
 void Action::stop() { m_target = nullptr; }
 
+unsigned Action::callFreeSteps(float dt, unsigned /*enough*/) const {
+    const double remaining = timeToNextCall() - kTimeSlack;
+    if (remaining <= 0) return 0;
+    if (dt <= 0) return kManySteps;
+    // A step of margin: sums of steps and handed-on left-overs round a little.
+    const double steps = std::floor(remaining / dt) - 1;
+    return steps <= 0 ? 0 : (unsigned)std::min(steps, (double)kManySteps);
+}
+
 void Action::skipSteps(float dt, unsigned steps) {
     for (unsigned i = 0; i < steps; ++i)
         step(dt);
@@ -99,14 +111,22 @@ void ActionInterval::step(float dt) {
     }
 }
 
-unsigned ActionInterval::quietSteps(float dt) const {
+unsigned ActionInterval::quietSteps(float dt, unsigned enough) const {
     if (m_done) return 0;
     const double remaining = m_duration - m_elapsed - kTimeSlack;
     if (remaining <= 0) return 0;
     if (dt <= 0) return kManySteps;
-    // One step short of the end, so the rounding of summed steps cannot cross it unseen.
-    const double steps = std::floor(remaining / dt) - 1;
-    return steps <= 0 ? 0 : (unsigned)std::min(steps, (double)kManySteps);
+    const double estimate = std::floor(remaining / dt);
+    // Far from the end, or past what the caller needs: a step of margin is as good.
+    if (estimate > kExactSteps || estimate - 1 >= enough) return (unsigned)std::min(estimate - 1, (double)kManySteps);
+    // Near the end, the very additions step() will make tell the step that ends it.
+    double elapsed = m_elapsed;
+    unsigned steps = 0;
+    for (;;) {
+        elapsed += dt;
+        if (elapsed + kTimeSlack >= m_duration) return steps;
+        ++steps;
+    }
 }
 
 void ActionInterval::skipSteps(float dt, unsigned steps) {
@@ -276,13 +296,21 @@ void Sequence::stop() {
     if (m_current < m_actions.size()) stopPart(m_actions[m_current]);
     ActionInterval::stop();
 }
-unsigned Sequence::quietSteps(float dt) const {
-    return m_done || m_current >= m_actions.size() ? 0 : m_actions[m_current]->quietSteps(dt);
+unsigned Sequence::quietSteps(float dt, unsigned enough) const {
+    return m_done || m_current >= m_actions.size() ? 0 : m_actions[m_current]->quietSteps(dt, enough);
 }
 void Sequence::skipSteps(float dt, unsigned steps) {
     if (m_done || m_current >= m_actions.size()) return;
     addSteps(m_elapsed, dt, steps);
     m_actions[m_current]->skipSteps(dt, steps);
+}
+unsigned Sequence::callFreeSteps(float dt, unsigned enough) const {
+    if (m_done || m_current >= m_actions.size()) return 0;
+    const FiniteTimeAction* part = m_actions[m_current];
+    // Nothing calls back before the running part ends, found exactly.
+    const unsigned exact =
+        part->timeToCall() >= kNever ? part->quietSteps(dt, enough) : part->callFreeSteps(dt, enough);
+    return exact >= enough ? exact : std::max(exact, Action::callFreeSteps(dt, enough));
 }
 double Sequence::timeToCall() const {
     if (m_done || m_current >= m_actions.size()) return kNever;
@@ -341,14 +369,14 @@ void Spawn::stop() {
         stopPart(a);
     ActionInterval::stop();
 }
-unsigned Spawn::quietSteps(float dt) const {
+unsigned Spawn::quietSteps(float dt, unsigned enough) const {
     if (m_done) return 0;
     unsigned quiet = kManySteps;
     bool any = false;
     for (FiniteTimeAction* a : m_actions) {
         if (a->isDone()) continue;
         any = true;
-        quiet = std::min(quiet, a->quietSteps(dt));
+        quiet = std::min(quiet, a->quietSteps(dt, enough));
     }
     return any ? quiet : 0;
 }
@@ -357,6 +385,13 @@ void Spawn::skipSteps(float dt, unsigned steps) {
     addSteps(m_elapsed, dt, steps);
     for (FiniteTimeAction* a : m_actions)
         if (!a->isDone()) a->skipSteps(dt, steps);
+}
+unsigned Spawn::callFreeSteps(float dt, unsigned enough) const {
+    if (m_done) return 0;
+    unsigned parts = kManySteps;
+    for (FiniteTimeAction* a : m_actions)
+        if (!a->isDone()) parts = std::min(parts, a->callFreeSteps(dt, enough));
+    return parts >= enough ? parts : std::max(parts, Action::callFreeSteps(dt, enough));
 }
 double Spawn::timeToCall() const {
     double call = kNever;
@@ -413,11 +448,18 @@ void Repeat::stop() {
     stopPart(m_inner);
     ActionInterval::stop();
 }
-unsigned Repeat::quietSteps(float dt) const { return m_done || m_times == 0 ? 0 : m_inner->quietSteps(dt); }
+unsigned Repeat::quietSteps(float dt, unsigned enough) const {
+    return m_done || m_times == 0 ? 0 : m_inner->quietSteps(dt, enough);
+}
 void Repeat::skipSteps(float dt, unsigned steps) {
     if (m_done || m_times == 0) return;
     addSteps(m_elapsed, dt, steps);
     m_inner->skipSteps(dt, steps);
+}
+unsigned Repeat::callFreeSteps(float dt, unsigned enough) const {
+    if (m_done || m_times == 0) return 0;
+    const unsigned inner = m_inner->callFreeSteps(dt, enough);
+    return inner >= enough ? inner : std::max(inner, Action::callFreeSteps(dt, enough));
 }
 double Repeat::timeToCall() const {
     if (m_done || m_times == 0) return kNever;
@@ -448,8 +490,12 @@ void RepeatForever::step(float dt) {
         m_inner->step(left);
     }
 }
-unsigned RepeatForever::quietSteps(float dt) const { return m_inner->quietSteps(dt); }
+unsigned RepeatForever::quietSteps(float dt, unsigned enough) const { return m_inner->quietSteps(dt, enough); }
 void RepeatForever::skipSteps(float dt, unsigned steps) { m_inner->skipSteps(dt, steps); }
+unsigned RepeatForever::callFreeSteps(float dt, unsigned enough) const {
+    const unsigned inner = m_inner->callFreeSteps(dt, enough);
+    return inner >= enough ? inner : std::max(inner, Action::callFreeSteps(dt, enough));
+}
 double RepeatForever::timeToCall() const {
     return std::min(m_inner->timeToCall(), m_inner->timeLeft() + m_inner->timeToFirstCall());
 }
@@ -480,10 +526,14 @@ static double scaled(double innerTime, float speed) {
     if (speed > 0) return innerTime / speed;
     return speed == 0 ? ActionInterval::kNever : 0;
 }
+unsigned Speed::callFreeSteps(float dt, unsigned enough) const {
+    const unsigned inner = m_inner->callFreeSteps(dt * m_speed, enough);
+    return inner >= enough ? inner : std::max(inner, Action::callFreeSteps(dt, enough));
+}
 double Speed::timeToCall() const { return scaled(m_inner->timeToCall(), m_speed); }
 double Speed::timeToFirstCall() const { return scaled(m_inner->timeToFirstCall(), m_speed); }
 double Speed::timeLeft() const { return scaled(m_inner->timeLeft(), m_speed); }
-unsigned Speed::quietSteps(float dt) const { return m_inner->quietSteps(dt * m_speed); }
+unsigned Speed::quietSteps(float dt, unsigned enough) const { return m_inner->quietSteps(dt * m_speed, enough); }
 void Speed::skipSteps(float dt, unsigned steps) { m_inner->skipSteps(dt * m_speed, steps); }
 
 // --- frame animation and the orbit turn ---------------------------------------------------------
@@ -561,7 +611,12 @@ void ActionEase::stop() {
     ActionInterval::stop();
 }
 // Driven by eased time, a composite's parts end at moments a plain step count cannot tell.
-unsigned ActionEase::quietSteps(float dt) const { return m_byTime ? 0 : ActionInterval::quietSteps(dt); }
+unsigned ActionEase::quietSteps(float dt, unsigned enough) const {
+    return m_byTime ? 0 : ActionInterval::quietSteps(dt, enough);
+}
+unsigned ActionEase::callFreeSteps(float dt, unsigned enough) const {
+    return m_byTime ? Action::callFreeSteps(dt, enough) : ActionInterval::callFreeSteps(dt, enough);
+}
 // Eased time reaches the inner call-backs at moments of its own: with any, nothing is promised.
 double ActionEase::timeToCall() const {
     if (!m_byTime) return kNever;

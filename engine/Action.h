@@ -26,13 +26,16 @@ class Action : public Ref {
     virtual void step(float dt) = 0;
     virtual bool isDone() const = 0;
     // Virtual clock: how many steps of dt certainly end nothing (no part finishes, no call-back
-    // runs), and taking that many steps at once. skipSteps must leave the action exactly as the
+    // runs; `enough`: the caller needs to know no more than that many), and taking that many
+    // steps at once. skipSteps must leave the action exactly as the
     // same number of step(dt) calls would; an action that cannot promise that says 0.
-    virtual unsigned quietSteps(float /*dt*/) const { return 0; }
+    virtual unsigned quietSteps(float /*dt*/, unsigned /*enough*/) const { return 0; }
     virtual void skipSteps(float dt, unsigned steps);
     // Game time (of the steps it is given) until the next call-back runs or the whole action
     // ends; parts may end before. Never more than the truth, and 0 when unknown.
     double timeToNextCall() const { return std::min(timeToCall(), timeLeft()); }
+    // Steps of dt certainly before the next call-back or the end (exact where it can be told).
+    virtual unsigned callFreeSteps(float dt, unsigned enough) const;
     virtual double timeToCall() const { return 0; }      // from now; infinite when none is left
     virtual double timeToFirstCall() const { return 0; } // from a fresh start
     virtual double timeLeft() const { return 0; }        // until the action is done
@@ -69,11 +72,14 @@ class ActionInterval : public FiniteTimeAction {
     // t in [0, 1]
     virtual void update(float t) = 0;
     // Simple interval actions set their target from t alone, so the last update stands for all.
-    unsigned quietSteps(float dt) const override;
+    unsigned quietSteps(float dt, unsigned enough) const override;
     void skipSteps(float dt, unsigned steps) override;
     double timeToCall() const override { return kNever; }
     double timeToFirstCall() const override { return kNever; }
     double timeLeft() const override { return m_done ? 0 : m_duration - m_elapsed; }
+    unsigned callFreeSteps(float dt, unsigned enough) const override {
+        return quietSteps(dt, enough);
+    } // its end is the event
     static constexpr double kNever = 1e300;
 
   protected:
@@ -240,8 +246,9 @@ class Sequence : public ActionInterval {
     Sequence* clone() const override;
     ~Sequence() override;
 
-    unsigned quietSteps(float dt) const override;
+    unsigned quietSteps(float dt, unsigned enough) const override;
     void skipSteps(float dt, unsigned steps) override;
+    unsigned callFreeSteps(float dt, unsigned enough) const override;
     double timeToCall() const override;
     double timeToFirstCall() const override;
 
@@ -263,8 +270,9 @@ class Spawn : public ActionInterval {
     Spawn* clone() const override;
     ~Spawn() override;
 
-    unsigned quietSteps(float dt) const override;
+    unsigned quietSteps(float dt, unsigned enough) const override;
     void skipSteps(float dt, unsigned steps) override;
+    unsigned callFreeSteps(float dt, unsigned enough) const override;
     double timeToCall() const override;
     double timeToFirstCall() const override;
 
@@ -283,8 +291,9 @@ class Repeat : public ActionInterval {
     Repeat* clone() const override;
     ~Repeat() override;
 
-    unsigned quietSteps(float dt) const override;
+    unsigned quietSteps(float dt, unsigned enough) const override;
     void skipSteps(float dt, unsigned steps) override;
+    unsigned callFreeSteps(float dt, unsigned enough) const override;
     double timeToCall() const override;
     double timeToFirstCall() const override;
 
@@ -346,8 +355,9 @@ class Speed : public Action {
     float getSpeed() const { return m_speed; }
     ~Speed() override;
 
-    unsigned quietSteps(float dt) const override;
+    unsigned quietSteps(float dt, unsigned enough) const override;
     void skipSteps(float dt, unsigned steps) override;
+    unsigned callFreeSteps(float dt, unsigned enough) const override;
     double timeToCall() const override;
     double timeToFirstCall() const override;
     double timeLeft() const override;
@@ -367,8 +377,9 @@ class RepeatForever : public Action {
     bool isDone() const override { return false; }
     ~RepeatForever() override;
 
-    unsigned quietSteps(float dt) const override;
+    unsigned quietSteps(float dt, unsigned enough) const override;
     void skipSteps(float dt, unsigned steps) override;
+    unsigned callFreeSteps(float dt, unsigned enough) const override;
     double timeToCall() const override;
     double timeToFirstCall() const override;
     double timeLeft() const override { return ActionInterval::kNever; }
@@ -391,8 +402,9 @@ class ActionEase : public ActionInterval {
     virtual float ease(float t) const = 0;
     ~ActionEase() override;
 
-    unsigned quietSteps(float dt) const override;
+    unsigned quietSteps(float dt, unsigned enough) const override;
     void skipSteps(float dt, unsigned steps) override;
+    unsigned callFreeSteps(float dt, unsigned enough) const override;
     double timeToCall() const override;
     double timeToFirstCall() const override;
 

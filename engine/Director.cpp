@@ -28,6 +28,20 @@ unsigned framesBefore(double remaining, float dt) {
     return frames <= 0 ? 0 : (unsigned)std::min(frames, (double)kManyFrames);
 }
 
+// Frames before the one whose added step reaches `due`: near it, found by making the very
+// additions the timer pass makes.
+unsigned framesBeforeDue(double elapsed, float due, float dt) {
+    if (elapsed + kTimeSlack >= due) return 0;
+    if (dt <= 0) return kManyFrames;
+    if ((due - elapsed) / dt > 64) return framesBefore(due - elapsed, dt);
+    unsigned frames = 0;
+    for (;;) {
+        elapsed += dt;
+        if (elapsed + kTimeSlack >= due) return frames;
+        ++frames;
+    }
+}
+
 } // namespace
 
 // --- Scheduler ----------------------------------------------------------------------------------
@@ -139,8 +153,20 @@ void Scheduler::update(float dt) {
 
 bool Scheduler::updatesIdle() const {
     for (Node* node : m_updates)
-        if (node && node->isActive() && !node->updateIsIdle()) return false;
+        if (node && node->isActive() && !node->updateIsIdle() && !node->updateIsSelfContained()) return false;
     return true;
+}
+
+bool Scheduler::selfContainedUpdatesBusy() const {
+    for (Node* node : m_updates)
+        if (node && node->isActive() && !node->updateIsIdle()) return true;
+    return false;
+}
+
+void Scheduler::runSelfContainedUpdates(float dt) {
+    // As in a frame's pass, in the order scheduled (the others are idle).
+    for (Node* node : m_updates)
+        if (node && node->isActive() && !node->updateIsIdle()) node->update(dt);
 }
 
 unsigned Scheduler::quietFrames(float dt) {
@@ -153,7 +179,7 @@ unsigned Scheduler::quietFrames(float dt) {
     for (const Timer& t : m_timers) {
         if (t.removed || (t.node && !t.node->isActive())) continue;
         const float due = (t.runs == 0 && t.delay > 0) ? t.delay : t.interval;
-        quiet = std::min(quiet, framesBefore(due - t.elapsed, dt));
+        quiet = std::min(quiet, framesBeforeDue(t.elapsed, due, dt));
         if (quiet == 0) break;
     }
     return quiet;
@@ -295,7 +321,7 @@ unsigned ActionManager::quietFrames(float dt) const {
     unsigned quiet = kManyFrames;
     for (const Entry& e : m_actions) {
         if (e.removed || e.paused || !e.target->isActive()) continue;
-        quiet = std::min(quiet, e.action->quietSteps(dt));
+        quiet = std::min(quiet, e.action->quietSteps(dt, quiet));
         if (quiet == 0) break;
     }
     return quiet;
@@ -305,7 +331,7 @@ unsigned ActionManager::callFreeFrames(float dt) const {
     unsigned quiet = kManyFrames;
     for (const Entry& e : m_actions) {
         if (e.removed || e.paused || !e.target->isActive()) continue;
-        quiet = std::min(quiet, framesBefore(e.action->timeToNextCall(), dt));
+        quiet = std::min(quiet, e.action->callFreeSteps(dt, quiet));
         if (quiet == 0) break;
     }
     return quiet;
@@ -481,27 +507,46 @@ void Director::mainLoop(float dt) {
 
 unsigned Director::advance(float dt, unsigned maxFrames) {
     if (dt < 0) dt = 0;
-    unsigned frames = m_next ? 0 : maxFrames;
-    if (frames > 1) frames = std::min(frames, m_scheduler.quietFrames(dt));
-    if (frames > 1 && !m_paused) frames = std::min(frames, m_actions.callFreeFrames(dt));
-    if (frames <= 1) {
+    unsigned done = 0;
+    for (;;) {
+        // Asked again after each stretch: far-off ends are known with a frame of margin only.
+        unsigned frames = (m_next || done >= maxFrames) ? 0 : maxFrames - done;
+        if (frames > 0) frames = std::min(frames, m_scheduler.quietFrames(dt));
+        if (frames > 0 && !m_paused) frames = std::min(frames, m_actions.callFreeFrames(dt));
+        if (frames == 0) break;
+        if (m_paused) { // only hand-overs would run, and there are none
+            m_frames += frames;
+            return done + frames;
+        }
+        bool idle = true;
+        done += passQuietFrames(dt, frames, idle);
+        if (!idle) return done;
+    }
+    // The frame where something is due follows here: whoever gave maxFrames expects nothing of
+    // its own before it, and nothing else changed since.
+    if (done < maxFrames || done == 0) {
         mainLoop(dt);
-        return 1;
+        ++done;
     }
-    if (m_paused) {
-        m_frames += frames;
-        return frames;
-    }
-    // Stretches where no part of any action ends pass at once; a frame where one does runs
-    // the action pass alone (the rest of such a frame would do nothing).
+    return done;
+}
+
+// Frames in which no call-back runs and no timer fires: stretches where no part of an action
+// ends pass at once; a frame where one does runs the action pass alone (the rest of such a
+// frame would do nothing). Stops early, not idle, when a per-frame update has something to do.
+unsigned Director::passQuietFrames(float dt, unsigned frames, bool& idle) {
     m_inFrame = true;
     unsigned done = 0;
-    while (done < frames) {
-        unsigned n = std::min(frames - done, m_actions.quietFrames(dt));
+    idle = true;
+    while (done < frames && idle) {
+        // A self-contained update (particles) reads what the actions change: frame by frame.
+        const bool ticking = m_scheduler.selfContainedUpdatesBusy();
+        unsigned n = ticking ? 1 : std::min(frames - done, m_actions.quietFrames(dt));
         if (n >= 2) {
             m_actions.skipFrames(dt, n);
         } else {
             n = 1;
+            if (ticking) m_scheduler.runSelfContainedUpdates(dt);
             m_actions.update(dt);
         }
         m_scheduler.skipFrames(dt, n);
@@ -510,7 +555,7 @@ unsigned Director::advance(float dt, unsigned maxFrames) {
         m_frames += n;
         done += n;
         // A part that began may have changed what a per-frame update looks at.
-        if (!m_scheduler.updatesIdle()) break;
+        idle = m_scheduler.updatesIdle();
     }
     m_inFrame = false;
     AutoreleasePool::drain();

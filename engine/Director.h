@@ -38,7 +38,9 @@ class Scheduler {
     // stepping them one by one would.
     unsigned quietFrames(float dt);
     void skipFrames(float dt, unsigned frames);
-    bool updatesIdle() const;
+    bool updatesIdle() const; // every busy update is self-contained
+    bool selfContainedUpdatesBusy() const;
+    void runSelfContainedUpdates(float dt);
     // Drops every timer, update and pending hand-over.
     void clear();
 
@@ -178,6 +180,7 @@ class Director {
     friend class TransitionFade;
     Director();
     void setNextScene();
+    unsigned passQuietFrames(float dt, unsigned frames, bool& idle);
     void finishTransition(TransitionFade* t);
 
     RefPtr<Scene> m_running, m_next;

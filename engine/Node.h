@@ -125,6 +125,9 @@ class Node : public Ref {
     // True when update(dt) would change nothing now and keeps so until something else changes
     // (a call-back, a timer, input): then a virtual clock may pass frames without calling it.
     virtual bool updateIsIdle() const { return false; }
+    // True when update(dt) changes only this node's own state and calls nothing: a virtual clock
+    // may then run it alone, frame by frame, with the action pass.
+    virtual bool updateIsSelfContained() const { return false; }
     // Repeating timer under a key (interval 0 = every frame). Replaces a timer of the same key.
     void schedule(const std::function<void(float)>& cb, float interval, const std::string& key);
     void scheduleOnce(const std::function<void(float)>& cb, float delay, const std::string& key);

@@ -24,6 +24,8 @@ std::string stateOf(const eng::Node* n) {
     char text[160];
     std::snprintf(text, sizeof text, "pos %a,%a scale %a rot %a op %d vis %d", n->getPosition().x, n->getPosition().y,
                   n->getScaleX(), n->getRotation(), (int)n->getOpacity(), (int)n->isVisible());
+    if (auto* sun = dynamic_cast<const eng::ParticleSun*>(n))
+        return text + (" particles " + std::to_string(sun->getParticleCount()));
     return text;
 }
 
@@ -141,6 +143,18 @@ TEST_F(ClockJump, PassingQuietFramesAtOnceEndsAsSteppingThem) {
              return {a};
          },
          180, true},
+        {"particles that follow a moving emitter",
+         [&](eng::Scene* s, std::vector<std::string>& log) -> std::vector<eng::Node*> {
+             auto* sun = eng::ParticleSun::createWithTotalParticles(40);
+             sun->setDuration(0.8f);
+             sun->setEmissionRate(30);
+             sun->setLife(0.3f);
+             sun->setLifeVar(0.1f);
+             s->addChild(sun);
+             sun->runAction(eng::Sequence::create({eng::MoveBy::create(1.f, {200, 0}), called(log, "moved")}));
+             return {sun};
+         },
+         120, true},
         {"a busy per-frame update keeps every frame",
          [&](eng::Scene* s, std::vector<std::string>& log) -> std::vector<eng::Node*> {
              auto* n = CountingNode::create(false);
