@@ -59,6 +59,11 @@ float randomFraction() {
 
 } // namespace
 
+// The record is stamped with the version the platform reported; the record layer asks for it.
+AppManager::AppManager() {
+    G::GetInstance()->SetAppVersionSource([this] { return m_iAppVersion; });
+}
+
 AppManager* AppManager::GetInstance() {
     static AppManager instance;
     return &instance;

@@ -57,5 +57,5 @@ class AppManager {
     int32_t m_iAdCountdown = 1;
 
   private:
-    AppManager() = default;
+    AppManager();
 };

@@ -17,6 +17,7 @@
 #include "popups/CPopup_User_Pasan.h"
 #include "presentation/board/GameBackground.h"
 #include "presentation/board/GameBar.h"
+#include "presentation/board/RoundGlance.h"
 #include "presentation/effects/CEffect_Popup.h"
 #include "presentation/numbers/CTimer.h"
 #include "round/GameMain.h"
@@ -132,6 +133,7 @@ void CSceneGame::buildChildren() {
     if (CardSlotManager* slots = m_pG->m_pCardSlotManager) {
         slots->removeFromParentAndCleanup(false);
         addChild(slots);
+        if (RoundGlance* glance = RoundGlance::create(slots, m_pG->m_pGameBar)) addChild(glance);
     }
     m_pDimLayer = eng::LayerColor::create(eng::Color4B{0, 0, 0, 50}, 960, 1600);
     if (m_pDimLayer) {
@@ -349,8 +351,15 @@ void CSceneGame::fn_GameOver() {
         return;
     }
 
-    m_pG->fn_GetGameResult();
-    if (GameManager* winner = m_pG->m_iGameResult == 1 ? m_pG->m_pUserManager : m_pG->m_pComManager) {
+    GameManager* winner = m_pG->m_iGameResult == 1 ? m_pG->m_pUserManager : m_pG->m_pComManager;
+    RoundOutcome outcome;
+    if (winner)
+        outcome = winner->Outcome();
+    else
+        outcome.scale = 0; // no engine: nothing to pay
+    m_pG->fn_SettleRound(outcome);
+    if (winner) {
+        winner->m_iScore = outcome.score;
         info.score = winner->m_iScore;
         info.multiplier = winner->m_lScale;
         info.gwangBak = winner->m_bGwangBak;

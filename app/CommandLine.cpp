@@ -103,7 +103,8 @@ const std::vector<OptionSpec>& optionTable() {
              }
              return true;
          }},
-        {"--save-dir", "DIR", "folder of the save file",
+        {"--save-dir", "DIR",
+         "folder of the save file (default: the player's for play in the window, else a fresh temporary one)",
          [](RunSettings& s, const std::string& v, std::string& e) {
              if (v.empty()) {
                  e = "--save-dir expects a folder";
@@ -277,6 +278,9 @@ std::string CommandLine::Usage() {
         if (left.size() < 26) left.resize(26, ' ');
         text += left + " " + o.help + "\n";
     }
+    text += "exit codes: 0 done; 1 a failure (a stalled round, a failed script line, a shot not taken, the last save "
+            "failed);\n"
+            "  2 refused before anything started; 3 the run's own input quit the game before --rounds were played\n";
     return text;
 }
 

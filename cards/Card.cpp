@@ -129,7 +129,7 @@ bool Card::initWithNumber(int number) {
     m_pInfoBox = eng::LayerColor::create(eng::Color4B{0, 0, 0, 255}, 100, 100);
     if (!m_pInfoBox) return false;
     m_pInfoBox->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    m_pInfoBox->setPosition(104, 0);
+    m_pInfoBox->setPosition(kInfoBoxX, 0);
     m_pInfoBox->setVisible(false);
     addChild(m_pInfoBox);
     m_pInfoText = eng::Label::createWithTTF("1", kFont, 60, eng::TextHAlign::Center);
@@ -259,6 +259,7 @@ void Card::showInfo(const std::string& text, eng::Color4B box, eng::Color3B text
     // The box's colour must not tint its text.
     m_pInfoBox->setCascadeColorEnabled(false);
     m_pInfoText->setString(text);
+    sizeInfoBox(kInfoBoxWidth);
     m_pInfoBox->setVisible(true);
 }
 
@@ -268,6 +269,19 @@ void Card::ShowCardCountInfo(const std::string& text) {
 
 void Card::ShowCardScoreInfo(const std::string& text) {
     showInfo(text, eng::Color4B{255, 255, 255, 255}, eng::Color3B::black());
+}
+
+void Card::ShowCardCountAndScoreInfo(int count, int points) {
+    showInfo(std::to_string(count) + "장 " + std::to_string(points) + "점", eng::Color4B{255, 255, 255, 255},
+             eng::Color3B::black());
+    sizeInfoBox(kWideInfoBox);
+}
+
+void Card::sizeInfoBox(float width) {
+    m_pInfoBox->setContentSize(eng::Size(width, kInfoBoxHeight));
+    // A wider box grows to the left: the last card of a pile may stand at the screen's edge.
+    m_pInfoBox->setPositionX(width > kInfoBoxWidth ? kInfoBoxRight - width / 2 : kInfoBoxX);
+    m_pInfoText->setPosition(width / 2, kInfoBoxHeight / 2);
 }
 
 void Card::HideCardInfo() { m_pInfoBox->setVisible(false); }

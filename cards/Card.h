@@ -64,6 +64,8 @@ class Card : public eng::Node {
 
     void ShowCardCountInfo(const std::string& text);
     void ShowCardScoreInfo(const std::string& text);
+    // The score label widened to give the count beside the points ("12장 3점").
+    void ShowCardCountAndScoreInfo(int count, int points);
     void HideCardInfo();
 
     void ShowCardLarge();
@@ -119,6 +121,10 @@ class Card : public eng::Node {
     void blinkMark(eng::Sprite* mark);
     void swingMark(eng::Sprite* mark);
     void showInfo(const std::string& text, eng::Color4B box, eng::Color3B textColor);
+    void sizeInfoBox(float width);
+    static constexpr float kInfoBoxWidth = 100, kInfoBoxHeight = 100;
+    static constexpr float kInfoBoxX = 104, kInfoBoxRight = 154; // centre; right edge
+    static constexpr float kWideInfoBox = 250;
 
     eng::Sprite* m_pShadow = nullptr;
     eng::Sprite* m_pFace = nullptr;

@@ -8,6 +8,7 @@
 #include "economy/G.h"
 #include "presentation/board/GameBackground.h"
 #include "round/GameManager.h"
+#include "util/RoundDetails.h"
 
 namespace {
 constexpr float kOffX = -400, kOffY = 2000; // where an unfiled card waits, off screen
@@ -62,6 +63,7 @@ void UserOpenedSlot::init_user_opened_slot() {
     removeAllChildren();
     m_iTenCount = m_iFiveCount = m_iPeeTotal = 0;
     m_iGwangScore = m_iTenScore = m_iFiveScore = m_iPeeScore = 0;
+    m_score = PileScore{};
     m_sTenCount = m_sFiveCount = m_sPeeCount = "0";
 }
 
@@ -166,8 +168,12 @@ PileScore UserOpenedSlot::Compute(const std::vector<const Card*>& cards) {
     }
     PileScore s;
     s.gwang = brightPoints(gwang, rain);
-    s.ten = (godori >= 3 ? 5 : 0) + (ten >= 5 ? ten - 4 : 0);
-    s.five = 3 * ((red >= 3) + (blue >= 3) + (grass >= 3)) + (five >= 5 ? five - 4 : 0);
+    s.godori = godori >= 3 ? 5 : 0;
+    s.hongDan = red >= 3 ? 3 : 0;
+    s.chungDan = blue >= 3 ? 3 : 0;
+    s.choDan = grass >= 3 ? 3 : 0;
+    s.ten = s.godori + (ten >= 5 ? ten - 4 : 0);
+    s.five = s.hongDan + s.chungDan + s.choDan + (five >= 5 ? five - 4 : 0);
     s.pee = pee >= 10 ? pee - 9 : 0;
     return s;
 }
@@ -179,14 +185,7 @@ std::vector<Card*> UserOpenedSlot::GetAllCards() const {
     return all;
 }
 
-PileScore UserOpenedSlot::GetPileScore() const {
-    PileScore s;
-    s.gwang = m_iGwangScore;
-    s.ten = m_iTenScore;
-    s.five = m_iFiveScore;
-    s.pee = m_iPeeScore;
-    return s;
-}
+PileScore UserOpenedSlot::GetPileScore() const { return m_score; }
 
 void UserOpenedSlot::SetScoreInfo() {
     m_iTenCount = (int)m_vTen.size();
@@ -210,23 +209,29 @@ void UserOpenedSlot::SetScoreInfo() {
     m_iTenScore = s.ten;
     m_iFiveScore = s.five;
     m_iPeeScore = s.pee;
+    m_score = s;
     if (manager) manager->m_iScore = s.total() + manager->m_iGoCount;
     refreshLabels();
 }
 
 void UserOpenedSlot::refreshLabels() {
-    auto label = [](const std::vector<Card*>& row, int count, int limit) {
+    const bool exact = RoundDetails::Shown();
+    auto label = [exact](const std::vector<Card*>& row, int count, int limit, bool junk) {
         for (Card* c : row)
             c->HideCardInfo();
         if (row.empty()) return;
-        if (count >= limit + 1)
+        // Double junk makes the junk count differ from the cards seen: with the details shown
+        // the label tells the count beside the points.
+        if (count >= limit + 1 && junk && exact)
+            row.back()->ShowCardCountAndScoreInfo(count, count - limit);
+        else if (count >= limit + 1)
             row.back()->ShowCardScoreInfo(std::to_string(count - limit));
         else
             row.back()->ShowCardCountInfo(std::to_string(count));
     };
-    label(m_vPee, m_iPeeTotal, 9);
-    label(m_vFive, m_iFiveCount, 4);
-    label(m_vTen, m_iTenCount, 4);
+    label(m_vPee, m_iPeeTotal, 9, true);
+    label(m_vFive, m_iFiveCount, 4, false);
+    label(m_vTen, m_iTenCount, 4, false);
 }
 
 Card* UserOpenedSlot::GetPeeCard(int value) {

@@ -15,6 +15,8 @@ struct PileScore {
     int ten = 0;
     int five = 0;
     int pee = 0;
+    // The set bonuses already counted in ten and five.
+    int godori = 0, hongDan = 0, chungDan = 0, choDan = 0;
     int total() const { return gwang + ten + five + pee; }
 };
 
@@ -76,4 +78,5 @@ class UserOpenedSlot : public ZemNode {
     void refreshLabels();
 
     std::vector<Card*> m_vGwang, m_vTen, m_vFive, m_vPee;
+    PileScore m_score;
 };

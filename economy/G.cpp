@@ -1,14 +1,16 @@
 #include "economy/G.h"
 
+#include <cerrno>
 #include <climits>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 
-#include "app/AppManager.h"
 #include "bridge/JNI_Google.h"
+#include "bridge/JNI_Tool.h"
 #include "util/TxUtil.h"
 
 namespace {
@@ -29,8 +31,6 @@ size_t utf8Prefix(const std::string& text, size_t limit) {
         --cut;
     return cut;
 }
-
-int appVersion() { return AppManager::GetInstance()->m_iAppVersion; }
 
 } // namespace
 
@@ -87,17 +87,19 @@ bool G::Load() {
     long size = 0;
     TxUtil::LoadFile(kSaveFileName, &data, &size);
     std::memset(RecordBytes(), 0, kSaveRecordSize);
-    if (!data) return false;
+    m_sDamagedRecordName.clear();
+    if (!data) {
+        // A record that is there but cannot be read would be replaced by the first new save.
+        std::error_code ec;
+        if (std::filesystem::symlink_status(TxUtil::WritableFile(kSaveFileName), ec).type() !=
+                std::filesystem::file_type::not_found &&
+            !ec)
+            SetAsideDamagedRecord();
+        return false;
+    }
     if (size < static_cast<long>(kSaveRecordSize)) {
-        // A cut-off record is kept aside for inspection rather than overwritten by the new one.
         std::free(data);
-        const std::string from = TxUtil::WritableFile(kSaveFileName);
-        const std::string stem = from + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-        std::string to = stem;
-        // Never replace a record kept aside earlier in the same second.
-        for (int n = 1; n < 1000 && std::filesystem::exists(to); ++n)
-            to = stem + "-" + std::to_string(n);
-        std::rename(from.c_str(), to.c_str());
+        SetAsideDamagedRecord();
         return false;
     }
     TxUtil::SimpleEncrypt(data, static_cast<long>(kSaveRecordSize));
@@ -106,6 +108,28 @@ bool G::Load() {
     m_sUID[kUIDSize - 1] = '\0';
     JNI_Google::GetInstance()->LoadAchievement();
     return true;
+}
+
+// A cut-off or unreadable record is kept aside for inspection rather than overwritten by the new
+// one, and the player is told why the game starts over.
+void G::SetAsideDamagedRecord() {
+    const std::string from = TxUtil::WritableFile(kSaveFileName);
+    const std::string stem = from + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::string to = stem;
+    // Never replace a record kept aside earlier in the same second.
+    for (int n = 1; n < 1000 && std::filesystem::exists(to); ++n)
+        to = stem + "-" + std::to_string(n);
+    if (std::rename(from.c_str(), to.c_str()) != 0) {
+        std::fprintf(stderr, "gostop: the save file %s is not a whole record and cannot be kept aside (%s)\n",
+                     from.c_str(), std::strerror(errno));
+        m_sDamagedRecordName.clear();
+        JNI_Tool::ShowToast(kTextDamagedRecord);
+        return;
+    }
+    m_sDamagedRecordName = std::filesystem::path(to).filename().string();
+    std::fprintf(stderr, "gostop: the save file %s is not a whole record; kept as %s, starting afresh\n", from.c_str(),
+                 to.c_str());
+    JNI_Tool::ShowToast((std::string(kTextDamagedRecord) + "\n(" + m_sDamagedRecordName + ")").c_str());
 }
 
 std::vector<uint8_t> G::GetScrambledImage() const {
@@ -132,9 +156,26 @@ bool G::SetRecordFromImage(const std::vector<uint8_t>& image) {
 }
 
 bool G::WriteRecord() {
-    m_iSaveVer = appVersion();
+    m_iSaveVer = m_appVersion ? m_appVersion() : kDefaultAppVersion;
     std::vector<uint8_t> image = GetScrambledImage();
-    return TxUtil::SaveFile(kSaveFileName, image.data(), static_cast<long>(image.size()));
+    TxUtil::WriteError error;
+    if (!TxUtil::SaveFile(kSaveFileName, image.data(), static_cast<long>(image.size()), &error)) {
+        // Told once per run of failures; every later write tries again.
+        if (!m_bSaveFailing) {
+            std::fprintf(stderr, "gostop: cannot save the record: %s\n", error.Text().c_str());
+            JNI_Tool::ShowToast(kTextSaveFailed);
+        }
+        m_bSaveFailing = true;
+        m_sSaveError = error.Text();
+        return false;
+    }
+    if (m_bSaveFailing) {
+        std::fprintf(stderr, "gostop: the record is saved again: %s\n", TxUtil::WritableFile(kSaveFileName).c_str());
+        JNI_Tool::ShowToast(kTextSavedAgain);
+    }
+    m_bSaveFailing = false;
+    m_sSaveError.clear();
+    return true;
 }
 
 bool G::Save() {
@@ -261,7 +302,7 @@ bool G::SetFieldByName(const std::string& name, const std::string& value, std::s
 void G::fix_save_data() {
     m_bReservedB = 0;
     m_iReserved43 = 0;
-    m_iSaveVer = appVersion();
+    m_iSaveVer = m_appVersion ? m_appVersion() : kDefaultAppVersion;
     JNI_Google::GetInstance()->LoadAchievement();
 }
 
@@ -308,6 +349,7 @@ void G::ResetRunTime() {
     m_bNewRecordMoney = m_bNewRecordScore = m_bNewRecordStreak = 0;
     m_bBigGame = 0;
     m_lResultScale = m_lResultScore = m_lResultPoint = 0;
+    m_LastSettlement = Settlement{};
     m_lSessionPlayTime = 0;
     m_lRecoverUserMoney = m_lRecoverComMoney = 0;
     m_iComLevel = 0;
@@ -320,6 +362,9 @@ void G::ResetRunTime() {
     m_iSessionGames = 0;
     m_iStealCount = m_iJaBBukCount = m_iKissCount = m_iCleanState = 0;
     m_sPrevSaveText.clear();
+    m_bSaveFailing = false;
+    m_sSaveError.clear();
+    m_sDamagedRecordName.clear();
 }
 
 void G::ResetForTests() {

@@ -3,6 +3,7 @@
 // are members too. One instance, main thread only.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,45 @@ class MissionManager;
 class GameBar;
 class GameBackground;
 
+// The winner's points by kind as the pile scored them; ten and five include the set bonuses
+// named beside them. Their sum plus go is the score.
+struct ScoreParts {
+    int32_t gwang = 0, ten = 0, godori = 0, five = 0, hongDan = 0, chungDan = 0, choDan = 0, pee = 0, go = 0;
+    int32_t peeCards = 0; // junk count (double junk counting two)
+};
+
+// The factors of the winner's multiplier as the turn engine multiplied them.
+struct ScaleParts {
+    int32_t goCount = 0;
+    int32_t go = 1, shake = 1, bomb = 1, peeBak = 1, gwangBak = 1, mungBak = 1, goBak = 1, nagari = 1;
+    bool mission = false; // a mission applied its multiplier
+    int64_t missionScale = 1;
+};
+
 // What the settlement reads from the winner's turn engine.
 struct RoundOutcome {
     int32_t score = 0;
     int32_t turnCount = 0;
     int64_t scale = 1;
     bool gwangBak = false, goBak = false, mungBak = false, peeBak = false;
+    ScoreParts points;
+    ScaleParts factors;
+};
+
+// A settlement's money: the figures it is made of and what the loser could pay.
+struct SettlementMoney {
+    int64_t score = 0, scale = 1, stake = 0;
+    int64_t amount = 0; // stake x multiplier x score, saturating
+    int64_t paid = 0;   // amount limited by the loser's balance
+};
+
+// The last settled round as it was paid, kept for the breakdown board.
+struct Settlement {
+    int winner = 9;                              // 1 user, 0 computer, 9 none yet
+    bool chongTong = false, threeStucks = false; // the score was fixed by the way the round ended
+    ScoreParts points;
+    ScaleParts factors;
+    SettlementMoney money;
 };
 
 class G : public SaveRecord {
@@ -30,12 +64,31 @@ class G : public SaveRecord {
     static constexpr const char* kSaveFileName = "uZemVizoviZirov.100";
     static constexpr int64_t kMoneyCeiling = 9000000000000000000LL;
     static constexpr int kPrevSaveFromCloud = 201;
+    // Scores set by the way a round ended: four of a month in the deal, a third stuck (three
+    // stucks in the first three turns pay more).
+    static constexpr int kChongTongScore = 7;
+    static constexpr int kThreeStucksScore = 7;
+    static constexpr int kThreeStucksInARowScore = 21;
 
     // ---- Save record ----
     bool Load();
     bool Save();
-    // Stamps the version, writes a scrambled copy; returns whether the write succeeded.
+    // Stamps the version, writes a scrambled copy; returns whether the write succeeded. The
+    // first failure after a good write is told (a toast and a line on stderr with the reason),
+    // and so is the first success after failures.
     bool WriteRecord();
+    static constexpr const char* kTextSaveFailed = "저장하지 못했습니다 — 저장 공간을 확인하세요";
+    static constexpr const char* kTextSavedAgain = "다시 저장되었습니다";
+    static constexpr const char* kTextDamagedRecord = "저장 파일이 손상되어 새로 시작합니다";
+    // Whether the latest write failed, and its reason ("<file>: <system's reason> (<step>)").
+    bool LastSaveFailed() const { return m_bSaveFailing; }
+    const std::string& LastSaveError() const { return m_sSaveError; }
+    // The name a record too short to be one was kept under by Load(); empty when none was.
+    const std::string& DamagedRecordName() const { return m_sDamagedRecordName; }
+    // Where the app's version number comes from (the record is stamped with it at every write);
+    // kDefaultAppVersion until a source is set.
+    static constexpr int32_t kDefaultAppVersion = 100;
+    void SetAppVersionSource(std::function<int32_t()> source) { m_appVersion = std::move(source); }
     void init_save_new();
     void set_save_default(int row);
     void fix_save_data();
@@ -100,10 +153,12 @@ class G : public SaveRecord {
     // The list of opponent balances (× stake) for a level.
     static std::vector<int64_t> fn_get_com_money_table(int level);
     void fn_set_com_difficult() { m_iComLevel = 0; }
-    void fn_GetGameResult();
     // The settlement for a winner given by value (m_iGameResult 1 or 0); the score is adjusted
     // in place for rounds ended by chongtong or a third stuck.
     void fn_SettleRound(RoundOutcome& winner);
+    // The money a win by this side (1 user, 0 computer) with this score and multiplier moves
+    // now; the settlement pays exactly this.
+    SettlementMoney fn_SettlementMoney(int winnerSide, int64_t score, int64_t scale) const;
     bool fn_user_levelup();
     std::string fn_MoneyString(int64_t money) const;
     std::string fn_UserMoneyString() const;
@@ -168,6 +223,7 @@ class G : public SaveRecord {
     int64_t m_lResultScale = 0;
     int64_t m_lResultScore = 0;
     int64_t m_lResultPoint = 0;
+    Settlement m_LastSettlement;
     int64_t m_lSessionPlayTime = 0;
     int64_t m_lRecoverUserMoney = 0;
     int64_t m_lRecoverComMoney = 0;
@@ -190,6 +246,12 @@ class G : public SaveRecord {
   private:
     G();
     void ResetRunTime();
+    void SetAsideDamagedRecord();
+
+    std::function<int32_t()> m_appVersion;
+    bool m_bSaveFailing = false;
+    std::string m_sSaveError;
+    std::string m_sDamagedRecordName;
     void StoreImported(const S_SAVE_FIELD& row, const std::string& value);
     void ApplyLevelUpReports();
 };

@@ -5,7 +5,6 @@
 #include "bridge/JNI_Google.h"
 #include "bridge/JNI_Tool.h"
 #include "economy/G.h"
-#include "round/GameManager.h"
 #include "util/TxUtil.h"
 
 namespace {
@@ -174,24 +173,6 @@ void G::fn_init_com_money() {
     m_l컴머니 = SaturatingProduct(pick, m_i점당판돈, 1);
 }
 
-void G::fn_GetGameResult() {
-    GameManager* winner = m_iGameResult == 1 ? m_pUserManager : m_iGameResult == 0 ? m_pComManager : nullptr;
-    RoundOutcome outcome;
-    if (winner) {
-        outcome.score = winner->m_iScore;
-        outcome.turnCount = winner->m_iTurnCount;
-        outcome.scale = winner->m_lScale;
-        outcome.gwangBak = winner->m_bGwangBak;
-        outcome.goBak = winner->m_bGoBak;
-        outcome.mungBak = winner->m_bMungBak;
-        outcome.peeBak = winner->m_bPeeBak;
-    } else {
-        outcome.scale = 0; // no engine: nothing to pay
-    }
-    fn_SettleRound(outcome);
-    if (winner) winner->m_iScore = outcome.score;
-}
-
 void G::fn_SettleRound(RoundOutcome& winner) {
     m_bUserWin = m_bComWin = 0;
     m_bUserPasan = m_bComPasan = 0;
@@ -204,30 +185,27 @@ void G::fn_SettleRound(RoundOutcome& winner) {
     m_i현재게임선 = m_iGameResult;
 
     if (m_bChongTongEnd)
-        winner.score = 7;
+        winner.score = kChongTongScore;
     else if (m_bThreeBBukEnd)
-        winner.score = winner.turnCount == 3 ? 21 : 7;
+        winner.score = winner.turnCount == 3 ? kThreeStucksInARowScore : kThreeStucksScore;
     const int64_t score = winner.score;
     const int64_t scale = winner.scale;
     m_lResultScale = scale;
     m_lResultScore = score;
     m_lResultPoint = SaturatingProduct(scale, score, 1);
-    int64_t amount = SaturatingProduct(m_i점당판돈, scale, score);
+    const SettlementMoney money = fn_SettlementMoney(m_iGameResult, score, scale);
+    const int64_t amount = money.paid;
+    m_LastSettlement =
+        Settlement{m_iGameResult, m_bChongTongEnd != 0, m_bThreeBBukEnd != 0, winner.points, winner.factors, money};
 
     if (userWon) {
-        amount = std::min(amount, m_l컴머니);
-        if (amount <= 0) {
-            amount = 0;
-        } else {
+        if (amount > 0) {
             fn_AddUserMoney(amount);
             m_l컴머니 = std::max<int64_t>(m_l컴머니 - amount, 0);
         }
         m_bComPasan = m_l컴머니 <= 0;
     } else {
-        amount = std::min(amount, m_l유저머니);
-        if (amount <= 0) {
-            amount = 0;
-        } else {
+        if (amount > 0) {
             fn_AddComMoney(amount);
             m_l유저머니 = std::max<int64_t>(m_l유저머니 - amount, 0);
             m_l획득금액 = addSigned(m_l획득금액, -amount);
@@ -269,6 +247,16 @@ void G::fn_SettleRound(RoundOutcome& winner) {
         increment(m_i연패);
     }
     m_l게임결과획득머니 = amount;
+}
+
+SettlementMoney G::fn_SettlementMoney(int winnerSide, int64_t score, int64_t scale) const {
+    SettlementMoney m;
+    m.score = score;
+    m.scale = scale;
+    m.stake = m_i점당판돈;
+    m.amount = SaturatingProduct(m_i점당판돈, scale, score);
+    m.paid = std::max<int64_t>(std::min(m.amount, winnerSide == 1 ? m_l컴머니 : m_l유저머니), 0);
+    return m;
 }
 
 bool G::fn_user_levelup() {

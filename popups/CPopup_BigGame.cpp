@@ -136,3 +136,14 @@ void CPopup_BigGame::Close() {
     stopAllActions();
     Remove_From_Parent(_successCallback, m_iResult);
 }
+
+PlayerPrompt CPopup_BigGame::Prompt() const {
+    PlayerPrompt p;
+    if (m_iState != 1) return p;
+    p.kind = PlayerPrompt::kOffer;
+    p.choices[0] = kAccepted;
+    p.choices[1] = kRewarded;
+    p.choiceCount = 2;
+    p.defaultAnswer = kAccepted;
+    return p;
+}

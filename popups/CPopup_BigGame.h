@@ -25,6 +25,10 @@ class CPopup_BigGame : public ZemLayer {
 
     // Design coordinates of the accept (value 0) or advertisement (value 1) button.
     bool ButtonCenterForValue(int value, eng::Vec2* designPoint) const;
+    PlayerPrompt Prompt() const override;
+    bool AnswerPoint(int value, eng::Vec2* designPoint) const override {
+        return ButtonCenterForValue(value, designPoint);
+    }
 
     eng::Node* m_pBox = nullptr;
     eng::Node* m_pAcceptButton = nullptr;

@@ -73,3 +73,5 @@ void CPopup_License::Close() {
     stopAllActions();
     Remove_From_Parent(_successCallback, m_iResult);
 }
+
+PlayerPrompt CPopup_License::Prompt() const { return PlayerPrompt::ScreenLeftByBack(m_iState == 1); }

@@ -15,6 +15,7 @@ class CPopup_License : public ZemLayer {
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
     void onKeyReleased(eng::KeyCode key, eng::Event* event) override;
+    PlayerPrompt Prompt() const override;
     void Close() override;
     void Make_Display();
 

@@ -153,3 +153,21 @@ void CPopup_Load::Close() {
     stopAllActions();
     Remove_From_Parent(_successCallback, m_iResult);
 }
+
+PlayerPrompt CPopup_Load::Prompt() const {
+    PlayerPrompt p;
+    if (m_iState != 1) return p;
+    p.kind = PlayerPrompt::kScreen;
+    p.choices[0] = kDeclined;
+    p.choices[1] = kAccepted;
+    p.choiceCount = 2;
+    p.defaultAnswer = kDeclined; // the back key does nothing here: leaving means declining
+    return p;
+}
+
+bool CPopup_Load::AnswerPoint(int value, eng::Vec2* designPoint) const {
+    const eng::Node* button = value == kDeclined ? m_pDeclineButton : value == kAccepted ? m_pAcceptButton : nullptr;
+    if (!button) return false;
+    if (designPoint) *designPoint = popup::DesignPointOf(button);
+    return true;
+}

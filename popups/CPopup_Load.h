@@ -33,6 +33,8 @@ class CPopup_Load : public ZemLayer {
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
     void onKeyReleased(eng::KeyCode key, eng::Event* event) override;
+    PlayerPrompt Prompt() const override;
+    bool AnswerPoint(int value, eng::Vec2* designPoint) const override;
     void Close() override;
     void Make_Display();
 

@@ -86,3 +86,5 @@ void CPopup_Quit::Close() {
     stopAllActions();
     Remove_From_Parent(_successCallback, m_iResult);
 }
+
+PlayerPrompt CPopup_Quit::Prompt() const { return PlayerPrompt::ScreenLeftByBack(m_iState == 1); }

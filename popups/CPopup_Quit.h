@@ -19,6 +19,7 @@ class CPopup_Quit : public ZemLayer {
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
     void onKeyReleased(eng::KeyCode key, eng::Event* event) override;
+    PlayerPrompt Prompt() const override;
     void onExitCC() override;
     void Close() override;
     void Make_Display();

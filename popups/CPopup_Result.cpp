@@ -5,8 +5,10 @@
 #include "economy/G.h"
 #include "popups/CPopup_NewRecord.h"
 #include "popups/PopupCommon.h"
+#include "popups/SettlementBoard.h"
 #include "presentation/GameSpeedManager.h"
 #include "presentation/SoundPlayManager.h"
+#include "util/RoundDetails.h"
 #include "util/TxUtil.h"
 
 std::function<void(int)> CPopup_Result::_successCallback;
@@ -17,6 +19,10 @@ constexpr const char* kCloseTimer = "CPopup_Result.close";
 constexpr const char* kSpinTimer = "CPopup_Result.spin";
 constexpr float kLowerY = 584;
 constexpr float kUpperY = 1266;
+// With the settlement board the balloons stand further apart, clear of it.
+constexpr float kBoardY = 865;
+constexpr float kBoardLowerY = 330;
+constexpr float kBoardUpperY = 1400;
 
 constexpr const char* kLoserLines[CPopup_Result::kLoserLineCount] = {
     "수고하셨습니다",   "대단합니다",  "졌습니다",   "당신은 숨은 고수?", "굉장합니다", "운이 좋군요",
@@ -66,10 +72,16 @@ void CPopup_Result::Make_Display() {
         MakeAutoSaveNotice();
     }
     const bool userWon = g->m_iGameResult == 1;
+    const int settled = g->m_LastSettlement.winner;
+    if (RoundDetails::Shown() && (settled == 0 || settled == 1) && settled == g->m_iGameResult)
+        m_pBoard = SettlementBoard::Make(this, g->m_LastSettlement, kBoardY);
     m_sWinnerText = g->fn_MoneyString(g->m_l게임결과획득머니);
     m_sLoserText = LoserLine(TxUtil::GetRandom(0, kLoserLineCount - 1));
     m_pWinnerBalloon = MakeBalloon(m_sWinnerText, !userWon);
     m_pLoserBalloon = MakeBalloon(m_sLoserText, userWon);
+    if (m_pBoard)
+        for (eng::Sprite* balloon : {m_pWinnerBalloon, m_pLoserBalloon})
+            if (balloon) balloon->setPositionY(balloon->getPositionY() > 900 ? kBoardUpperY : kBoardLowerY);
 }
 
 eng::Sprite* CPopup_Result::MakeBalloon(const std::string& text, bool top) {
@@ -116,8 +128,28 @@ void CPopup_Result::onEnterTransitionDidFinish() {
 void CPopup_Result::onBalloonsShown() {
     if (m_bClosed) return;
     m_iState = 1;
+    // A player reads the breakdown at his own pace; auto-play goes on as before. A stand-in
+    // playing for the user taps at the moment the popup used to close by itself, so a driven
+    // run keeps its timing.
+    if (WaitsForTouch()) {
+        scheduleOnce(
+            [](float) {
+                if (StandIn()) StandIn()(kTapPoint);
+            },
+            kShowTime, kCloseTimer);
+        return;
+    }
     scheduleOnce([this](float) { Close(); }, kShowTime, kCloseTimer);
 }
+
+std::function<void(eng::Vec2)>& CPopup_Result::StandIn() {
+    static std::function<void(eng::Vec2)> tap;
+    return tap;
+}
+
+void CPopup_Result::SetStandIn(std::function<void(eng::Vec2)> tap) { StandIn() = std::move(tap); }
+
+bool CPopup_Result::WaitsForTouch() const { return m_pBoard && !G::GetInstance()->m_bAutoPlay; }
 
 bool CPopup_Result::onTouchBegan(eng::Touch*, eng::Event*) { return true; }
 
@@ -125,8 +157,11 @@ void CPopup_Result::onTouchEnded(eng::Touch*, eng::Event*) {
     if (m_iState == 1) Close();
 }
 
-void CPopup_Result::onKeyReleased(eng::KeyCode, eng::Event* event) {
+void CPopup_Result::onKeyReleased(eng::KeyCode key, eng::Event* event) {
     if (event) event->stopPropagation();
+    // A board waiting for its tap takes the confirming keys and the back key too.
+    const bool confirms = key == eng::KeyCode::Enter || key == eng::KeyCode::Space || key == eng::KeyCode::Back;
+    if (confirms && m_iState == 1 && WaitsForTouch()) Close();
 }
 
 void CPopup_Result::Close() {
@@ -136,7 +171,8 @@ void CPopup_Result::Close() {
     unschedule(kCloseTimer);
     unschedule(kSpinTimer);
     stopAllActions();
-    for (eng::Node* node : {(eng::Node*)m_pWinnerBalloon, (eng::Node*)m_pLoserBalloon, m_pSaveSpinner, m_pSaveText}) {
+    for (eng::Node* node :
+         {(eng::Node*)m_pWinnerBalloon, (eng::Node*)m_pLoserBalloon, m_pSaveSpinner, m_pSaveText, m_pBoard}) {
         if (!node) continue;
         node->stopAllActions();
         node->setVisible(false);

@@ -1,6 +1,9 @@
 #include "popups/CPopup_Select_Card.h"
 
+#include "cards/CardSlotManager.h"
+#include "economy/G.h"
 #include "popups/PopupCommon.h"
+#include "round/ComRules.h"
 
 std::function<void(int)> CPopup_Select_Card::_successCallback;
 
@@ -34,3 +37,15 @@ void CPopup_Select_Card::Make_Display() {
 }
 
 void CPopup_Select_Card::Close() { CloseWith(_successCallback); }
+
+int CPopup_Select_Card::DefaultAnswer() const {
+    const CardSlotManager* slots = G::GetInstance()->m_pCardSlotManager;
+    const Card* a = nullptr;
+    const Card* b = nullptr;
+    if (slots)
+        for (const CardWhere& w : slots->CountCards()) {
+            if (w.cardNum == m_iCardA) a = w.card;
+            if (w.cardNum == m_iCardB) b = w.card;
+        }
+    return ComRules::FloorCardAnswer(a, b);
+}

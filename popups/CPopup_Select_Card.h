@@ -14,6 +14,7 @@ class CPopup_Select_Card : public DecisionPopup {
 
     bool init() override;
     void Close() override;
+    int DefaultAnswer() const override;
     void Make_Display();
 
     int m_iCardA = 0;

@@ -1,6 +1,7 @@
 #include "popups/CPopup_Select_DPi.h"
 
 #include "popups/PopupCommon.h"
+#include "round/ComRules.h"
 
 std::function<void(int)> CPopup_Select_DPi::_successCallback;
 
@@ -32,3 +33,5 @@ void CPopup_Select_DPi::Make_Display() {
 }
 
 void CPopup_Select_DPi::Close() { CloseWith(_successCallback); }
+
+int CPopup_Select_DPi::DefaultAnswer() const { return ComRules::DoubleJunkAnswer(); }

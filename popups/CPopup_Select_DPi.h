@@ -14,5 +14,6 @@ class CPopup_Select_DPi : public DecisionPopup {
 
     bool init() override;
     void Close() override;
+    int DefaultAnswer() const override;
     void Make_Display();
 };

@@ -5,9 +5,16 @@
 #include "economy/G.h"
 #include "popups/PopupCommon.h"
 #include "presentation/SoundPlayManager.h"
+#include "round/ComRules.h"
 #include "round/GameManager.h"
+#include "util/RoundDetails.h"
 
 std::function<void(int)> CPopup_Select_Go::_successCallback;
+
+namespace {
+// Between the money line and the buttons.
+constexpr eng::Vec2 kFiguresAt{420, 276};
+} // namespace
 
 CPopup_Select_Go* CPopup_Select_Go::create(std::function<void(int)> callback) {
     int score = 0, goCount = 0;
@@ -35,8 +42,17 @@ CPopup_Select_Go* CPopup_Select_Go::create(int score, int64_t scale, int goCount
 }
 
 int64_t CPopup_Select_Go::StopMoney(int score, int64_t scale) {
-    G* g = G::GetInstance();
-    return g->fn_GetableMoney(G::SaturatingProduct(std::max(score, 0), std::max<int64_t>(scale, 0), g->m_i점당판돈));
+    // The settlement's own computation, for a user's win now.
+    return G::GetInstance()->fn_SettlementMoney(1, std::max(score, 0), std::max<int64_t>(scale, 0)).paid;
+}
+
+std::string CPopup_Select_Go::StopFigures(int score, int64_t scale) {
+    const G* g = G::GetInstance();
+    const SettlementMoney m = g->fn_SettlementMoney(1, std::max(score, 0), std::max<int64_t>(scale, 0));
+    std::string text =
+        std::to_string(m.score) + "점 × " + std::to_string(m.scale) + "배 × 점당 " + g->fn_MoneyString(m.stake);
+    if (m.paid != m.amount) text += " (상대 가진 돈 전부)";
+    return text;
 }
 
 std::string CPopup_Select_Go::GoButtonFile(int goCount) {
@@ -57,6 +73,8 @@ void CPopup_Select_Go::Make_Display() {
     popup::MakeText(m_pBox, "스톱 시", popup::kCaptionAt, 40, popup::kDimWhite);
     popup::MakeText(m_pBox, G::GetInstance()->fn_MoneyString(StopMoney(m_iScore, m_lScale)) + " 획득", popup::kValueAt,
                     72, popup::kGreen);
+    if (RoundDetails::Shown())
+        m_pStopFigures = popup::MakeText(m_pBox, StopFigures(m_iScore, m_lScale), kFiguresAt, 32, popup::kDimWhite);
     m_pLeftButton = MakeButton("pop_btn10.png", popup::kLeftButtonAt);
     m_pRightButton = MakeButton(GoButtonFile(m_iGoCount), popup::kRightButtonAt);
 }
@@ -67,3 +85,8 @@ void CPopup_Select_Go::StartOpening() {
 }
 
 void CPopup_Select_Go::Close() { CloseWith(_successCallback); }
+
+int CPopup_Select_Go::DefaultAnswer() const {
+    const GameManager* com = G::GetInstance()->m_pComManager;
+    return ComRules::GoStopAnswer(com ? com->m_iScore : 0);
+}

@@ -21,16 +21,20 @@ class CPopup_Select_Go : public DecisionPopup {
 
     // score x multiplier x stake, saturating, limited by what the computer can pay.
     static int64_t StopMoney(int score, int64_t scale);
+    // "12점 × 4배 × 점당 10냥": what StopMoney is made of, shown with the round details.
+    static std::string StopFigures(int score, int64_t scale);
     // "pop_btn<n>.png" for the Go about to be called (goCount + 1), never the Stop picture.
     static std::string GoButtonFile(int goCount);
 
     bool init() override;
     void Close() override;
+    int DefaultAnswer() const override;
     void Make_Display();
 
     int m_iScore = 0;
     int64_t m_lScale = 1;
     int m_iGoCount = 0;
+    eng::Node* m_pStopFigures = nullptr; // null with the round details off
 
   protected:
     void StartOpening() override;

@@ -4,6 +4,7 @@
 
 #include "economy/G.h"
 #include "popups/PopupCommon.h"
+#include "round/ComRules.h"
 #include "round/GameManager.h"
 
 std::function<void(int)> CPopup_Select_President::_successCallback;
@@ -48,3 +49,5 @@ void CPopup_Select_President::Make_Display() {
 }
 
 void CPopup_Select_President::Close() { CloseWith(_successCallback); }
+
+int CPopup_Select_President::DefaultAnswer() const { return ComRules::PresidentAnswer(); }

@@ -22,6 +22,7 @@ class CPopup_Select_President : public DecisionPopup {
 
     bool init() override;
     void Close() override;
+    int DefaultAnswer() const override;
     void Make_Display();
 
     int64_t m_lScale = 1; // the user's multiplier, read at creation

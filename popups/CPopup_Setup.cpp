@@ -10,9 +10,11 @@
 #include "popups/CPopup_License.h"
 #include "popups/CPopup_Load.h"
 #include "popups/CPopup_Record.h"
+#include "popups/CPopup_Rules.h"
 #include "popups/CPopup_ServiceBoard.h"
 #include "popups/PopupCommon.h"
 #include "presentation/board/GameBackground.h"
+#include "util/RoundDetails.h"
 
 std::function<void(int)> CPopup_Setup::_successCallback;
 
@@ -56,6 +58,9 @@ const std::vector<CPopup_Setup::ButtonRow>& CPopup_Setup::Buttons() {
         {kShare, 40, 0, 480, 588},
         {kPrivacy, 41, 0, 480, 448},
         {kRating, 42, 0, 480, 308},
+        {kDetailsOn, 23, 24, 438, -170},
+        {kDetailsOff, 25, 26, 746, -170},
+        {kRules, 22, 0, 746, -330},
     };
     return kRows;
 }
@@ -90,13 +95,16 @@ void CPopup_Setup::update(float) { m_pScroll->setTouchEnabled(m_iState == menu::
 void CPopup_Setup::Make_Display() {
     m_pPanel = menu::MakeSlidingPanel(this, [this] { m_iState = menu::kStateInput; });
     m_pDraw->make_blind(m_pPanel, 0, 0, 960, 1600, eng::Color4F{0, 0, 0, 0.8f});
-    m_pScroll = menu::MakeScrollPage(m_pPanel, "setup.png", kContentHeight);
+    m_pScroll = menu::MakeScrollPage(m_pPanel, nullptr, kContentHeight);
     eng::Node* page = m_pScroll->getContainer();
+    const float lift = kHelpHeight;
+    m_pDraw->createSpriteWithTexture(page, popup::kPopupFolder, "setup.png", eng::Vec2(0, lift), ALIGN_LEFT_BOTTOM);
+    MakeHelpSection(page);
 
     m_buttons.assign(kLastTag - kSoundOn + 1, nullptr);
     for (const ButtonRow& row : Buttons()) {
         eng::Sprite* button = m_pDraw->createSpriteWithTexture(page, popup::kPopupFolder, ButtonFile(row.picture),
-                                                               eng::Vec2(row.x, row.y), ALIGN_CENTER);
+                                                               eng::Vec2(row.x, row.y + lift), ALIGN_CENTER);
         button->setTag(row.tag);
         if (row.mark) {
             eng::Sprite* mark = m_pDraw->createSpriteWithTexture(button, popup::kPopupFolder, ButtonFile(row.mark),
@@ -106,16 +114,17 @@ void CPopup_Setup::Make_Display() {
         m_buttons[row.tag - kSoundOn] = button;
     }
     m_pAutoSaveSwitch = dynamic_cast<eng::Sprite*>(ButtonForTag(kAutoSave));
-    m_pInfoMark = m_pDraw->createSpriteWithTexture(page, popup::kPopupFolder, "mark_info.png", eng::Vec2(342, 2060),
-                                                   ALIGN_CENTER);
+    m_pInfoMark = m_pDraw->createSpriteWithTexture(page, popup::kPopupFolder, "mark_info.png",
+                                                   eng::Vec2(342, 2060 + lift), ALIGN_CENTER);
     m_pCursor =
         m_pDraw->createSpriteWithTexture(page, popup::kPopupFolder, "set_cursor.png", eng::Vec2(0, 0), ALIGN_CENTER);
-    m_pDraw->DrawText(page, AppManager::GetInstance()->m_appInfo.m_sText[3], 480, 86, popup::kFont, 24, popup::kWhite,
-                      ALIGN_CENTER);
-    m_pDraw->createSpriteWithTexture(page, popup::kPopupFolder, "legal_notice.png", eng::Vec2(480, 52), ALIGN_CENTER);
+    m_pDraw->DrawText(page, AppManager::GetInstance()->m_appInfo.m_sText[3], 480, int(86 + lift), popup::kFont, 24,
+                      popup::kWhite, ALIGN_CENTER);
+    m_pDraw->createSpriteWithTexture(page, popup::kPopupFolder, "legal_notice.png", eng::Vec2(480, 52 + lift),
+                                     ALIGN_CENTER);
     if (m_bPrivacyOptions)
         m_pPrivacyOptions = m_pDraw->createSpriteWithTexture(page, popup::kPopupFolder, "ad_settings.png",
-                                                             eng::Vec2(480, 198), ALIGN_CENTER);
+                                                             eng::Vec2(480, 198 + lift), ALIGN_CENTER);
 
     eng::Sprite* bar = menu::MakeMenuBar(m_pPanel, "메뉴");
     m_pMenuBar = bar;
@@ -123,6 +132,20 @@ void CPopup_Setup::Make_Display() {
         m_pDraw->createSpriteWithTexture(bar, popup::kPopupFolder, "btn_back.png", eng::Vec2(68, 94), ALIGN_CENTER);
     m_pHomeButton =
         m_pDraw->createSpriteWithTexture(bar, popup::kPopupFolder, "btn_home.png", eng::Vec2(892, 94), ALIGN_CENTER);
+}
+
+void CPopup_Setup::MakeHelpSection(eng::Node* page) {
+    // Drawn as the picture draws its sections: a heading with a rule, a box per row.
+    const eng::Color4B gold{255, 213, 79, 255};
+    // The ground continues the picture's darkest colour, at its bottom.
+    m_pDraw->make_blind(page, 0, 0, 960, int(kHelpHeight), eng::Color4F{0.058f, 0.088f, 0.115f, 1});
+    m_pDraw->DrawText(page, "도움말", 40, int(kHelpHeight - 50), popup::kFont, 40, gold, ALIGN_LEFT_MIDDLE);
+    m_pDraw->make_blind(page, 40, int(kHelpHeight - 50 - 32), 880, 2, eng::Color4F{1, 0.84f, 0.31f, 0.5f});
+    for (const auto& [text, y] : {std::pair{"자세한 정보", -170.0f}, std::pair{"게임 방법", -330.0f}}) {
+        const float at = y + kHelpHeight;
+        m_pDraw->make_blind(page, 20, int(at - 74), 920, 148, eng::Color4F{1, 1, 1, 0.06f});
+        m_pDraw->DrawText(page, text, 44, int(at), popup::kFont, 38, popup::kWhite, ALIGN_LEFT_MIDDLE);
+    }
 }
 
 eng::Node* CPopup_Setup::ButtonForTag(int tag) const {
@@ -160,6 +183,8 @@ void CPopup_Setup::UpdateMarks() {
     const int speedTags[] = {kSpeed1, kSpeed2, kSpeed3, kSpeed4};
     for (int speed = 1; speed <= 4; ++speed)
         mark(speedTags[speed - 1], g->m_iGameSpeed == speed);
+    mark(kDetailsOn, RoundDetails::Shown());
+    mark(kDetailsOff, !RoundDetails::Shown());
     mark(kMissionOn, g->m_b미션룰);
     mark(kMissionOff, !g->m_b미션룰);
     mark(kJoker3, g->m_i조커개수 == 3);
@@ -316,6 +341,14 @@ void CPopup_Setup::Act(int tag) {
     case kRating:
         OpenChild(CPopup_License::create(m_alive.guard([this](int) { m_iState = menu::kStateInput; })));
         return;
+    case kDetailsOn:
+    case kDetailsOff:
+        if (!RoundDetails::SetShown(tag == kDetailsOn))
+            AppManager::GetInstance()->showToast("설정을 저장하지 못했어요.");
+        break;
+    case kRules:
+        OpenChild(CPopup_Rules::create(m_alive.guard([this](int) { m_iState = menu::kStateInput; })));
+        return;
     default:
         if (tag >= kBackground1 && tag <= kBackground5) SetBackground(tag - kBackground1 + 1);
         break;
@@ -354,3 +387,5 @@ void CPopup_Setup::Close() {
     stopAllActions();
     Remove_From_Parent(_successCallback, m_iResult);
 }
+
+PlayerPrompt CPopup_Setup::Prompt() const { return PlayerPrompt::ScreenLeftByBack(m_iState == menu::kStateInput); }

@@ -12,7 +12,11 @@ class CPopup_Setup : public ZemLayer {
   public:
     static constexpr int kBack = 3;
     static constexpr int kHome = 2;
-    static constexpr float kContentHeight = 3018;
+    // The page: the help section under the picture of the settings, whose rows keep their
+    // heights above it (Buttons() counts from the picture's bottom; help rows are below 0).
+    static constexpr float kPictureHeight = 3018;
+    static constexpr float kHelpHeight = 420;
+    static constexpr float kContentHeight = kPictureHeight + kHelpHeight;
     // A press on a page button is dropped once the finger has moved this far vertically.
     static constexpr float kScrollDrop = 161;
     static constexpr int kMarkTag = 1001;
@@ -49,7 +53,10 @@ class CPopup_Setup : public ZemLayer {
         kShare,
         kPrivacy,
         kRating,
-        kLastTag = kRating,
+        kDetailsOn,
+        kDetailsOff,
+        kRules,
+        kLastTag = kRules,
     };
 
     struct ButtonRow {
@@ -69,12 +76,14 @@ class CPopup_Setup : public ZemLayer {
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
     void onTouchCancelled(eng::Touch* touch, eng::Event* event) override;
     void onKeyReleased(eng::KeyCode key, eng::Event* event) override;
+    PlayerPrompt Prompt() const override;
     void onExitCC() override;
     // The page scrolls only while the panel takes input (not under a child screen, the busy
     // indicator or while sliding).
     void update(float dt) override;
     void Close() override;
     void Make_Display();
+    void MakeHelpSection(eng::Node* page);
     // Marks, cursor and switch picture from the record.
     void UpdateMarks();
 

@@ -233,3 +233,22 @@ void CPopup_Title::Close() {
     stopAllActions();
     Remove_From_Parent(_successCallback, m_iResult);
 }
+
+PlayerPrompt CPopup_Title::Prompt() const {
+    PlayerPrompt p;
+    if (m_iState != 1) return p;
+    p.kind = PlayerPrompt::kTitle;
+    p.choices[0] = kPlay;
+    p.choiceCount = 1;
+    p.defaultAnswer = kPlay;
+    return p;
+}
+
+bool CPopup_Title::AnswerPoint(int value, eng::Vec2* designPoint) const {
+    if (value != kPlay || !m_pTouchArea || !m_pTouchArea->getParent()) return false;
+    eng::Rect box = m_pTouchArea->getBoundingBox();
+    if (designPoint)
+        *designPoint = m_pTouchArea->getParent()->convertToWorldSpace(
+            eng::Vec2(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2));
+    return true;
+}

@@ -27,6 +27,8 @@ class CPopup_Title : public ZemLayer {
     void onKeyReleased(eng::KeyCode key, eng::Event* event) override;
     void Close() override;
     void Make_Display();
+    PlayerPrompt Prompt() const override;
+    bool AnswerPoint(int value, eng::Vec2* designPoint) const override;
 
     eng::Node* m_pLogo = nullptr;
     eng::Sprite* m_pCard0 = nullptr;

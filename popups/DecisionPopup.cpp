@@ -28,6 +28,17 @@ bool DecisionPopup::ButtonCenterForValue(int value, eng::Vec2* designPoint) cons
     return true;
 }
 
+PlayerPrompt DecisionPopup::Prompt() const {
+    PlayerPrompt p;
+    if (m_iState != 1) return p;
+    p.kind = PlayerPrompt::kDecision;
+    p.choices[0] = m_iLeftValue;
+    p.choices[1] = m_iRightValue;
+    p.choiceCount = 2;
+    p.defaultAnswer = DefaultAnswer();
+    return p;
+}
+
 void DecisionPopup::onEnterTransitionDidFinish() {
     ZemLayer::onEnterTransitionDidFinish();
     // Shown once: a re-entry must not restart the opening of an answered popup.

@@ -11,6 +11,12 @@ class DecisionPopup : public ZemLayer {
   public:
     // Design coordinates of the button that answers `value`; false when no button gives it.
     virtual bool ButtonCenterForValue(int value, eng::Vec2* designPoint) const;
+    PlayerPrompt Prompt() const override;
+    bool AnswerPoint(int value, eng::Vec2* designPoint) const override {
+        return ButtonCenterForValue(value, designPoint);
+    }
+    // What the computer's rules answer for the user (auto-play and driven runs).
+    virtual int DefaultAnswer() const { return m_iLeftValue; }
 
     void onEnterTransitionDidFinish() override;
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;

@@ -169,3 +169,5 @@ void MenuPagePopup::Close() {
     stopAllActions();
     Remove_From_Parent(Callback(), popup::kClosedValue);
 }
+
+PlayerPrompt MenuPagePopup::Prompt() const { return PlayerPrompt::ScreenLeftByBack(m_iState == 1); }

@@ -65,6 +65,7 @@ class MenuPagePopup : public ZemLayer {
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
     void onKeyReleased(eng::KeyCode key, eng::Event* event) override;
     void Close() override;
+    PlayerPrompt Prompt() const override;
 
     eng::Node* m_pPanel = nullptr;
     eng::ScrollView* m_pScroll = nullptr;

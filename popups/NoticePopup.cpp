@@ -26,6 +26,16 @@ bool NoticePopup::ButtonCenterForValue(int value, eng::Vec2* designPoint) const 
     return true;
 }
 
+PlayerPrompt NoticePopup::Prompt() const {
+    PlayerPrompt p;
+    if (m_iState != 1) return p;
+    p.kind = PlayerPrompt::kNotice;
+    p.choices[p.choiceCount++] = 0;
+    if (m_pRankingButton) p.choices[p.choiceCount++] = 1;
+    p.backCloses = true;
+    return p;
+}
+
 bool NoticePopup::onTouchBegan(eng::Touch* touch, eng::Event*) {
     if (m_iState != 1) return true;
     TouchCancel();

@@ -16,6 +16,10 @@ class NoticePopup : public ZemLayer {
 
     // Design coordinates of the close button (value 0) or the ranking button (value 1).
     bool ButtonCenterForValue(int value, eng::Vec2* designPoint) const;
+    PlayerPrompt Prompt() const override;
+    bool AnswerPoint(int value, eng::Vec2* designPoint) const override {
+        return ButtonCenterForValue(value, designPoint);
+    }
 
     eng::Node* m_pBox = nullptr;
     eng::Node* m_pCloseButton = nullptr;

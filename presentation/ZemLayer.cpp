@@ -1,5 +1,7 @@
 #include "presentation/ZemLayer.h"
 
+#include <iterator>
+
 #include "presentation/GameSpeedManager.h"
 #include "presentation/SoundPlayManager.h"
 
@@ -10,6 +12,21 @@ constexpr float kPressedScale = 0.9f;
 constexpr float kFlashTime = 0.2f;
 
 eng::EventDispatcher& dispatcher() { return eng::Director::getInstance().getEventDispatcher(); }
+
+std::vector<ZemLayer*>& openLayers() {
+    static std::vector<ZemLayer*> layers;
+    return layers;
+}
+
+void forget(ZemLayer* layer) {
+    std::vector<ZemLayer*>& layers = openLayers();
+    // Layers close in about the reverse order they opened: search from the top.
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it)
+        if (*it == layer) {
+            layers.erase(std::next(it).base());
+            return;
+        }
+}
 
 bool hits(eng::Node* node, float x, float y) {
     eng::Vec2 p(x, y);
@@ -29,7 +46,9 @@ void flashAt(eng::Node* button, eng::Node* flash) {
 
 ZemLayer::ZemLayer() : m_pDraw(CDraw::GetInstance()) {}
 
-ZemLayer::~ZemLayer() = default;
+ZemLayer::~ZemLayer() { forget(this); }
+
+const std::vector<ZemLayer*>& ZemLayer::OpenLayers() { return openLayers(); }
 
 bool ZemLayer::init() {
     if (!eng::Layer::init()) return false;
@@ -69,7 +88,15 @@ void ZemLayer::dropListeners() {
     m_pBackKeyListener = nullptr;
 }
 
+void ZemLayer::onEnter() {
+    // Before the children enter, so that a layer's child layers come after it.
+    forget(this);
+    openLayers().push_back(this);
+    eng::Layer::onEnter();
+}
+
 void ZemLayer::onExit() {
+    forget(this);
     unscheduleAllCallbacks();
     stopAllActions();
     dropListeners();

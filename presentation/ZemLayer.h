@@ -9,15 +9,52 @@
 #include <initializer_list>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "presentation/CDraw.h"
+
+// What an open layer waits for from the player, published so that a driver can act as a
+// player would without knowing the layer's class.
+struct PlayerPrompt {
+    enum Kind {
+        kNone,     // not taking the player's input now
+        kDecision, // a question of the round, answered by one of the choices
+        kOffer,    // an offer before the deal: take it as it is or otherwise
+        kNotice,   // read, then closed
+        kTitle,    // a tap goes on
+        kScreen,   // a menu screen the player can leave
+    };
+    Kind kind = kNone;
+    int choices[2] = {};
+    int choiceCount = 0;
+    int defaultAnswer = 0;   // a decision: the computer's rules' answer; otherwise the value that closes it
+    bool backCloses = false; // the back key leaves it (where no button gives defaultAnswer)
+
+    // A menu screen, open or not, that the back key leaves.
+    static PlayerPrompt ScreenLeftByBack(bool open) {
+        PlayerPrompt p;
+        if (!open) return p;
+        p.kind = kScreen;
+        p.backCloses = true;
+        return p;
+    }
+};
 
 class ZemLayer : public eng::Layer {
   public:
     ZemLayer();
     ~ZemLayer() override;
     bool init() override;
+
+    // Every layer now in a running scene, in the order they entered (the last one is on top).
+    // Kept as layers enter and exit, so nothing has to search the tree for open popups.
+    static const std::vector<ZemLayer*>& OpenLayers();
+
+    // What the layer waits for now; kNone by default and whenever it takes no input.
+    virtual PlayerPrompt Prompt() const { return {}; }
+    // Design coordinates of the button that gives `value`; false when none does.
+    virtual bool AnswerPoint(int /*value*/, eng::Vec2* /*designPoint*/) const { return false; }
 
     // Hooks, all empty by default.
     virtual void onExitCC() {}
@@ -35,6 +72,7 @@ class ZemLayer : public eng::Layer {
     virtual void onTouchCancelled(eng::Touch* /*touch*/, eng::Event* /*event*/) {}
     virtual void onKeyReleased(eng::KeyCode key, eng::Event* event);
 
+    void onEnter() override;
     // Exit notification: timers, actions and listeners go before the engine's own exit.
     void onExit() override;
 

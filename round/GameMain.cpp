@@ -214,7 +214,18 @@ void GameMain::CheckGameStartChongTong() {
         over();
 }
 
+// Four of a month at the deal is decided before the mission is chosen; a big game's multiplier
+// was agreed before the deal and counts all the same (its choice draws nothing at random, and
+// the mission step makes the same choice again).
+void GameMain::ApplyBigGameBeforeMission() {
+    if (m_pMission->m_iMissionType != 0 || !m_pG->m_b미션룰 || !m_pG->m_bBigGame) return;
+    m_pMission->SetMission();
+    m_pUserManager->CalcScale();
+    m_pComManager->CalcScale();
+}
+
 void GameMain::UserHandChongTong(std::function<void()> playOn) {
+    ApplyBigGameBeforeMission(); // the popup shows what stopping pays
     RoundObservers::Notify(&RoundObserver::OnSpecialEvent, 1, RoundEventKind::FourOfAMonth);
     auto answered = [this, playOn](int answer) {
         if (answer == 1) {
@@ -265,6 +276,10 @@ void GameMain::CheckChongTong2() {
 void GameMain::CheckMission() {
     m_eState = RoundState::Mission;
     m_pMission->SetMission();
+    // The mission's multipliers count from the first turn: a round decided before a turn end
+    // (four of a month after a bonus card) must still pay them.
+    m_pUserManager->CalcScale();
+    m_pComManager->CalcScale();
     if (!m_pMission->m_bActive) {
         GameTurnStart();
         return;
@@ -344,6 +359,7 @@ bool GameMain::Reached(int player) const {
 
 void GameMain::CheckGameOver() {
     if (m_pG->m_bChongTongEnd) {
+        ApplyBigGameBeforeMission();
         Over();
         return;
     }

@@ -85,6 +85,7 @@ class GameMain {
     void Go(int player);
     void ComDecideGoStop();
     void UserHandChongTong(std::function<void()> playOn);
+    void ApplyBigGameBeforeMission();
     void AfterDeal();
     void PlaceReplacementFromDeck();
     void SetBak(GameManager* winner, GameManager* loser, int side);

@@ -2,6 +2,7 @@
 
 #include "app/AppManager.h"
 #include "cards/CardSlotManager.h"
+#include "cards/UserOpenedSlot.h"
 #include "economy/G.h"
 #include "popups/CPopup_GetMoney.h"
 #include "popups/CPopup_Mission.h"
@@ -93,7 +94,7 @@ void GameManager::init_game_manager() {
     m_iPutSlot = m_iTurnSlot = -1;
     m_iTurnCount = m_iBBukCount = m_iShakeCount = m_iBombCount = m_iGoCount = 0;
     m_iScore = 0;
-    m_iViDuvuScore = 7;
+    m_iViDuvuScore = kStopScore;
     m_iStealPee = 0;
     for (bool& shown : m_bShown)
         shown = false;
@@ -322,7 +323,7 @@ void GameManager::AfterBombAnnouncement() {
         turn();
         return;
     }
-    set_event_money(7);
+    set_event_money(kFirstTurnEventUnits);
     ShowMoneyThen(kMoneyFirstBomb, turn);
 }
 
@@ -517,7 +518,7 @@ void GameManager::BadakSlotCardCheckGet(int slot, Next next) {
             take();
             return;
         }
-        set_event_money(7);
+        set_event_money(kFirstTurnEventUnits);
         ShowMoneyThen(kiss ? kMoneyFirstKiss : kMoneyFirstDoublePair, take);
     });
 }
@@ -532,10 +533,10 @@ void GameManager::StuckAnnouncement(Next next) {
             ShowMoneyThen(inARow ? kMoneyThreeStucksInARow : kMoneyThirdStuck, endTurn);
         });
     } else if (c == 2 && t == 1) {
-        set_event_money(14);
+        set_event_money(kTwoStucksUnits);
         ShowPopupThen(kPopupTwoStucksInARow, [this, next] { ShowMoneyThen(kMoneyTwoStucks, next); });
     } else if (c == 1 && t == 0) {
-        set_event_money(7);
+        set_event_money(kFirstTurnEventUnits);
         ShowPopupThen(kPopupFirstStuck, [this, next] { ShowMoneyThen(kMoneyFirstStuck, next); });
     } else {
         ShowPopupThen(kPopupStuck, next);
@@ -814,5 +815,27 @@ void GameManager::CalcScale() {
     m_iPeeBakScale = f.peeBak;
     m_iGoBakScale = f.goBak;
     MissionManager* mission = MissionManager::GetInstance();
+    m_bMissionScaled = mission->m_bActive;
+    m_lMissionScale = m_bMissionScaled ? mission->GetScale(m_iUser) : 1;
     m_lScale = ComputeScale(f, mission->m_bActive, mission->GetScale(m_iUser));
+}
+
+RoundOutcome GameManager::Outcome() const {
+    RoundOutcome o;
+    o.score = m_iScore;
+    o.turnCount = m_iTurnCount;
+    o.scale = m_lScale;
+    o.gwangBak = m_bGwangBak;
+    o.goBak = m_bGoBak;
+    o.mungBak = m_bMungBak;
+    o.peeBak = m_bPeeBak;
+    if (m_pCaptured) {
+        const PileScore s = m_pCaptured->GetPileScore();
+        o.points = ScoreParts{s.gwang,    s.ten,    s.godori, s.five,     s.hongDan,
+                              s.chungDan, s.choDan, s.pee,    m_iGoCount, m_pCaptured->GetPeeCount()};
+    }
+    o.factors =
+        ScaleParts{m_iGoCount,   m_iGoScale,    m_iShakeScale,  m_iBombScale,     m_iPeeBakScale, m_iGwangBakScale,
+                   m_iMungScale, m_iGoBakScale, m_iNagariScale, m_bMissionScaled, m_lMissionScale};
+    return o;
 }

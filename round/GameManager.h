@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "economy/G.h"
 #include "engine/Ref.h"
 
 namespace eng {
@@ -24,6 +25,13 @@ class GameMain;
 class GameManager : public eng::Ref {
   public:
     using Next = std::function<void()>;
+
+    // Event money, in stakes, paid by the opponent: a kiss, double pair, stuck or bomb on the
+    // first turn, and two stucks in the first two turns.
+    static constexpr int kFirstTurnEventUnits = 7;
+    static constexpr int kTwoStucksUnits = 14;
+    // The score at which a player may call Go or Stop.
+    static constexpr int kStopScore = 7;
 
     // Returns the engine holding one reference for its creator (kept in G for the process).
     static GameManager* create(int user);
@@ -80,6 +88,8 @@ class GameManager : public eng::Ref {
     void CheckChoDanBisang();
     void UserTurnEnd();
     void CalcScale();
+    // What the settlement reads: score, multiplier with its factors, penalties, points by kind.
+    RoundOutcome Outcome() const;
 
     // The twelve shown-once flags, in this order.
     enum ShownFlag {
@@ -108,7 +118,7 @@ class GameManager : public eng::Ref {
     int32_t m_iBombCount = 0;
     int32_t m_iGoCount = 0;
     int32_t m_iScore = 0;
-    int32_t m_iViDuvuScore = 7;
+    int32_t m_iViDuvuScore = kStopScore;
     int32_t m_iStealPee = 0;
     bool m_bShown[kShownCount] = {};
     bool m_bMungBak = false;
@@ -117,6 +127,9 @@ class GameManager : public eng::Ref {
     bool m_bPeeBak = false;
     bool m_bChongTongGo = false;
     int64_t m_lScale = 1;
+    // The mission's share of m_lScale at the last CalcScale (1 when none applied).
+    bool m_bMissionScaled = false;
+    int64_t m_lMissionScale = 1;
     int32_t m_iNagariScale = 1, m_iShakeScale = 1, m_iBombScale = 1, m_iMungScale = 1, m_iGoScale = 1,
             m_iGwangBakScale = 1, m_iPeeBakScale = 1, m_iGoBakScale = 1;
     RoundScene* m_pScene = nullptr;

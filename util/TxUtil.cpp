@@ -4,9 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 
@@ -84,23 +88,161 @@ void TxUtil::LoadFile(const char* name, unsigned char** data, long* size) {
     std::fclose(f);
 }
 
-bool TxUtil::SaveFile(const char* name, const unsigned char* data, long length) {
+namespace {
+
+bool& durableWrites() {
+    static bool s_durable = true;
+    return s_durable;
+}
+
+TxUtil::WriteFault& writeFault() {
+    static TxUtil::WriteFault s_fault;
+    return s_fault;
+}
+
+// The injected error of a step, else 0.
+int injected(TxUtil::WriteStep step) {
+    const TxUtil::WriteFault& fault = writeFault();
+    return fault ? fault(step) : 0;
+}
+
+// Opens a temporary file next to `path` that no one else has: the process id tells writers of
+// other processes apart, the counter the writes of this one; a name left by a killed writer is
+// skipped.
+int createTemporary(const std::string& path, std::string& temp) {
+    static std::atomic<unsigned> s_counter{0};
+    const std::string stem = path + "." + std::to_string(static_cast<long long>(::getpid())) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string candidate = stem + std::to_string(s_counter++) + ".tmp";
+        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Only a file this call made is ever named back (and so removed on failure).
+        if (fd >= 0) temp = std::move(candidate);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool writeAll(int fd, const unsigned char* data, size_t length) {
+    while (length > 0) {
+        ssize_t n = ::write(fd, data, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        data += n;
+        length -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+const char* TxUtil::WriteStepName(WriteStep step) {
+    switch (step) {
+    case WriteStep::Create:
+        return "creating the temporary file";
+    case WriteStep::Write:
+        return "writing";
+    case WriteStep::Sync:
+        return "syncing";
+    case WriteStep::Close:
+        return "closing";
+    case WriteStep::Rename:
+        return "renaming over the old file";
+    }
+    return "";
+}
+
+std::string TxUtil::WriteError::Text() const {
+    return file + ": " + std::strerror(code) + " (" + WriteStepName(step) + ")";
+}
+
+void TxUtil::SetDurableWrites(bool durable) { durableWrites() = durable; }
+
+bool TxUtil::DurableWrites() { return durableWrites(); }
+
+void TxUtil::SetWriteFaultForTests(WriteFault fault) { writeFault() = std::move(fault); }
+
+bool TxUtil::SaveFile(const char* name, const unsigned char* data, long length, WriteError* error) {
     if (!name || !data || length <= 0) return false;
     const std::string path = WritableFile(name);
-    const std::string temp = path + ".tmp";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(data, 1, static_cast<size_t>(length), f) == static_cast<size_t>(length);
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(::fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        std::remove(temp.c_str());
+    if (eng::FileUtils::getInstance().getWritablePath().empty()) {
+        // No folder chosen (a run that must not write): never fall back to the working folder.
+        if (error) *error = WriteError{path, WriteStep::Create, ENOENT};
         return false;
     }
-    syncFolder(folderOf(path));
+    WriteStep step = WriteStep::Create;
+    std::string temp;
+    int fd = -1;
+    // Runs one step: the injected error if any, else the call; false with errno set.
+    auto run = [&](WriteStep s, auto&& call) {
+        step = s;
+        if (int e = injected(s)) {
+            errno = e;
+            return false;
+        }
+        return call();
+    };
+    bool ok = run(WriteStep::Create, [&] { return (fd = createTemporary(path, temp)) >= 0; });
+    if (ok) ok = run(WriteStep::Write, [&] { return writeAll(fd, data, static_cast<size_t>(length)); });
+    if (ok && durableWrites()) ok = run(WriteStep::Sync, [&] { return ::fsync(fd) == 0; });
+    if (fd >= 0) {
+        // Always released; a failed close may mean the bytes never reached the disk.
+        const int before = errno;
+        const int fault = injected(WriteStep::Close);
+        int rc = ::close(fd);
+        if (fault) {
+            rc = -1;
+            errno = fault;
+        }
+        if (ok && rc != 0) {
+            ok = false;
+            step = WriteStep::Close;
+        } else if (!ok) {
+            errno = before;
+        }
+    }
+    if (ok) ok = run(WriteStep::Rename, [&] { return std::rename(temp.c_str(), path.c_str()) == 0; });
+    if (!ok) {
+        const int code = errno;
+        if (!temp.empty()) ::unlink(temp.c_str());
+        if (error) *error = WriteError{path, step, code};
+        return false;
+    }
+    if (durableWrites()) syncFolder(folderOf(path));
     return true;
+}
+
+bool TxUtil::IsTemporaryName(const std::string& fileName) {
+    // "<name>.<digits>-<digits>.tmp"
+    const std::string suffix = ".tmp";
+    if (fileName.size() <= suffix.size() || fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix))
+        return false;
+    const std::string body = fileName.substr(0, fileName.size() - suffix.size());
+    const size_t dash = body.find_last_of('-');
+    const size_t dot = body.find_last_of('.');
+    if (dash == std::string::npos || dot == std::string::npos || dot == 0 || dot + 1 >= dash || dash + 1 >= body.size())
+        return false;
+    auto digits = [&](size_t from, size_t to) {
+        return std::all_of(body.begin() + from, body.begin() + to, [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return digits(dot + 1, dash) && digits(dash + 1, body.size());
+}
+
+int TxUtil::RemoveLeftoverTemporaries() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    int removed = 0;
+    fs::directory_iterator it(eng::FileUtils::getInstance().getWritablePath(), ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec) || !IsTemporaryName(it->path().filename().string())) continue;
+        std::error_code gone;
+        if (fs::remove(it->path(), gone)) ++removed;
+    }
+    return removed;
 }
 
 void TxUtil::SimpleEncrypt(unsigned char* buffer, long length) {

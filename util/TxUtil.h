@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -15,9 +16,37 @@ class TxUtil {
     // Reads the whole file into a buffer from malloc (released by the caller with free).
     // Both outputs are cleared first; nothing happens if either is null.
     static void LoadFile(const char* name, unsigned char** data, long* size);
-    // Writes to a temporary file in the same folder, syncs it and renames it over the target,
-    // so an interrupted write leaves the old file whole. False for no data or on any failure.
-    static bool SaveFile(const char* name, const unsigned char* data, long length);
+    // The steps of a file write, in order.
+    enum class WriteStep { Create, Write, Sync, Close, Rename };
+    static const char* WriteStepName(WriteStep step);
+    // Why a write failed: the file, the step and the system's error number.
+    struct WriteError {
+        std::string file;
+        WriteStep step = WriteStep::Create;
+        int code = 0;
+        // "<file>: <system's reason> (<step>)"
+        std::string Text() const;
+    };
+    // Writes to a temporary file of its own (a fresh name, created exclusively) in the same
+    // folder, syncs it and renames it over the target, so an interrupted write leaves the old
+    // file whole and two writers never share a half-written file. The temporary file is removed
+    // on failure. False for no data, when no writable folder is set, or on any failure, with the
+    // reason in `error` if given.
+    static bool SaveFile(const char* name, const unsigned char* data, long length, WriteError* error = nullptr);
+    // Temporary files are "<name>.<pid>-<n>.tmp"; true for such a file name.
+    static bool IsTemporaryName(const std::string& fileName);
+    // Removes the temporary files a killed writer left in the writable folder. Only safe while
+    // no other process writes there (the folder lock is held); returns how many it removed.
+    static int RemoveLeftoverTemporaries();
+    // Whether a write also syncs the file and its folder (the default). A simulation turns it
+    // off: the rename alone still leaves the old or the new file whole when the process dies;
+    // only a power cut can lose the last writes.
+    static void SetDurableWrites(bool durable);
+    static bool DurableWrites();
+    // For tests: called before each step of every write; a non-zero result fails that step with
+    // that error number (as if the system had returned it). An empty function removes it.
+    using WriteFault = std::function<int(WriteStep step)>;
+    static void SetWriteFaultForTests(WriteFault fault);
     // Symmetric scramble of the record file: byte i ^= kScrambleKey[i % 4].
     static constexpr uint8_t kScrambleKey[4] = {0x5A, 0xC3, 0x1E, 0x97};
     static void SimpleEncrypt(unsigned char* buffer, long length);

@@ -14,16 +14,8 @@
 #include "cards/CardSlotManager.h"
 #include "economy/G.h"
 #include "engine/Engine.h"
-#include "popups/CPopup_BigGame.h"
-#include "popups/CPopup_Select_Card.h"
-#include "popups/CPopup_Select_DPi.h"
-#include "popups/CPopup_Select_Go.h"
-#include "popups/CPopup_Select_President.h"
-#include "popups/CPopup_Setup.h"
-#include "popups/CPopup_Title.h"
-#include "popups/DecisionPopup.h"
-#include "popups/NoticePopup.h"
-#include "round/ComRules.h"
+#include "popups/CPopup_Result.h"
+#include "presentation/ZemLayer.h"
 #include "round/GameManager.h"
 
 namespace {
@@ -112,66 +104,25 @@ bool parseLine(const std::vector<std::string>& w, ScriptCommand& c, std::string&
 
 eng::Director& director() { return eng::Director::getInstance(); }
 
-// Every interactive popup that takes touches now, topmost (last drawn) last.
-// Popups are layers added to layers (the scene's, the game's, another popup's); the cards,
-// the board and the effects are plain nodes and are not searched, which keeps this cheap
-// enough to run every frame.
-void collectOpenPopups(eng::Node* node, std::vector<ZemLayer*>& out) {
-    if (!node) return;
-    for (eng::Node* child : node->getChildren()) {
-        auto* layer = dynamic_cast<ZemLayer*>(child);
-        if (!layer) continue;
-        const bool waits = layer->isRunning() && child->isVisible() &&
-                           (dynamic_cast<CPopup_Setup*>(child)
-                                ? layer->m_iState == menu::kStateInput
-                                : layer->m_iState == 1 &&
-                                      (dynamic_cast<DecisionPopup*>(child) || dynamic_cast<NoticePopup*>(child) ||
-                                       dynamic_cast<CPopup_BigGame*>(child) || dynamic_cast<CPopup_Title*>(child)));
-        if (waits) out.push_back(layer);
-        collectOpenPopups(child, out);
+// The topmost layer that waits for the player now, with what it waits for. The layers keep
+// their own registry as they open and close; a hidden one takes no touches.
+ZemLayer* openPopup(PlayerPrompt* prompt = nullptr) {
+    const std::vector<ZemLayer*>& layers = ZemLayer::OpenLayers();
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        if (!(*it)->isVisible()) continue;
+        PlayerPrompt p = (*it)->Prompt();
+        if (p.kind == PlayerPrompt::kNone) continue;
+        if (prompt) *prompt = p;
+        return *it;
     }
-}
-
-ZemLayer* openPopup() {
-    std::vector<ZemLayer*> found;
-    collectOpenPopups(director().getRunningScene(), found);
-    return found.empty() ? nullptr : found.back();
-}
-
-bool buttonCenter(ZemLayer* popup, int value, eng::Vec2* at) {
-    if (auto* d = dynamic_cast<DecisionPopup*>(popup)) return d->ButtonCenterForValue(value, at);
-    if (auto* n = dynamic_cast<NoticePopup*>(popup)) return n->ButtonCenterForValue(value, at);
-    if (auto* b = dynamic_cast<CPopup_BigGame*>(popup)) return b->ButtonCenterForValue(value, at);
-    // The title over a paused round: any answer is a tap on its play area.
-    if (auto* t = dynamic_cast<CPopup_Title*>(popup)) {
-        eng::Node* area = t->m_pTouchArea;
-        if (!area || !area->getParent()) return false;
-        eng::Rect box = area->getBoundingBox();
-        *at = area->getParent()->convertToWorldSpace(
-            eng::Vec2(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2));
-        return true;
-    }
-    return false;
-}
-
-const Card* cardByNumber(int number) {
-    G* g = G::GetInstance();
-    if (!g->m_pCardSlotManager) return nullptr;
-    for (const CardWhere& w : g->m_pCardSlotManager->CountCards())
-        if (w.cardNum == number) return w.card;
     return nullptr;
 }
 
-int defaultAnswer(ZemLayer* popup) {
-    G* g = G::GetInstance();
-    if (dynamic_cast<CPopup_Select_Go*>(popup))
-        return ComRules::GoStopAnswer(g->m_pComManager ? g->m_pComManager->m_iScore : 0);
-    if (dynamic_cast<CPopup_Select_President*>(popup)) return ComRules::PresidentAnswer();
-    if (dynamic_cast<CPopup_Select_DPi*>(popup)) return ComRules::DoubleJunkAnswer();
-    if (auto* pick = dynamic_cast<CPopup_Select_Card*>(popup))
-        return ComRules::FloorCardAnswer(cardByNumber(pick->m_iCardA), cardByNumber(pick->m_iCardB));
-    if (dynamic_cast<CPopup_BigGame*>(popup)) return CPopup_BigGame::kAccepted;
-    return 0; // notices: the close button
+std::string choicesText(const PlayerPrompt& p) {
+    std::string out;
+    for (int i = 0; i < p.choiceCount; ++i)
+        out += (i == 0 ? "" : i + 1 == p.choiceCount ? " or " : ", ") + std::to_string(p.choices[i]);
+    return out;
 }
 
 UserClosedSlot* userHand() {
@@ -261,10 +212,8 @@ bool LoadScript(const std::string& path, std::vector<ScriptCommand>& out, std::s
 bool PointOnUserHandCard(int index, eng::Vec2* point) { return pointOnHandCard(userHand(), index, point); }
 
 bool NextPlayerTouch(eng::Vec2* point) {
-    if (ZemLayer* popup = openPopup()) {
-        if (dynamic_cast<CPopup_Setup*>(popup)) return false;
-        return buttonCenter(popup, defaultAnswer(popup), point);
-    }
+    PlayerPrompt prompt;
+    if (ZemLayer* popup = openPopup(&prompt)) return popup->AnswerPoint(prompt.defaultAnswer, point);
     return userTurnWaits() && pointOnHandCard(userHand(), 0, point);
 }
 
@@ -291,11 +240,16 @@ void PressBackKey() {
 }
 
 ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, bool autoWhenDone)
-    : m_commands(std::move(commands)), m_autoWhenDone(autoWhenDone) {}
+    : m_commands(std::move(commands)), m_autoWhenDone(autoWhenDone) {
+    // The result's settlement board waits for a tap; the driver gives it as a player would.
+    CPopup_Result::SetStandIn([](eng::Vec2 at) { TapAt(at); });
+}
+
+ScriptRunner::~ScriptRunner() { CPopup_Result::SetStandIn(nullptr); }
 
 int ScriptRunner::DefaultAnswerForOpenPopup() {
-    ZemLayer* popup = openPopup();
-    return popup ? defaultAnswer(popup) : -1;
+    PlayerPrompt prompt;
+    return openPopup(&prompt) ? prompt.defaultAnswer : -1;
 }
 
 void ScriptRunner::Fail(const ScriptCommand& c, const std::string& why) {
@@ -331,10 +285,12 @@ void ScriptRunner::StepOnce() {
     if (m_autoWhenDone) StepAuto();
 }
 
-// A popup waiting for a touch: answered by the script's next `answer`, else (when the script
-// cannot answer it) by the computer's rules.
+// A layer waiting for the player: a decision is answered by the script's next `answer`;
+// anything else (and a decision the script does not answer) as the computer's rules would:
+// the button of the default answer, else the back key where that leaves the screen.
 bool ScriptRunner::StepPopup() {
-    ZemLayer* popup = openPopup();
+    PlayerPrompt prompt;
+    ZemLayer* popup = openPopup(&prompt);
     if (!popup) {
         m_lastPopup = nullptr;
         return false;
@@ -346,23 +302,46 @@ bool ScriptRunner::StepPopup() {
                  next->kind == ScriptCommand::Back || next->kind == ScriptCommand::Wait))
         return false; // the script acts on the popup itself
     if (!next && !m_autoWhenDone) return true;
-    int value = defaultAnswer(popup);
-    if (next && next->kind == ScriptCommand::Answer) {
-        value = next->value;
+    int value = prompt.defaultAnswer;
+    if (next && next->kind == ScriptCommand::Answer && prompt.kind == PlayerPrompt::kDecision) {
         ++m_next;
-        eng::Vec2 at;
-        if (!dynamic_cast<CPopup_Setup*>(popup) && !buttonCenter(popup, value, &at)) {
-            Fail(*next, "no button of the open popup answers " + std::to_string(value));
-            value = defaultAnswer(popup);
-        }
+        m_answerSince = m_answerIdleSince = -1;
+        if (popup->AnswerPoint(next->value, nullptr))
+            value = next->value;
+        else
+            Fail(*next, "the open popup takes " + choicesText(prompt) + ", not " + std::to_string(next->value));
     }
     eng::Vec2 at;
-    if (dynamic_cast<CPopup_Setup*>(popup))
-        PressBackKey(); // the settings panel is left as it was
-    else if (buttonCenter(popup, value, &at))
+    if (popup->AnswerPoint(value, &at))
         TapAt(at);
+    else if (prompt.backCloses)
+        PressBackKey();
     m_lastPopup = popup;
     m_popupFrames = 0;
+    return true;
+}
+
+// An `answer` waits for a decision popup. In a driven run nobody else can bring one when the
+// user's own turn waits for a card, and none may come at all: either way the line fails
+// after a while instead of holding the round until it counts as stalled.
+bool ScriptRunner::AnswerTimedOut(const ScriptCommand& c) {
+    const double now = director().getTotalTime();
+    if (m_answerSince < 0) m_answerSince = now;
+    if (!m_autoWhenDone) return false;
+    const bool turnWaits = userTurnWaits() && !G::GetInstance()->m_bAutoPlay;
+    if (!turnWaits)
+        m_answerIdleSince = -1;
+    else if (m_answerIdleSince < 0)
+        m_answerIdleSince = now;
+    std::string why;
+    if (m_answerIdleSince >= 0 && now - m_answerIdleSince >= kAnswerIdleSeconds)
+        why = "nothing to answer: the user's turn waits for a card";
+    else if (now - m_answerSince >= kAnswerWaitSeconds)
+        why = "no decision popup came to answer within " + std::to_string((int)kAnswerWaitSeconds) + " s of game time";
+    else
+        return false;
+    Fail(c, why);
+    m_answerSince = m_answerIdleSince = -1;
     return true;
 }
 
@@ -381,7 +360,7 @@ bool ScriptRunner::StepCommand(const ScriptCommand& c) {
         PressBackKey();
         return true;
     case ScriptCommand::Answer:
-        return false; // waits for a popup (StepPopup takes it)
+        return AnswerTimedOut(c); // StepPopup takes it when a decision popup opens
     case ScriptCommand::Auto: {
         eng::Vec2 at;
         if (!userTurnWaits() || !autoButtonReady(&at)) return false;

@@ -22,10 +22,18 @@ bool LoadScript(const std::string& path, std::vector<ScriptCommand>& out, std::s
 
 class ScriptRunner {
   public:
+    // Game-clock seconds an `answer` of a driven run waits for a decision popup, and how long
+    // it waits while the user's own turn waits for a card (no popup can come then).
+    static constexpr double kAnswerWaitSeconds = 300;
+    static constexpr double kAnswerIdleSeconds = 2;
+
     // autoWhenDone: once the script runs out the user plays by auto-play and the popups that
     // still wait are answered by the computer's rules (driven rounds); otherwise the driver
     // just stops acting and the person at the screen takes over.
     ScriptRunner(std::vector<ScriptCommand> commands, bool autoWhenDone);
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
 
     // Called once per frame, before the frame's input is dispatched.
     void Step();
@@ -34,7 +42,8 @@ class ScriptRunner {
     double QuietFor() const;
 
     bool Done() const { return m_next >= m_commands.size(); }
-    // Commands that could not be carried out (a card not in the hand, no button for a value).
+    // Commands that could not be carried out (a card not in the hand, no button for a value,
+    // an `answer` that nothing asked for).
     int Failures() const { return m_failures; }
 
     // The answer the computer's rules give to the popup now waiting (or -1 if none waits).
@@ -45,12 +54,14 @@ class ScriptRunner {
     bool StepPopup();
     bool StepCommand(const ScriptCommand& c);
     void StepAuto();
+    bool AnswerTimedOut(const ScriptCommand& c);
     void Fail(const ScriptCommand& c, const std::string& why);
 
     std::vector<ScriptCommand> m_commands;
     size_t m_next = 0;
     bool m_autoWhenDone = false;
     double m_waitUntil = -1;
+    double m_answerSince = -1, m_answerIdleSince = -1; // when the pending `answer` started waiting
     int m_failures = 0;
     const void* m_lastPopup = nullptr; // the popup tapped last, so it is not tapped twice
     int m_popupFrames = 0;

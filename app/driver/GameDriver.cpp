@@ -9,7 +9,9 @@
 #include <typeinfo>
 
 #include "app/AppDelegate.h"
+#include "app/CSceneAlreadyRunning.h"
 #include "app/CSceneGame.h"
+#include "app/SaveFolder.h"
 #include "app/driver/JobSplit.h"
 #include "bridge/JNI_Tool.h"
 #include "cards/CardSlotManager.h"
@@ -27,20 +29,30 @@ std::string withSlash(std::string dir) {
     return dir;
 }
 
-bool setUpFolders(const RunSettings& settings) {
+void setUpAssets(const RunSettings& settings) {
     eng::FileUtils& files = eng::FileUtils::getInstance();
     files.setAssetRoot(withSlash(settings.assetDir.empty() ? eng::FileUtils::defaultAssetRoot() : settings.assetDir));
     if (!files.isFileExist(files.fullPathForFilename("font/font.ttf")))
         std::fprintf(stderr, "gostop: no game assets in '%s' (point --assets at the asset folder)\n",
                      files.getAssetRoot().c_str());
-    std::string save =
-        settings.saveDir.empty() ? eng::FileUtils::defaultWritablePath("gostop-morabi") : withSlash(settings.saveDir);
-    if (!eng::FileUtils::createDirectories(save)) {
-        std::fprintf(stderr, "gostop: cannot create the save folder '%s'\n", save.c_str());
-        return false;
-    }
-    files.setWritablePath(save);
-    return true;
+}
+
+// A window on a folder another game holds says so until closed; nothing is loaded or written.
+int showAlreadyRunning(const RunSettings& settings) {
+    std::string error;
+    eng::RunOptions run = CommandLine::ToRunOptions(settings);
+    std::unique_ptr<eng::Backend> backend = eng::createBackend(run, error);
+    if (!backend) return 1;
+    eng::Backend::setCurrent(backend.get());
+    eng::Director& director = eng::Director::getInstance();
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 60);
+    director.setDesignResolutionSize(960, 1600);
+    if (eng::Scene* scene = CSceneAlreadyRunning::createScene()) director.runWithScene(scene);
+    eng::runLoop(*backend, run, [] {});
+    director.reset();
+    eng::Backend::setCurrent(nullptr);
+    return 1;
 }
 
 bool driven(const RunSettings& s) { return s.rounds > 0; }
@@ -71,6 +83,8 @@ std::string DriverSummary::Text() const {
         << "user level: " << level << "\n"
         << "rounds per second: " << rate << "\n"
         << "frames: " << frames << " (" << steppedFrames << " stepped one by one)\n";
+    if (!saveError.empty()) out << "last save failed: " << saveError << "\n";
+    if (quitByInput) out << "ended: the input quit the game before the rounds were played\n";
     return out.str();
 }
 
@@ -133,6 +147,7 @@ bool GameDriver::RoundGate() {
         if (slots && !m_settings.deck.empty()) slots->SetForcedDeck(m_settings.deck);
     }
     if (driven(m_settings) && m_summary.rounds >= m_settings.rounds) {
+        m_bDriverEnded = true;
         eng::Director::getInstance().end();
         return false;
     }
@@ -152,6 +167,7 @@ void GameDriver::PerFrame() {
         G* g = G::GetInstance();
         std::fprintf(stderr, "turn %d, home ready %d, auto %d; the scene holds:\n%s", g->m_iTurn, g->m_bHomeReady,
                      g->m_bAutoPlay, nodes.c_str());
+        m_bDriverEnded = true;
         eng::Director::getInstance().end();
     }
 }
@@ -201,6 +217,11 @@ int GameDriver::Run(eng::Backend& backend) {
     int code = eng::runLoop(
         backend, CommandLine::ToRunOptions(m_settings), [this] { PerFrame(); }, [this] { return QuietFor(); });
     m_summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The game ended itself (its quit confirmed), or the loop stopped with neither a run time nor
+    // shots to end it (the window closed): the input quit before the rounds were played.
+    const eng::RunOptions run = CommandLine::ToRunOptions(m_settings);
+    m_summary.quitByInput = driven(m_settings) && !m_bDriverEnded &&
+                            (eng::Director::getInstance().isEnding() || (run.endAtSeconds < 0 && run.shots.empty()));
 
     G* g = G::GetInstance();
     m_summary.userMoney = g->m_l유저머니;
@@ -209,10 +230,18 @@ int GameDriver::Run(eng::Backend& backend) {
     m_summary.frames = eng::Director::getInstance().getTotalFrames();
     m_summary.steppedFrames = eng::Director::getInstance().getSteppedFrames();
     m_summary.scriptFailures = m_pRunner ? m_pRunner->Failures() : 0;
+    if (g->LastSaveFailed()) m_summary.saveError = g->LastSaveError();
     m_events.Close();
     CSceneGame::SetRoundGate({});
     if (driven(m_settings)) std::fputs(m_summary.Text().c_str(), stdout);
     if (code == 0 && (m_summary.stalled || m_summary.scriptFailures > 0)) code = 1;
+    // Without a window no one saw the notice: the exit code and the summary tell it.
+    if (!m_summary.saveError.empty() && m_settings.kind != eng::BackendKind::Window) {
+        if (!driven(m_settings))
+            std::fprintf(stderr, "gostop: the last save failed: %s\n", m_summary.saveError.c_str());
+        if (code == 0) code = 1;
+    }
+    if (code == 0 && m_summary.quitByInput) code = kExitQuitByInput;
     return code;
 }
 
@@ -234,7 +263,19 @@ int GostopMain(int argc, const char* const* argv, const std::vector<RoundObserve
         const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
         return RunJobs(ec ? std::string(argv[0]) : self, settings);
     }
-    if (!setUpFolders(settings)) return 1;
+    setUpAssets(settings);
+    SaveFolder folder;
+    switch (folder.Open(settings, error)) {
+    case SaveFolder::Outcome::Failed:
+        std::fprintf(stderr, "gostop: %s\n", error.c_str());
+        return 1;
+    case SaveFolder::Outcome::Busy:
+        std::fprintf(stderr, "gostop: the game is already running on the save folder '%s'\n", folder.Path().c_str());
+        if (settings.kind != eng::BackendKind::Window || driven(settings)) return 2;
+        return showAlreadyRunning(settings);
+    case SaveFolder::Outcome::Ready:
+        break;
+    }
 
     JavaLayer::Set(std::make_unique<DesktopJavaLayer>(DesktopJavaLayer::Options::fromEnvironment()));
     GameDriver driver(settings);

@@ -21,8 +21,10 @@ struct DriverSummary {
     int level = 0;
     double wallSeconds = 0;
     bool stalled = false;
+    bool quitByInput = false; // the run's own input (script, keys, window) quit the game first
     int scriptFailures = 0;
     unsigned long long frames = 0, steppedFrames = 0; // of game time; run one by one
+    std::string saveError; // the reason the last record write failed; empty when it succeeded
     double RoundsPerSecond() const { return wallSeconds > 0 ? rounds / wallSeconds : 0; }
     std::string Text() const;
 };
@@ -31,6 +33,8 @@ class GameDriver : public RoundObserver {
   public:
     // Game-clock seconds without any event after which a driven round counts as stalled.
     static constexpr double kStallSeconds = 600;
+    // Exit code of a driven run that its input quit before the rounds were played.
+    static constexpr int kExitQuitByInput = 3;
 
     explicit GameDriver(RunSettings settings);
     ~GameDriver() override;
@@ -66,6 +70,7 @@ class GameDriver : public RoundObserver {
     bool m_bEvents = false;
     DriverSummary m_summary;
     double m_lastProgress = 0;
+    bool m_bDriverEnded = false; // the driver itself ended the loop (rounds played, stall)
 };
 
 // main(): parse, set up, run. Extra observers (tests) listen to the driven rounds.

@@ -14,6 +14,7 @@
 
 #include "AppTestSupport.h"
 #include "app/CommandLine.h"
+#include "app/SaveFolder.h"
 
 namespace {
 
@@ -92,6 +93,33 @@ TEST(CommandLineParse, RejectedFormsNameTheProblem) {
 }
 
 // --- the built program ---------------------------------------------------------------------
+
+TEST(CommandLineSaveFolder, OnlyPlainPlayInTheWindowUsesThePlayersRecord) {
+    const struct {
+        std::vector<const char*> args;
+        bool players;
+    } cases[] = {
+        {{}, true},
+        {{"--size", "600x1000"}, true},
+        {{"--events", "e.jsonl"}, true},
+        {{"--for", "5"}, true},
+        {{"--headless", "--rounds", "3"}, false},
+        {{"--deck", "1,2,3"}, false},
+        {{"--script", "a.script"}, false},
+        {{"--seed", "4"}, false},
+        {{"--set", "m_i유저레벨=2"}, false},
+        {{"--com-level", "1"}, false},
+        {{"--headless", "--for", "2"}, false},
+        {{"--offscreen", "--shot", "a.png@1"}, false},
+        {{"--save-dir", "/tmp/elsewhere"}, false},
+    };
+    for (const auto& c : cases) {
+        RunSettings s;
+        std::string error;
+        ASSERT_EQ(parse(c.args, s, error), CommandLine::Result::Run) << error;
+        EXPECT_EQ(SaveFolder::UsesPlayerRecord(s), c.players) << (c.args.empty() ? "(none)" : c.args[0]);
+    }
+}
 
 const std::string kProgram = std::string(GOSTOP_BINARY_DIR) + "gostop";
 

@@ -2,11 +2,14 @@
 // title scene and the loading gauge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "AppTestSupport.h"
 #include "app/AppDelegate.h"
+#include "app/CSceneAlreadyRunning.h"
 #include "app/CSceneLoading.h"
 #include "app/CSceneStart.h"
 #include "app/CSceneTitle.h"
@@ -63,6 +66,52 @@ TEST_F(Scenes, AnySaveFileContentLeadsToTheTitle) {
     EXPECT_TRUE(AppDelegate::applicationDidFinishLaunching());
     step(0);
     EXPECT_NE(runningLayer<CSceneTitle>(), nullptr);
+}
+
+TEST_F(Scenes, ARecordTooShortLeadsToTheStartSceneWithANoticeNamingWhereItWasKept) {
+    {
+        std::ofstream f(dir.path + kSaveFile, std::ios::binary);
+        f << std::string(700, 'x');
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(AppDelegate::applicationDidFinishLaunching());
+    testing::internal::GetCapturedStderr();
+    step(0);
+    EXPECT_NE(runningLayer<CSceneStart>(), nullptr);
+    const std::string kept = G::GetInstance()->DamagedRecordName();
+    ASSERT_FALSE(kept.empty());
+    EXPECT_TRUE(std::filesystem::exists(dir.path + kept));
+    EXPECT_EQ(java.toasts(), std::vector<std::string>{std::string(G::kTextDamagedRecord) + "\n(" + kept + ")"});
+}
+
+// Every label text under a node.
+void collectTexts(eng::Node* node, std::vector<std::string>& out) {
+    if (auto* label = dynamic_cast<eng::Label*>(node)) out.push_back(label->getString());
+    for (eng::Node* child : node->getChildren())
+        collectTexts(child, out);
+}
+
+TEST_F(Scenes, AlreadyRunningNoticeSaysSoAndEndsWithATouchOrAKey) {
+    for (bool touch : {true, false}) {
+        SCOPED_TRACE(touch ? "touch" : "key");
+        eng::Director& director = eng::Director::getInstance();
+        director.reset();
+        director.setDesignResolutionSize(960, 1600);
+        director.runWithScene(CSceneAlreadyRunning::createScene());
+        step(0);
+        std::vector<std::string> texts;
+        collectTexts(director.getRunningScene(), texts);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), CSceneAlreadyRunning::kTextRunning), texts.end());
+        EXPECT_FALSE(director.isEnding());
+        if (touch) {
+            director.getEventDispatcher().dispatchTouchBegan(eng::Vec2(480, 300));
+        } else {
+            director.getEventDispatcher().dispatchKey(eng::KeyCode::Back, true);
+            director.getEventDispatcher().dispatchKey(eng::KeyCode::Back, false);
+        }
+        EXPECT_TRUE(director.isEnding());
+    }
+    EXPECT_EQ(java.calls->size(), 0u) << "nothing asked of the platform";
 }
 
 // Runs the start scene up to the cloud request: no older save, network on.

@@ -6,6 +6,7 @@
 
 #include "TableFixture.h"
 #include "presentation/board/GameBackground.h"
+#include "util/DetailsOption.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ TEST_F(PileTest, Card33IsFiledByItsCurrentKind) {
 }
 
 TEST_F(PileTest, JunkLabelTurnsFromCountToScore) {
+    DetailsOption plain(false);
     UserOpenedSlot* pile = Pile(1);
     Capture(pile, {3, 4, 7, 8, 11, 12, 15, 16, 19});
     Card* last = C(19);
@@ -94,6 +96,23 @@ TEST_F(PileTest, JunkLabelTurnsFromCountToScore) {
     EXPECT_EQ(C(42)->GetInfoText()->getString(), "2");
     EXPECT_EQ(C(42)->GetInfoBox()->getColor(), eng::Color3B::white());
     EXPECT_EQ(pile->m_sPeeCount, "11");
+}
+
+TEST_F(PileTest, JunkLabelGivesTheCountBesideThePointsWithTheDetails) {
+    DetailsOption details(true);
+    UserOpenedSlot* pile = Pile(1);
+    Capture(pile, {3, 4, 7, 8, 11, 12, 15, 16, 19});
+    EXPECT_EQ(C(19)->GetInfoText()->getString(), "9") << "below ten the label is the count anyway";
+    Capture(pile, {42}); // double junk: ten cards seen, eleven counted
+    Card* last = C(42);
+    EXPECT_EQ(last->GetInfoText()->getString(), "11장 2점");
+    EXPECT_EQ(last->GetInfoBox()->getColor(), eng::Color3B::white());
+    EXPECT_GT(last->GetInfoBox()->getContentSize().width, 100) << "widened for the longer text";
+    EXPECT_LE(last->GetInfoText()->getContentSize().width, last->GetInfoBox()->getContentSize().width);
+    // Another row's label keeps its plain score.
+    Capture(pile, {2, 6, 10, 14, 18});
+    EXPECT_EQ(C(18)->GetInfoText()->getString(), "1");
+    EXPECT_FLOAT_EQ(C(18)->GetInfoBox()->getContentSize().width, 100);
 }
 
 TEST_F(PileTest, RowLabelsAndNoBrightLabel) {

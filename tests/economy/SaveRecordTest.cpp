@@ -1,8 +1,13 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sstream>
 
 #include "EconomyFixture.h"
 #include "app/AppManager.h"
@@ -428,17 +433,146 @@ TEST_F(EconomyTest, WriteLeavesNoTemporaryAndAFailedWriteKeepsTheOldRecord) {
     EXPECT_EQ(names, std::vector<std::string>{G::kSaveFileName});
     const std::vector<uint8_t> old = ReadFileBytes(SavePath());
 
-    fs::create_directory(SavePath() + ".tmp"); // the temporary file cannot be created
+    // the temporary file cannot be created
+    TxUtil::SetWriteFaultForTests([](TxUtil::WriteStep s) { return s == TxUtil::WriteStep::Create ? EACCES : 0; });
     g->m_l유저머니 = 222;
     EXPECT_FALSE(g->WriteRecord());
     EXPECT_TRUE(g->Save()) << "Save reports success whatever the write gave";
     EXPECT_EQ(ReadFileBytes(SavePath()), old);
     EXPECT_EQ(g->m_l유저머니, 222) << "the record in memory stays";
-    fs::remove(SavePath() + ".tmp");
+    TxUtil::SetWriteFaultForTests({});
     ASSERT_TRUE(g->WriteRecord());
     g->ResetForTests();
     ASSERT_TRUE(g->Load());
     EXPECT_EQ(g->m_l유저머니, 222);
+}
+
+TEST_F(EconomyTest, AFailedSaveIsToldOnceAndSoIsTheFirstSaveThatWorksAgain) {
+    using Step = TxUtil::WriteStep;
+    const std::string failed = std::string("ShowToast(") + G::kTextSaveFailed + ")";
+    const std::string again = std::string("ShowToast(") + G::kTextSavedAgain + ")";
+    // Each write: the step that fails (Create with 0 for none) and its error.
+    struct Write {
+        Step step;
+        int code;
+    } writes[] = {
+        {Step::Create, 0}, {Step::Sync, ENOSPC}, {Step::Write, ENOSPC}, {Step::Close, ENOSPC},
+        {Step::Create, 0}, {Step::Create, 0},    {Step::Rename, EIO},   {Step::Create, 0},
+    };
+    std::vector<std::string> toasts;
+    std::vector<bool> failing;
+    testing::internal::CaptureStderr();
+    for (const Write& w : writes) {
+        TxUtil::SetWriteFaultForTests([&](Step s) { return s == w.step ? w.code : 0; });
+        m_calls.clear();
+        g->m_l유저머니 += 1;
+        EXPECT_EQ(g->WriteRecord(), w.code == 0);
+        for (const std::string& c : m_calls)
+            if (c.rfind("ShowToast(", 0) == 0) toasts.push_back(c);
+        failing.push_back(g->LastSaveFailed());
+    }
+    TxUtil::SetWriteFaultForTests({});
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(toasts, (std::vector<std::string>{failed, again, failed, again}));
+    EXPECT_EQ(failing, (std::vector<bool>{false, true, true, true, false, false, true, false}));
+    EXPECT_TRUE(g->LastSaveError().empty());
+
+    // One line per change, naming the file and the system's reason of the first failure.
+    std::vector<std::string> lines;
+    std::istringstream in(err);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 4u) << err;
+    EXPECT_NE(lines[0].find(SavePath()), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(std::strerror(ENOSPC)), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("saved again"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find(std::strerror(EIO)), std::string::npos) << lines[2];
+
+    // The record that reached the file is the last one written.
+    const int64_t money = g->m_l유저머니;
+    g->ResetForTests();
+    ASSERT_TRUE(g->Load());
+    EXPECT_EQ(g->m_l유저머니, money);
+}
+
+TEST_F(EconomyTest, TheLastFailureIsKeptWithItsReason) {
+    TxUtil::SetWriteFaultForTests([](TxUtil::WriteStep s) { return s == TxUtil::WriteStep::Write ? ENOSPC : 0; });
+    testing::internal::CaptureStderr();
+    g->Save();
+    testing::internal::GetCapturedStderr();
+    TxUtil::SetWriteFaultForTests({});
+    EXPECT_TRUE(g->LastSaveFailed());
+    EXPECT_NE(g->LastSaveError().find(SavePath()), std::string::npos) << g->LastSaveError();
+    EXPECT_NE(g->LastSaveError().find(std::strerror(ENOSPC)), std::string::npos) << g->LastSaveError();
+    EXPECT_FALSE(fs::exists(SavePath()));
+}
+
+TEST_F(EconomyTest, AShortRecordIsToldWithTheNameItIsKeptUnder) {
+    WriteFileBytes(SavePath(), std::vector<uint8_t>(100, 1));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(g->Load());
+    const std::string err = testing::internal::GetCapturedStderr();
+    std::vector<std::string> kept = DamagedFiles(m_dir);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(g->DamagedRecordName(), kept[0]);
+    EXPECT_EQ(CountPrefix("ShowToast("), 1);
+    EXPECT_TRUE(Called(std::string("ShowToast(") + G::kTextDamagedRecord + "\n(" + kept[0] + "))"));
+    EXPECT_NE(err.find(kept[0]), std::string::npos) << err;
+
+    // A whole record, or none, says nothing.
+    for (bool whole : {true, false}) {
+        m_calls.clear();
+        if (whole) {
+            ASSERT_TRUE(g->WriteRecord());
+        }
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(g->Load(), whole);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(CountPrefix("ShowToast("), 0);
+        EXPECT_EQ(g->DamagedRecordName(), "");
+        fs::remove(SavePath());
+    }
+}
+
+TEST_F(EconomyTest, ARecordThatCannotBeReadIsKeptAsideRatherThanReplaced) {
+    std::vector<uint8_t> file = Pattern();
+    WriteFileBytes(SavePath(), file);
+    fs::permissions(SavePath(), fs::perms::none);
+    // What the player's account sees; root reads anything, so the check runs as nobody then.
+    auto check = [&]() -> std::string {
+        testing::internal::CaptureStderr();
+        const bool loaded = g->Load();
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (loaded) return "the unreadable record loaded";
+        if (g->DamagedRecordName().empty()) return "nothing was kept aside: " + err;
+        if (fs::exists(SavePath())) return "the record is still where the next save replaces it";
+        if (!fs::exists(m_dir + g->DamagedRecordName())) return "not kept under " + g->DamagedRecordName();
+        if (err.find(g->DamagedRecordName()) == std::string::npos) return "stderr does not name it: " + err;
+        return "";
+    };
+    if (geteuid() != 0) {
+        EXPECT_EQ(check(), "");
+    } else {
+        fs::permissions(m_dir, fs::perms::all);
+        int pipeEnds[2];
+        ASSERT_EQ(pipe(pipeEnds), 0);
+        pid_t pid = fork();
+        if (pid == 0) {
+            std::string why = setgid(65534) == 0 && setuid(65534) == 0 ? check() : "cannot become nobody";
+            (void)!write(pipeEnds[1], why.data(), why.size());
+            _exit(0);
+        }
+        close(pipeEnds[1]);
+        std::string why;
+        char buffer[256];
+        for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+            why.append(buffer, static_cast<size_t>(n));
+        close(pipeEnds[0]);
+        waitpid(pid, nullptr, 0);
+        EXPECT_EQ(why, "");
+    }
+    for (const std::string& n : DamagedFiles(m_dir))
+        fs::permissions(m_dir + n, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(EconomyTest, CloudImageIsAcceptedOnlyAtFullSize) {

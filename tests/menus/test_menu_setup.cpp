@@ -1,15 +1,22 @@
 // The settings panel: what each button changes in the record (and nothing else), the marks
 // that show the record's choices, the drag that drops a press, the fixed buttons, the board's
 // redraw, the child screens and the manual cloud save and load.
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "MenuTestSupport.h"
 #include "popups/CPopup_License.h"
 #include "popups/CPopup_Load.h"
 #include "popups/CPopup_Record.h"
+#include "popups/CPopup_Rules.h"
 #include "popups/CPopup_Setup.h"
 #include "presentation/board/GameBackground.h"
+#include "util/DesktopSettings.h"
+#include "util/DetailsOption.h"
+#include "util/RoundDetails.h"
 
 using namespace menutest;
 
@@ -141,8 +148,17 @@ TEST_F(Setup, MarksCursorAndSwitchShowTheRecordWhenOpened) {
         int sound, speed, background, mission, jokers, autoSave, newVersion;
         std::vector<int> marked;
         int cursorOn;
+        bool details = true;
     } cases[] = {
-        {1, 4, 1, 1, 3, 1, 100, {Tag::kSoundOn, Tag::kSpeed4, Tag::kMissionOn, Tag::kJoker3}, Tag::kBackground1},
+        {1,
+         4,
+         1,
+         1,
+         3,
+         1,
+         100,
+         {Tag::kSoundOn, Tag::kSpeed4, Tag::kMissionOn, Tag::kJoker3, Tag::kDetailsOn},
+         Tag::kBackground1},
         {0,
          3,
          4,
@@ -150,10 +166,27 @@ TEST_F(Setup, MarksCursorAndSwitchShowTheRecordWhenOpened) {
          1,
          0,
          101,
-         {Tag::kSoundOff, Tag::kSpeed3, Tag::kMissionOff, Tag::kJoker2, Tag::kStore},
+         {Tag::kSoundOff, Tag::kSpeed3, Tag::kMissionOff, Tag::kJoker2, Tag::kStore, Tag::kDetailsOn},
          Tag::kBackground1 + 3},
-        {1, 1, 5, 1, 0, 0, 0, {Tag::kSoundOn, Tag::kSpeed1, Tag::kMissionOn, Tag::kJoker0}, Tag::kBackground5},
-        {1, 2, 0, 1, 2, 1, 99, {Tag::kSoundOn, Tag::kSpeed2, Tag::kMissionOn, Tag::kJoker2}, Tag::kBackground1},
+        {1,
+         1,
+         5,
+         1,
+         0,
+         0,
+         0,
+         {Tag::kSoundOn, Tag::kSpeed1, Tag::kMissionOn, Tag::kJoker0, Tag::kDetailsOff},
+         Tag::kBackground5,
+         false},
+        {1,
+         2,
+         0,
+         1,
+         2,
+         1,
+         99,
+         {Tag::kSoundOn, Tag::kSpeed2, Tag::kMissionOn, Tag::kJoker2, Tag::kDetailsOn},
+         Tag::kBackground1},
     };
     AppManager::GetInstance()->m_iAppVersion = 100;
     for (const Case& c : cases) {
@@ -166,6 +199,7 @@ TEST_F(Setup, MarksCursorAndSwitchShowTheRecordWhenOpened) {
         g->m_i조커개수 = c.jokers;
         g->m_bAutoCloudSave = (uint8_t)c.autoSave;
         java->ints["GetAppNewVer"] = c.newVersion;
+        DetailsOption details(c.details);
         openSetup();
         for (const CPopup_Setup::ButtonRow& row : CPopup_Setup::Buttons()) {
             if (!row.mark) continue;
@@ -354,7 +388,7 @@ TEST_F(Setup, StatisticsAndRatingInformationOpenOverThePanelAndGiveInputBack) {
     struct Case {
         int tag;
         const char* child;
-    } cases[] = {{Tag::kStatistics, "CPopup_Record"}, {Tag::kRating, "CPopup_License"}};
+    } cases[] = {{Tag::kStatistics, "CPopup_Record"}, {Tag::kRating, "CPopup_License"}, {Tag::kRules, "CPopup_Rules"}};
     openSetup();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.child);
@@ -369,6 +403,66 @@ TEST_F(Setup, StatisticsAndRatingInformationOpenOverThePanelAndGiveInputBack) {
         EXPECT_EQ(setup->m_iState, 1);
         EXPECT_TRUE(results.empty());
     }
+}
+
+TEST_F(Setup, DetailsButtonsStoreTheChoiceBesideTheRecordAtOnce) {
+    G* g = G::GetInstance();
+    openSetup();
+    ASSERT_TRUE(RoundDetails::Shown()) << "on by default";
+    EXPECT_TRUE(setup->IsMarkShown(Tag::kDetailsOn));
+    const std::vector<uint8_t> before(g->RecordBytes(), g->RecordBytes() + kSaveRecordSize);
+    struct Case {
+        int tag;
+        bool shown;
+        const char* line;
+    } cases[] = {{Tag::kDetailsOff, false, "details=0"}, {Tag::kDetailsOn, true, "details=1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        press(c.tag);
+        EXPECT_EQ(RoundDetails::Shown(), c.shown);
+        EXPECT_EQ(setup->IsMarkShown(Tag::kDetailsOn), c.shown);
+        EXPECT_EQ(setup->IsMarkShown(Tag::kDetailsOff), !c.shown);
+        std::ifstream file(dir.path + DesktopSettings::kFileName);
+        const std::string text((std::istreambuf_iterator<char>(file)), {});
+        EXPECT_NE(text.find(c.line), std::string::npos) << text;
+        DesktopSettings::Forget(); // as the next launch reads it
+        EXPECT_EQ(RoundDetails::Shown(), c.shown);
+    }
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), g->RecordBytes())) << "the record keeps its layout";
+    EXPECT_FALSE(dir.has(G::kSaveFileName));
+    EXPECT_TRUE(toasts().empty());
+}
+
+TEST_F(Setup, AChoiceThatCannotBeWrittenIsToldAndKeptForTheSession) {
+    // The writable folder lies under a plain file: nothing can be written there.
+    { std::ofstream(dir.path + "blocker") << "x"; }
+    eng::FileUtils::getInstance().setWritablePath(dir.path + "blocker/");
+    DesktopSettings::Forget();
+    openSetup();
+    press(Tag::kDetailsOff);
+    EXPECT_EQ(toasts(), std::vector<std::string>{"설정을 저장하지 못했어요."});
+    EXPECT_FALSE(RoundDetails::Shown()) << "the choice holds until the program ends";
+    EXPECT_TRUE(setup->IsMarkShown(Tag::kDetailsOff));
+    eng::FileUtils::getInstance().setWritablePath(dir.path);
+    DesktopSettings::Forget();
+}
+
+TEST_F(Setup, HelpSectionLiesBelowThePictureAndLeavesEveryOtherButtonWhereItWas) {
+    openSetup();
+    eng::Node* page = setup->m_pScroll->getContainer();
+    EXPECT_FLOAT_EQ(page->getContentSize().height, CPopup_Setup::kContentHeight);
+    for (const CPopup_Setup::ButtonRow& row : CPopup_Setup::Buttons()) {
+        eng::Node* button = setup->ButtonForTag(row.tag);
+        ASSERT_NE(button, nullptr) << row.tag;
+        // Distance from the top of the page is what the picture was drawn for.
+        EXPECT_FLOAT_EQ(CPopup_Setup::kContentHeight - button->getPositionY(), CPopup_Setup::kPictureHeight - row.y)
+            << row.tag;
+        EXPECT_EQ(row.y < 0, row.tag == Tag::kDetailsOn || row.tag == Tag::kDetailsOff || row.tag == Tag::kRules)
+            << row.tag;
+    }
+    EXPECT_NE(LabelWithText(page, "도움말"), nullptr);
+    EXPECT_NE(LabelWithText(page, "자세한 정보"), nullptr);
+    EXPECT_NE(LabelWithText(page, "게임 방법"), nullptr);
 }
 
 TEST_F(Setup, ManualCloudSave) {

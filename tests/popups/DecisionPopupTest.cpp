@@ -10,6 +10,7 @@
 #include "popups/CPopup_Select_Go.h"
 #include "popups/CPopup_Select_President.h"
 #include "round/GameManager.h"
+#include "util/DetailsOption.h"
 
 using namespace popuptest;
 
@@ -245,6 +246,38 @@ TEST_F(DecisionPopupTest, GoMoneyLineIsWhatTheComputerCanPayForAStopNow) {
     }
 }
 
+TEST_F(DecisionPopupTest, GoPopupGivesStopsFiguresFromTheSettlementWithTheDetails) {
+    struct Case {
+        bool details;
+        int64_t stake, comMoney;
+        int score;
+        int64_t scale;
+        const char* figures; // nullptr: none shown
+    } cases[] = {
+        {true, 10, 1000000, 12, 4, "12점 × 4배 × 점당 10냥"},
+        {true, 10, 300, 12, 4, "12점 × 4배 × 점당 10냥 (상대 가진 돈 전부)"},
+        {false, 10, 1000000, 12, 4, nullptr},
+    };
+    G* g = G::GetInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.figures ? c.figures : "details off");
+        DetailsOption option(c.details);
+        g->m_i점당판돈 = c.stake;
+        g->m_l컴머니 = c.comMoney;
+        auto* popup = CPopup_Select_Go::create(c.score, c.scale, 0, [](int) {});
+        ASSERT_NE(popup, nullptr);
+        // The money line is what the settlement would pay for the user now.
+        const SettlementMoney m = g->fn_SettlementMoney(1, c.score, c.scale);
+        EXPECT_EQ(CPopup_Select_Go::StopMoney(c.score, c.scale), m.paid);
+        EXPECT_NE(LabelWithText(popup, g->fn_MoneyString(m.paid) + " 획득"), nullptr);
+        EXPECT_EQ(popup->m_pStopFigures != nullptr, c.figures != nullptr);
+        if (c.figures) {
+            EXPECT_NE(LabelWithText(popup, c.figures), nullptr) << ::testing::PrintToString(Texts(popup));
+        }
+        EXPECT_EQ(Texts(popup).size(), c.figures ? 4u : 3u) << "title, caption, money and the figures only";
+    }
+}
+
 TEST_F(DecisionPopupTest, FourOfAMonthLineIsSevenPointsTimesMultiplierTimesStake) {
     struct Case {
         int64_t stake, comMoney, scale;
@@ -306,6 +339,58 @@ TEST_F(DecisionPopupTest, RoundEngineFormsReadTheUsersTurnEngine) {
     EXPECT_NE(LabelWithText(go, "360냥 획득"), nullptr) << ::testing::PrintToString(Texts(go));
     EXPECT_TRUE(EndsWith(PictureOf(go->m_pRightButton), "popup/pop_btn3.png"));
     EXPECT_NE(LabelWithText(president, "+280냥"), nullptr) << ::testing::PrintToString(Texts(president));
+}
+
+} // namespace
+
+namespace {
+
+struct PromptCase {
+    const char* popup;
+    int comScore;      // the computer's score, which the Go/Stop answer looks at
+    int defaultAnswer; // what the computer's rules answer for the user
+};
+
+TEST_F(DecisionPopupTest, PublishesItsQuestionOnlyWhileItWaitsForTheAnswer) {
+    const std::vector<PromptCase> cases = {
+        {"CPopup_Select_Go", 2, CPopup_Select_Go::kGo},
+        {"CPopup_Select_Go", 6, CPopup_Select_Go::kStop},
+        {"CPopup_Select_President", 0, CPopup_Select_President::kStopAndWin},
+        {"CPopup_Select_DPi", 0, CPopup_Select_DPi::kDoubleJunk},
+        // No table to find the two cards on: the rule's fallback, the second card.
+        {"CPopup_Select_Card", 0, CPopup_Select_Card::kTakeCardB},
+    };
+    G* g = G::GetInstance();
+    GameManager* com = GameManager::create(0);
+    eng::RefPtr<GameManager> keep(com);
+    com->release();
+    GameManager* before = g->m_pComManager;
+    g->m_pComManager = com;
+    for (const PromptCase& c : cases) {
+        SCOPED_TRACE(std::string(c.popup) + ", computer's score " + std::to_string(c.comScore));
+        com->m_iScore = c.comScore;
+        DecisionPopup* popup = make(KindNamed(c.popup));
+        ASSERT_NE(popup, nullptr);
+        show(popup);
+        EXPECT_EQ(popup->Prompt().kind, PlayerPrompt::kNone) << "still opening";
+        advance(0.4f);
+        ASSERT_EQ(popup->m_iState, 1);
+        const PlayerPrompt p = popup->Prompt();
+        EXPECT_EQ(p.kind, PlayerPrompt::kDecision);
+        ASSERT_EQ(p.choiceCount, 2);
+        EXPECT_EQ(std::vector<int>(p.choices, p.choices + 2),
+                  (std::vector<int>{popup->m_iLeftValue, popup->m_iRightValue}));
+        EXPECT_EQ(p.defaultAnswer, c.defaultAnswer);
+        eng::Vec2 point;
+        ASSERT_TRUE(popup->AnswerPoint(p.defaultAnswer, &point));
+        EXPECT_EQ(point, at(popup, p.defaultAnswer));
+        EXPECT_FALSE(popup->AnswerPoint(7, &point));
+        tap(point);
+        EXPECT_EQ(popup->Prompt().kind, PlayerPrompt::kNone) << "answered: closing";
+        advance(0.4f);
+        EXPECT_EQ(answers, std::vector<int>{c.defaultAnswer});
+    }
+    g->m_pComManager = before;
 }
 
 } // namespace

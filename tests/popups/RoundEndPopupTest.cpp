@@ -9,6 +9,8 @@
 #include "popups/CPopup_NewRecord.h"
 #include "popups/CPopup_Result.h"
 #include "popups/CPopup_User_Pasan.h"
+#include "popups/SettlementBoard.h"
+#include "util/DetailsOption.h"
 
 using namespace popuptest;
 
@@ -144,6 +146,161 @@ TEST_F(ResultPopupTest, TapWhenOpenClosesOnceAndBackKeyDoesNothing) {
     closeRecord(rec);
     EXPECT_EQ(closes, std::vector<int>{3});
     EXPECT_EQ(underTouches, 0);
+}
+
+void pressKey(eng::KeyCode key) {
+    eng::EventDispatcher& d = eng::Director::getInstance().getEventDispatcher();
+    d.dispatchKey(key, true);
+    d.dispatchKey(key, false);
+}
+
+// A settled round as the settlement leaves it: the user won 12 points at x4 for 10 a point.
+void SettleUserWin(G* g) {
+    g->m_iGameResult = 1;
+    g->m_i점당판돈 = 10;
+    g->m_l컴머니 = 100000;
+    RoundOutcome w;
+    w.score = 12;
+    w.scale = 4;
+    w.points = ScoreParts{3, 0, 0, 3, 3, 0, 0, 5, 1, 14};
+    w.factors.shake = 2;
+    w.factors.peeBak = 2;
+    w.peeBak = true;
+    g->fn_SettleRound(w);
+}
+
+TEST_F(ResultPopupTest, SettlementBoardWaitsForATapUnlessTheDetailsAreOffOrAutoPlayRuns) {
+    struct Case {
+        bool details, autoPlay;
+        bool board, closesByItself;
+    } cases[] = {
+        {true, false, true, false},
+        {false, false, false, true}, // as before the option existed
+        {true, true, true, true},
+    };
+    G* g = G::GetInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.details ? "details" : "plain") + (c.autoPlay ? ", auto-play" : ""));
+        DetailsOption option(c.details);
+        SettleUserWin(g);
+        g->m_bAutoPlay = c.autoPlay;
+        CPopup_Result* popup = make();
+        ASSERT_EQ(popup->m_pBoard != nullptr, c.board);
+        show(popup);
+        advance(0.8f);
+        ASSERT_EQ(popup->m_iState, 1);
+        advance(CPopup_Result::kShowTime + 0.1f);
+        EXPECT_EQ(!closes.empty(), c.closesByItself);
+        if (c.closesByItself) continue;
+        advance(10.0f);
+        EXPECT_TRUE(closes.empty()) << "the board waits for the player";
+        tap({480, 800});
+        advance(0.1f);
+        EXPECT_EQ(closes, std::vector<int>{3});
+    }
+}
+
+TEST_F(ResultPopupTest, AStandInTapsTheWaitingBoardWhenThePopupUsedToCloseByItself) {
+    G* g = G::GetInstance();
+    DetailsOption option(true);
+    SettleUserWin(g);
+    std::vector<eng::Vec2> taps;
+    CPopup_Result::SetStandIn([&](eng::Vec2 at) {
+        taps.push_back(at);
+        tap(at);
+    });
+    CPopup_Result* popup = make();
+    show(popup);
+    advance(0.8f);
+    ASSERT_EQ(popup->m_iState, 1);
+    EXPECT_TRUE(taps.empty()) << "not before it stood as long as it used to";
+    // Opened at 0.75 s; tapped and closed 1.7 s later, when it closed by itself before.
+    const float t = advanceUntil([this] { return !closes.empty(); }, 5.0f);
+    EXPECT_NEAR(0.8f + t, 0.75f + 1.7f, 0.05f);
+    EXPECT_EQ(taps, std::vector<eng::Vec2>{CPopup_Result::kTapPoint});
+    EXPECT_EQ(closes, std::vector<int>{3});
+    CPopup_Result::SetStandIn(nullptr);
+}
+
+TEST_F(ResultPopupTest, AWaitingBoardClosesByTheConfirmingKeysAndTheBackKey) {
+    G* g = G::GetInstance();
+    DetailsOption option(true);
+    for (eng::KeyCode key : {eng::KeyCode::Enter, eng::KeyCode::Space, eng::KeyCode::Back}) {
+        SCOPED_TRACE(int(key));
+        SettleUserWin(g);
+        CPopup_Result* popup = make();
+        show(popup);
+        advance(0.3f);
+        pressKey(key); // not yet accepting input
+        EXPECT_TRUE(closes.empty());
+        advance(0.5f);
+        pressKey(key);
+        advance(0.1f);
+        EXPECT_EQ(closes, std::vector<int>{3});
+    }
+}
+
+TEST_F(ResultPopupTest, BoardStandsBetweenTheBalloonsAndShowsTheSettlement) {
+    G* g = G::GetInstance();
+    DetailsOption option(true);
+    SettleUserWin(g);
+    CPopup_Result* popup = make();
+    ASSERT_NE(popup->m_pBoard, nullptr);
+    const eng::Rect board = popup->m_pBoard->getBoundingBox();
+    for (eng::Sprite* balloon : {popup->m_pWinnerBalloon, popup->m_pLoserBalloon}) {
+        ASSERT_NE(balloon, nullptr);
+        balloon->setScale(1.0f);
+        const eng::Rect b = balloon->getBoundingBox();
+        const bool apart =
+            b.origin.y >= board.origin.y + board.size.height || b.origin.y + b.size.height <= board.origin.y;
+        EXPECT_TRUE(apart) << "a balloon covers the board";
+    }
+    for (const char* text : {"12점", "×4", "×2", "10냥", "12점 × 4배 × 10냥 = 480냥", "14장 · 5점"})
+        EXPECT_NE(LabelWithText(popup->m_pBoard, text), nullptr)
+            << text << ::testing::PrintToString(Texts(popup->m_pBoard));
+}
+
+TEST_F(ResultPopupTest, BoardLinesTellFixedScoresMissionsAndWhatTheLoserCouldNotPay) {
+    G* g = G::GetInstance();
+    struct Case {
+        const char* what;
+        bool chongTong;
+        bool mission;
+        int64_t loserMoney;
+        std::vector<std::string> points; // names, in order
+        std::string missionValue;
+        bool partly; // "받은 금액" follows
+    } cases[] = {
+        {"plain", false, false, 100000, {"광", "홍단", "피", "고", "점수"}, "없음", false},
+        {"four of a month", true, false, 100000, {"총통", "점수"}, "없음", false},
+        {"mission x3, loser short", false, true, 300, {"광", "홍단", "피", "고", "점수"}, "×3", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g->ResetForTests();
+        g->m_iGameResult = 1;
+        g->m_i점당판돈 = 10;
+        g->m_l컴머니 = c.loserMoney;
+        g->m_bChongTongEnd = c.chongTong;
+        RoundOutcome w;
+        w.score = 12;
+        w.points = ScoreParts{3, 0, 0, 3, 3, 0, 0, 5, 1, 14};
+        w.factors.mission = c.mission;
+        w.factors.missionScale = c.mission ? 3 : 1;
+        w.scale = c.mission ? 3 : 1;
+        g->fn_SettleRound(w);
+        const SettlementBoard::Lines lines = SettlementBoard::Describe(g->m_LastSettlement, *g);
+        std::vector<std::string> names;
+        for (const auto& l : lines.points)
+            names.push_back(l.name);
+        EXPECT_EQ(names, c.points);
+        EXPECT_EQ(lines.points.back().number, g->m_lResultScore) << "the score the settlement used";
+        EXPECT_EQ(lines.factors.back().number, g->m_lResultScale);
+        EXPECT_EQ(lines.factors[8].name, "미션");
+        EXPECT_EQ(lines.factors[8].value, c.missionValue);
+        EXPECT_EQ(lines.money.back().number, g->m_l게임결과획득머니) << "what moved";
+        EXPECT_EQ(lines.money.back().name, c.partly ? "받은 금액" : "금액");
+    }
 }
 
 TEST_F(ResultPopupTest, RecordPopupsFollowInOrderBeforeTheResultCloses) {

@@ -2,6 +2,7 @@
 // the exit notification; the alignment anchors of the drawing helpers.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -296,6 +297,37 @@ TEST_F(LayerFixture, ChildLayersAndNodesStackAboveTheScreen) {
     eng::Node* n = eng::Node::create();
     EXPECT_EQ(popup->Add_Child_Node(n), n);
     EXPECT_EQ(n->getLocalZOrder(), 10000);
+}
+
+TEST_F(LayerFixture, OpenLayersAreKeptAsTheyEnterAndExitTopmostLast) {
+    auto open = [] { return ZemLayer::OpenLayers(); };
+    ASSERT_EQ(open(), std::vector<ZemLayer*>{popup});
+
+    // A layer waiting outside the scene is not open; with its child it opens when it is added.
+    auto* second = TwoButtonPopup::create();
+    auto* child = second->Add_Child_Layer(TwoButtonPopup::create());
+    EXPECT_EQ(open(), std::vector<ZemLayer*>{popup});
+    scene->addChild(second, 10000);
+    EXPECT_EQ(open(), (std::vector<ZemLayer*>{popup, second, child}));
+
+    // The first one leaves: the others keep their order.
+    popup->Remove_From_Parent(std::function<void()>{});
+    EXPECT_EQ(open(), (std::vector<ZemLayer*>{second, child}));
+    // Leaving takes the children along.
+    second->removeFromParentAndCleanup(true);
+    EXPECT_TRUE(open().empty());
+    // The scene going away empties it as well.
+    scene->addChild(TwoButtonPopup::create(), 10000);
+    EXPECT_EQ(open().size(), 1u);
+    eng::Director::getInstance().reset();
+    EXPECT_TRUE(open().empty());
+}
+
+TEST_F(LayerFixture, LayerAsksNothingUnlessItSaysSo) {
+    popup->m_iState = 1;
+    EXPECT_EQ(popup->Prompt().kind, PlayerPrompt::kNone);
+    eng::Vec2 at;
+    EXPECT_FALSE(popup->AnswerPoint(0, &at));
 }
 
 TEST(AlignType, AnchorTable) {

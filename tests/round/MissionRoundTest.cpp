@@ -122,3 +122,105 @@ TEST_F(MissionRoundTest, TurnEndShowsProgressAndMultipliesTheScore) {
 
 } // namespace
 } // namespace roundtest
+
+namespace roundtest {
+namespace {
+
+struct FourOfAMonthPayCase {
+    const char* name;
+    bool bigGame;
+    int bigGameScale;
+    int64_t scale; // the user's multiplier when the round is decided
+};
+
+// The user's first turn: bonus card 49 draws 4, the fourth of month 1, and the user stops at
+// once, so the round ends before the user's first turn end.
+TEST_F(MissionRoundTest, FourOfAMonthInTheFirstTurnPaysTheBigGameMultiplier) {
+    const std::vector<FourOfAMonthPayCase> cases = {
+        {"big game x2", true, 2, 2},
+        {"big game x4", true, 4, 4},
+        {"big game x80", true, 80, 80},
+        {"ordinary mission round", false, 4, 1},
+    };
+    for (const FourOfAMonthPayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        g->m_b미션룰 = 1;
+        g->m_i조커개수 = 1;
+        g->m_bBigGame = c.bigGame;
+        g->m_iBigGameScale = c.bigGameScale;
+        userCards = {49};
+        presidentAnswers = {0};
+        StartRound(StackDeck({13, 17, 21, 25, 29, 33, 37, 41}, {1, 2, 3, 49, 14, 18, 22, 26, 30, 34},
+                             {15, 19, 23, 27, 31, 35, 39, 43, 47, 48}, {4}, 1, 1));
+        ASSERT_TRUE(RunRound());
+        ASSERT_EQ(rec.decided, std::vector<int>{1});
+        ASSERT_TRUE(g->m_bChongTongEnd);
+        EXPECT_TRUE(rec.turnEnds.empty()) << "decided inside the user's first turn";
+        EXPECT_EQ(M(1)->m_lScale, c.scale);
+        const int64_t comBefore = g->m_l컴머니;
+        g->fn_GetGameResult();
+        EXPECT_EQ(g->m_lResultScale, c.scale);
+        EXPECT_EQ(comBefore - g->m_l컴머니, std::min<int64_t>(comBefore, 7 * c.scale * stake));
+    }
+}
+
+} // namespace
+} // namespace roundtest
+
+namespace roundtest {
+namespace {
+
+struct DealFourCase {
+    const char* name;
+    int leader;
+    std::vector<int> floor, userHand, comHand;
+    int winner;
+};
+
+// Four of a month found at the deal decides the round before the mission is chosen; the big
+// game's multiplier was agreed before the deal and is paid all the same.
+TEST_F(MissionRoundTest, FourOfAMonthAtTheDealPaysTheBigGameMultiplier) {
+    const std::vector<int> plainFloor = {13, 17, 21, 25, 29, 33, 37, 41};
+    const std::vector<int> fourFloor = {1, 2, 3, 4, 13, 17, 21, 25};
+    const std::vector<int> user = {14, 18, 22, 26, 30, 34, 38, 42, 45, 46};
+    const std::vector<int> userFour = {1, 2, 3, 4, 14, 18, 22, 26, 30, 34};
+    const std::vector<int> com = {15, 19, 23, 27, 31, 35, 39, 43, 47, 48};
+    const std::vector<DealFourCase> cases = {
+        {"on the floor, the user leads", 1, fourFloor, user, com, 1},
+        {"on the floor, the computer leads", 0, fourFloor, user, com, 0},
+        {"in the user's hand, stopped at once", 0, plainFloor, userFour, com, 1},
+    };
+    for (const DealFourCase& c : cases)
+        for (bool bigGame : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (bigGame ? ", big game x4" : ", ordinary round"));
+            TearDown();
+            SetUp();
+            g->m_b미션룰 = 1;
+            g->m_bBigGame = bigGame;
+            g->m_iBigGameScale = 4;
+            g->m_i현재게임선 = c.leader;
+            presidentAnswers = {0};
+            StartRound(StackDeck(c.floor, c.userHand, c.comHand, {}, 0, c.leader));
+            if (c.floor != fourFloor) {
+                // The question shows what stopping pays: with the big game's multiplier.
+                CPopup_Select_President* asked = nullptr;
+                ASSERT_TRUE(RunUntil([&] {
+                    for (eng::Node* child : scene->getChildren())
+                        if ((asked = dynamic_cast<CPopup_Select_President*>(child))) return true;
+                    return false;
+                }));
+                EXPECT_EQ(asked->m_lScale, bigGame ? 4 : 1);
+            }
+            ASSERT_TRUE(RunRound());
+            ASSERT_EQ(rec.decided, std::vector<int>{c.winner});
+            ASSERT_TRUE(g->m_bChongTongEnd);
+            EXPECT_TRUE(rec.played.empty());
+            EXPECT_EQ(M(c.winner)->m_lScale, bigGame ? 4 : 1);
+            EXPECT_EQ(LayerCount("CPopup_Mission"), 0) << "decided before the mission is announced";
+        }
+}
+
+} // namespace
+} // namespace roundtest

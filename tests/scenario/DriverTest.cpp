@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include "Harness.h"
+#include "app/driver/DriverScript.h"
+#include "engine/Engine.h"
 
 namespace fs = std::filesystem;
 
@@ -252,7 +254,7 @@ TEST(Driver, WithoutRoundsTheAppStartsFromItsFirstSceneAndWaitsForTheUser) {
     const fs::path dir = fs::temp_directory_path() / ("gostop-first-scene-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    std::ofstream(dir / "script") << "wait 3\nanswer 0\n"; // a tap on the title
+    std::ofstream(dir / "script") << "wait 3\ntouch 480 800\n"; // a tap on the title
     RunResult r =
         RunGostopRaw({"--headless", "--for", "40", "--seed", "2", "--save-dir", (dir / "save").string(), "--assets",
                       GOSTOP_ASSET_DIR, "--events", (dir / "events").string(), "--script", (dir / "script").string()});
@@ -271,6 +273,133 @@ TEST(Driver, WithoutRoundsTheAppStartsFromItsFirstSceneAndWaitsForTheUser) {
     EXPECT_EQ(std::count(names.begin(), names.end(), "round_end"), 0) << "nobody plays for the user";
     EXPECT_TRUE(fs::exists(dir / "save" / "uZemVizoviZirov.100")) << "the start scene made the record";
     fs::remove_all(dir);
+}
+
+} // namespace
+
+namespace {
+
+// --- what the driver does where a person would go on ---------------------------------------
+
+struct LeftOpenCase {
+    const char* name;
+    const char* script; // ends with a screen open over the user's first turn
+    bool cloudBackup;   // a record in the desktop's cloud folder, for the load screen
+};
+
+class LeftOpen : public testing::TestWithParam<LeftOpenCase> {};
+
+// Once the script has run out, auto-play leaves the screen as a player would and plays on.
+TEST_P(LeftOpen, AutoPlayLeavesTheScreenAndFinishesTheRound) {
+    const fs::path dir = fs::temp_directory_path() / ("gostop-left-open-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "save" / "cloud");
+    if (GetParam().cloudBackup) {
+        RunResult other = RunGostopRaw({"--headless", "--rounds", "1", "--seed", "3", "--save-dir",
+                                        (dir / "other").string(), "--assets", GOSTOP_ASSET_DIR});
+        ASSERT_EQ(other.code, 0) << other.err;
+        fs::copy_file(dir / "other" / "uZemVizoviZirov.100", dir / "save" / "cloud" / "uZemVizoviZirov.100");
+    }
+    RunSpec spec;
+    spec.stacked = false;
+    spec.script = GetParam().script;
+    spec.extra = {"--save-dir", (dir / "save").string()};
+    RunResult r = RunGostop(spec);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err.find("stalled"), std::string::npos) << r.err;
+    EXPECT_EQ(r.All("round_end").size(), 1u) << r.Dump();
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, LeftOpen,
+    testing::Values(
+        // The back key on the user's turn shows the title over the round; on the title, the quit popup.
+        LeftOpenCase{"QuitOverTheTitle", "wait 8\nback\nwait 5\nback\n", false},
+        // The menu button opens the settings; their statistics, leaderboards and cloud-load buttons.
+        LeftOpenCase{"StatisticsOverTheSettings", "wait 8\ntouch 480 744\nwait 1\ntouch 746 58\n", false},
+        LeftOpenCase{"LeaderboardsOverTheSettings", "wait 8\ntouch 480 744\nwait 1\ntouch 746 378\n", false},
+        LeftOpenCase{"LoadOverTheSettings", "wait 8\ntouch 480 744\nwait 1\ntouch 746 774\n", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Driver, AnswerWithNothingToAnswerFailsItsLineInsteadOfStalling) {
+    Table t;
+    t.floor = {7, 11, 15, 19, 23, 27, 31, 35};
+    t.user = {1};
+    RunSpec spec;
+    spec.table = t;
+    spec.script = "# the user's turn comes first\nanswer 1\n";
+    RunResult r = RunGostop(spec);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("script line 2: nothing to answer"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("stalled"), std::string::npos) << r.err;
+    ASSERT_EQ(r.All("round_end").size(), 1u) << "auto-play finishes the round";
+    EXPECT_LT(r.All("round_end")[0].fields.at("t").number, 120.0) << "the line failed soon";
+}
+
+TEST(Driver, AnswersAreKeptForDecisionsAndNoticesAreClosed) {
+    // With this seed the user levels up after round 5; `answer 1` on that notice would press
+    // its ranking button and hold the game. The answers go to the Go/Stop popups; the notices
+    // are closed as a player closes them.
+    RunSpec spec;
+    spec.stacked = false;
+    spec.seed = 11;
+    spec.comLevel = -1;
+    spec.rounds = 7;
+    spec.script = "auto\n";
+    for (int i = 0; i < 3000; ++i)
+        spec.script += "answer 1\n";
+    RunResult r = RunGostop(spec);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err.find("stalled"), std::string::npos) << r.err;
+    std::vector<Event> ends = r.All("round_end");
+    ASSERT_EQ(ends.size(), 7u) << r.err;
+    EXPECT_GT(ends.back().Int("level"), ends.front().Int("level")) << "the run went through a level-up";
+    EXPECT_FALSE(r.All("go", "player", 1).empty()) << "the answers went to the Go/Stop popups";
+}
+
+TEST(Driver, RunThatItsInputQuitsExitsWithItsOwnCode) {
+    // Back on the user's turn, back on the title, then the quit popup's quit button.
+    RunSpec spec;
+    spec.stacked = false;
+    spec.rounds = 3;
+    spec.script = "wait 8\nback\nwait 5\nback\nwait 1\ntouch 661 738\n";
+    RunResult r = RunGostop(spec);
+    EXPECT_EQ(r.code, 3) << r.err;
+    EXPECT_NE(r.out.find("rounds played: 0\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("ended: the input quit the game before the rounds were played\n"), std::string::npos) << r.out;
+    EXPECT_TRUE(r.All("round_end").empty());
+}
+
+} // namespace
+
+namespace {
+
+// Nothing on the screen ever asks: each `answer` gives up after its bounded wait, in turn.
+TEST(Driver, AnswerGivesUpAfterItsBoundedWait) {
+    eng::Director& director = eng::Director::getInstance();
+    director.reset();
+    director.runWithScene(eng::Scene::create());
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(ParseScript("answer 1\nanswer 0\n", commands, error)) << error;
+    ScriptRunner runner(commands, true);
+    auto runFor = [&](double seconds) {
+        const double until = director.getTotalTime() + seconds;
+        while (director.getTotalTime() < until) {
+            runner.Step();
+            director.mainLoop(1.0f / 60);
+        }
+    };
+    runFor(ScriptRunner::kAnswerWaitSeconds - 1);
+    EXPECT_EQ(runner.Failures(), 0);
+    runFor(2);
+    EXPECT_EQ(runner.Failures(), 1);
+    EXPECT_FALSE(runner.Done()) << "the next answer waits its own time";
+    runFor(ScriptRunner::kAnswerWaitSeconds);
+    EXPECT_EQ(runner.Failures(), 2);
+    EXPECT_TRUE(runner.Done());
+    director.reset();
 }
 
 } // namespace

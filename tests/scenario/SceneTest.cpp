@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <unistd.h>
 
 #include "Harness.h"
@@ -13,7 +14,9 @@
 #include "app/CSceneGame.h"
 #include "app/driver/DriverScript.h"
 #include "bridge/JNI_InterstitialAds.h"
+#include "cards/Card.h"
 #include "cards/CardSlotManager.h"
+#include "cards/UserOpenedSlot.h"
 #include "economy/G.h"
 #include "engine/Engine.h"
 #include "platform/JavaLayer.h"
@@ -23,11 +26,15 @@
 #include "popups/CPopup_Setup.h"
 #include "popups/CPopup_Title.h"
 #include "popups/CPopup_User_Pasan.h"
+#include "popups/SettlementBoard.h"
+#include "presentation/board/GameBar.h"
+#include "presentation/board/RoundGlance.h"
 #include "presentation/effects/CEffect_Popup.h"
 #include "presentation/numbers/CTimer.h"
 #include "round/GameMain.h"
 #include "round/MissionManager.h"
 #include "round/RoundObserver.h"
+#include "util/DetailsOption.h"
 #include "util/TxUtil.h"
 
 namespace fs = std::filesystem;
@@ -452,6 +459,212 @@ TEST_F(Scene, DrawnRoundSkipsTheResultAndTheNextRoundGreetsWithTheDoubledStake) 
     RoundObservers::Remove(&decided);
     GameMain::SetForcedComLevel(-1);
     EXPECT_TRUE(drawn) << "none of the seeds gave a drawn first round here";
+}
+
+// ---- the round explained ----
+
+// What one played round showed and settled: the board's lines while the result popup stood,
+// and the round-end report.
+struct Explained : RoundObserver {
+    bool ended = false;
+    RoundEndInfo info;
+    std::vector<std::pair<int, int>> shakes; // player, count
+    int userGoes = 0;
+    void OnRoundEnd(const RoundEndInfo& i) override {
+        ended = true;
+        info = i;
+    }
+    void OnSpecialEvent(int player, RoundEventKind kind) override {
+        if (kind == RoundEventKind::Shake) shakes.push_back({player, 1});
+    }
+    void OnGo(int player, int, int) override { userGoes += player == 1; }
+    void OnCardPlayed(int player, int card) override {
+        if (lastPlayed) (*lastPlayed)[player == 1 ? 1 : 0] = card;
+    }
+    void OnTurnEnd(int player) override {
+        if (onTurnEnd && *onTurnEnd) (*onTurnEnd)(player);
+    }
+    std::function<void(int)>* onTurnEnd = nullptr;
+    std::vector<int>* lastPlayed = nullptr;
+};
+
+class Details : public Scene {
+  protected:
+    // Plays the first round of `seed` to its end with the driver and the script.
+    void PlaySeeded(uint64_t seed, const std::string& script) {
+        eng::Director::getInstance().reset();
+        G* g = G::GetInstance();
+        g->ResetForTests();
+        g->m_b미션룰 = 0;
+        g->m_i레벨게임수 = 5;
+        g->m_l유저머니 = g->m_l컴머니 = 1000000;         // nobody goes bankrupt: the round ends plainly
+        AppManager::GetInstance()->m_iAdCountdown = 100; // and no advertisement follows it
+        TxUtil::SetRandomSeed(seed);
+        seen = Explained{};
+        seen.onTurnEnd = &seenTurnEnd;
+        lastPlayed.assign(2, 0);
+        seen.lastPlayed = &lastPlayed;
+        board = false;
+        boardTexts.clear();
+        boardLines = {};
+        resultWaited = false;
+        RoundObservers::Add(&seen);
+        int gate = 0;
+        CSceneGame::SetRoundGate([&] { return ++gate <= 1; });
+        eng::Director::getInstance().runWithScene(CSceneGame::createScene());
+        std::vector<ScriptCommand> commands;
+        std::string error;
+        ASSERT_TRUE(ParseScript(script, commands, error)) << error;
+        ScriptRunner answers(commands, true);
+        for (int i = 0; i < 60 * 300 && !seen.ended; ++i) {
+            answers.Step();
+            Step(1);
+            if (auto* result = FindChild<CPopup_Result>(CSceneGame::Running()); result && result->m_pBoard) {
+                board = true;
+                boardTexts.clear();
+                CollectTexts(result->m_pBoard, &boardTexts);
+                boardLines = SettlementBoard::Describe(g->m_LastSettlement, *g);
+                resultWaited = resultWaited || result->WaitsForTouch();
+            }
+        }
+        RoundObservers::Remove(&seen);
+        ASSERT_TRUE(seen.ended) << "seed " << seed;
+    }
+    static int64_t Number(const std::vector<SettlementBoard::Line>& lines, const std::string& name) {
+        for (const SettlementBoard::Line& l : lines)
+            if (l.name == name) return l.number;
+        ADD_FAILURE() << "no line " << name;
+        return -1;
+    }
+    // The board's figures are the settlement's: score, multiplier, penalties, the amount moved.
+    void ExpectBoardIsTheSettlement() {
+        ASSERT_TRUE(board) << "the board stood with the result";
+        const RoundEndInfo& i = seen.info;
+        EXPECT_EQ(Number(boardLines.points, "점수"), i.score);
+        EXPECT_EQ(Number(boardLines.factors, "배수"), i.multiplier);
+        EXPECT_EQ(Number(boardLines.factors, "피박"), i.peeBak ? 2 : 1);
+        EXPECT_EQ(Number(boardLines.factors, "광박"), i.gwangBak ? 2 : 1);
+        EXPECT_EQ(Number(boardLines.factors, "멍박"), i.mungBak ? 2 : 1);
+        EXPECT_EQ(Number(boardLines.factors, "고박"), i.goBak ? 2 : 1);
+        const int64_t paid = boardLines.money.back().number;
+        EXPECT_EQ(paid, i.amountMoved);
+        // The parts add up to what was paid: points to the score, factors to the multiplier.
+        int64_t points = 0, product = 1;
+        for (size_t k = 0; k + 1 < boardLines.points.size(); ++k)
+            points += boardLines.points[k].number;
+        for (size_t k = 0; k + 1 < boardLines.factors.size(); ++k)
+            product *= boardLines.factors[k].number;
+        EXPECT_EQ(points, i.score);
+        EXPECT_EQ(product, i.multiplier);
+        EXPECT_EQ(Number(boardLines.money, "금액"), i.score * i.multiplier * Number(boardLines.money, "점당"));
+        // And the board shows them.
+        for (const auto* list : {&boardLines.points, &boardLines.factors, &boardLines.money})
+            for (const SettlementBoard::Line& l : *list)
+                EXPECT_TRUE(boardTexts.count(l.value)) << l.name << " " << l.value;
+    }
+    static void CollectTexts(eng::Node* node, std::set<std::string>* out) {
+        for (eng::Node* child : node->getChildren()) {
+            if (auto* label = dynamic_cast<eng::Label*>(child)) out->insert(label->getString());
+            CollectTexts(child, out);
+        }
+    }
+    static bool HasLabel(eng::Node* node, const std::string& text) {
+        for (eng::Node* child : node->getChildren()) {
+            if (auto* label = dynamic_cast<eng::Label*>(child); label && label->getString() == text) return true;
+            if (HasLabel(child, text)) return true;
+        }
+        return false;
+    }
+
+    Explained seen;
+    std::function<void(int)> seenTurnEnd;
+    std::vector<int> lastPlayed;
+    bool board = false;
+    std::set<std::string> boardTexts; // the board's labels while it stood
+    SettlementBoard::Lines boardLines;
+    bool resultWaited = false;
+};
+
+TEST_F(Details, BoardGivesTheSettlementsOwnFiguresForSeededRounds) {
+    struct Case {
+        uint64_t seed;
+        int result;
+        bool fixedScore; // four of a month in the deal: the user answered Stop before any turn
+        const char* what;
+    } cases[] = {
+        {34, 1, false, "a plain win"},
+        {1, 1, false, "five Go and junk penalty"},
+        {10, 0, false, "the computer wins"},
+        {39, 1, true, "four of a month"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlaySeeded(c.seed, "auto\n");
+        ASSERT_EQ(seen.info.result, c.result);
+        EXPECT_EQ(G::GetInstance()->m_LastSettlement.chongTong, c.fixedScore);
+        ExpectBoardIsTheSettlement();
+        // Without auto-play switched on (the round ended at the deal) the board waited and the
+        // driver tapped it; under auto-play the popup went on by itself.
+        EXPECT_EQ(resultWaited, c.fixedScore);
+    }
+}
+
+TEST_F(Details, BoardNamesGoShakeAndPeeBakOfARoundThatHadThem) {
+    // Seed 8: the user shakes, calls one Go, then stops with the computer holding 1..7 junk.
+    PlaySeeded(8, "auto\nanswer 1\nanswer 0\n");
+    const RoundEndInfo& i = seen.info;
+    ASSERT_EQ(i.result, 1);
+    ASSERT_TRUE(i.peeBak);
+    ASSERT_EQ(seen.userGoes, 1);
+    ASSERT_FALSE(seen.shakes.empty());
+    ExpectBoardIsTheSettlement();
+    EXPECT_EQ(Number(boardLines.points, "고"), 1) << "one Go, one point";
+    EXPECT_EQ(Number(boardLines.factors, "흔들기"), 2);
+    EXPECT_EQ(Number(boardLines.factors, "피박"), 2);
+    EXPECT_EQ(Number(boardLines.factors, "1고"), 1) << "a first Go adds a point, no factor";
+}
+
+TEST_F(Details, DeckAndHandCountsAndTheMarksFollowTheGame) {
+    int checked = 0;
+    seenTurnEnd = [&](int player) {
+        CSceneGame* scene = CSceneGame::Running();
+        RoundGlance* glance = FindChild<RoundGlance>(scene);
+        ASSERT_NE(glance, nullptr);
+        CardSlotManager* slots = G::GetInstance()->m_pCardSlotManager;
+        const int deck = slots->GetDeck()->GetCardCount();
+        EXPECT_EQ(glance->DeckText(), deck > 0 ? std::to_string(deck) : "");
+        EXPECT_EQ(glance->ComHandText(), "손패 " + std::to_string(slots->GetHand(0)->GetCardCount()) + "장");
+        EXPECT_TRUE(HasLabel(glance, glance->DeckText()));
+        EXPECT_TRUE(HasLabel(G::GetInstance()->m_pGameBar, glance->ComHandText()));
+        // The player's last played card is among the cards marked for him.
+        const std::vector<int> marked = glance->MarkedCards(player);
+        ASSERT_FALSE(lastPlayed.empty());
+        EXPECT_NE(std::find(marked.begin(), marked.end(), lastPlayed[player]), marked.end()) << "player " << player;
+        ++checked;
+    };
+    PlaySeeded(34, "auto\n");
+    EXPECT_GE(checked, 10) << "every turn end";
+}
+
+TEST_F(Details, OffTheRoundLooksAsItDidBefore) {
+    DetailsOption off(false);
+    PlaySeeded(34, "auto\n");
+    ASSERT_EQ(seen.info.result, 1);
+    EXPECT_FALSE(board) << "no settlement board";
+    CSceneGame* scene = CSceneGame::Running();
+    RoundGlance* glance = FindChild<RoundGlance>(scene);
+    ASSERT_NE(glance, nullptr);
+    for (eng::Node* child : glance->getChildren())
+        EXPECT_FALSE(child->isVisible()) << "no deck count";
+    EXPECT_TRUE(glance->MarkedCards(0).empty());
+    EXPECT_TRUE(glance->MarkedCards(1).empty());
+    for (int player : {0, 1})
+        for (Card* card : G::GetInstance()->m_pCardSlotManager->GetCaptured(player)->GetAllCards()) {
+            EXPECT_EQ(card->getChildByName(RoundGlance::kMarkName), nullptr);
+            if (card->GetInfoBox()->isVisible()) {
+                EXPECT_EQ(card->GetInfoText()->getString().find("장"), std::string::npos) << "plain pile labels";
+            }
+        }
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 #include <cstring>
@@ -68,27 +72,174 @@ TEST_F(WritableFolder, SaveRefusesNoDataAndKeepsTheOldFileWhenTheWriteFails) {
     EXPECT_FALSE(TxUtil::SaveFile("a.bin", &one, 0));
     EXPECT_TRUE(Entries().empty());
 
-    // Ways the write fails that bind root as well.
+    // Every step can fail as the system makes it fail: a full disk at each step, a read-only or
+    // failing device, a rename refused.
+    using Step = TxUtil::WriteStep;
     struct Case {
-        const char* how;
-        std::function<void(const std::string& temp)> arrange;
+        Step step;
+        int code;
     } cases[] = {
-        // the temporary file cannot be opened
-        {"a folder in place of the temporary file", [](const std::string& t) { fs::create_directory(t); }},
-        // it opens, but the bytes do not reach the disk: only a checked flush or close sees it
-        {"the temporary file leads to a full device", [](const std::string& t) { fs::create_symlink("/dev/full", t); }},
+        {Step::Create, ENOSPC}, {Step::Create, EACCES}, {Step::Create, EROFS}, {Step::Write, ENOSPC},
+        {Step::Write, EIO},     {Step::Sync, ENOSPC},   {Step::Sync, EIO},     {Step::Close, ENOSPC},
+        {Step::Close, EIO},     {Step::Rename, EIO},    {Step::Rename, EXDEV},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.how);
+        SCOPED_TRACE(std::string(TxUtil::WriteStepName(c.step)) + ": " + std::strerror(c.code));
         std::vector<unsigned char> old = {4, 5, 6};
         ASSERT_TRUE(TxUtil::SaveFile("a.bin", old.data(), 3));
-        const std::string temp = m_dir + "a.bin.tmp";
-        c.arrange(temp);
+        TxUtil::SetWriteFaultForTests([&](Step s) { return s == c.step ? c.code : 0; });
         std::vector<unsigned char> fresh = {7, 7, 7, 7};
-        EXPECT_FALSE(TxUtil::SaveFile("a.bin", fresh.data(), 4));
+        TxUtil::WriteError error;
+        EXPECT_FALSE(TxUtil::SaveFile("a.bin", fresh.data(), 4, &error));
+        TxUtil::SetWriteFaultForTests({});
         EXPECT_EQ(Read("a.bin"), old);
-        fs::remove_all(temp);
+        EXPECT_EQ(Entries(), std::vector<std::string>{"a.bin"}) << "the temporary file is removed";
+        EXPECT_EQ(error.step, c.step);
+        EXPECT_EQ(error.code, c.code);
+        EXPECT_EQ(error.file, m_dir + "a.bin");
+        EXPECT_NE(error.Text().find(m_dir + "a.bin"), std::string::npos) << error.Text();
+        EXPECT_NE(error.Text().find(std::strerror(c.code)), std::string::npos) << error.Text();
     }
+}
+
+TEST_F(WritableFolder, WithoutAWritableFolderNothingIsWrittenAnywhere) {
+    const fs::path cwd = fs::current_path();
+    fs::current_path(m_dir);
+    eng::FileUtils::getInstance().setWritablePath("");
+    unsigned char one = 1;
+    TxUtil::WriteError error;
+    EXPECT_FALSE(TxUtil::SaveFile("a.bin", &one, 1, &error));
+    eng::FileUtils::getInstance().setWritablePath(m_dir);
+    fs::current_path(cwd);
+    EXPECT_EQ(error.code, ENOENT);
+    EXPECT_TRUE(Entries().empty()) << "not in the working folder either";
+}
+
+TEST_F(WritableFolder, EachWriteHasATemporaryFileOfItsOwnAndAStaleOneDoesNotBlockIt) {
+    // What a crashed writer or another copy of the game may leave where a shared fixed name was.
+    fs::create_directory(m_dir + "a.bin.tmp");
+    std::vector<std::string> temps;
+    TxUtil::SetWriteFaultForTests([&](TxUtil::WriteStep s) {
+        if (s == TxUtil::WriteStep::Write)
+            for (const std::string& name : Entries())
+                if (name != "a.bin" && name != "a.bin.tmp") temps.push_back(name);
+        return 0;
+    });
+    std::vector<unsigned char> bytes = {1, 2, 3};
+    EXPECT_TRUE(TxUtil::SaveFile("a.bin", bytes.data(), 3));
+    EXPECT_TRUE(TxUtil::SaveFile("a.bin", bytes.data(), 2));
+    TxUtil::SetWriteFaultForTests({});
+    EXPECT_EQ(Read("a.bin"), std::vector<unsigned char>({1, 2}));
+    ASSERT_EQ(temps.size(), 2u);
+    EXPECT_NE(temps[0], temps[1]);
+    for (const std::string& t : temps) {
+        EXPECT_EQ(t.rfind("a.bin.", 0), 0u) << t << " lies beside its file";
+        EXPECT_TRUE(TxUtil::IsTemporaryName(t)) << t;
+    }
+}
+
+TEST_F(WritableFolder, ATemporaryNameTakenByAnotherFileIsSkippedAndThatFileIsNeverRemoved) {
+    std::vector<unsigned char> old = {4, 5, 6};
+    ASSERT_TRUE(TxUtil::SaveFile("a.bin", old.data(), 3));
+    // Every name this process could try next, taken (by a writer of an earlier run, say).
+    const std::string stem = m_dir + "a.bin." + std::to_string(getpid()) + "-";
+    constexpr int kTaken = 5000;
+    for (int n = 0; n < kTaken; ++n)
+        std::fclose(std::fopen((stem + std::to_string(n) + ".tmp").c_str(), "wb"));
+    std::vector<unsigned char> fresh = {1};
+    TxUtil::WriteError error;
+    EXPECT_FALSE(TxUtil::SaveFile("a.bin", fresh.data(), 1, &error));
+    EXPECT_EQ(error.step, TxUtil::WriteStep::Create);
+    EXPECT_EQ(error.code, EEXIST);
+    EXPECT_EQ(Read("a.bin"), old);
+    EXPECT_EQ(Entries().size(), kTaken + 1u) << "none of the other files was removed";
+    for (int n = 0; n < kTaken; ++n)
+        fs::remove(stem + std::to_string(n) + ".tmp");
+    EXPECT_TRUE(TxUtil::SaveFile("a.bin", fresh.data(), 1));
+    EXPECT_EQ(Read("a.bin"), fresh);
+}
+
+TEST_F(WritableFolder, TwoProcessesWritingOneFileNeverLeaveItShortOrMixed) {
+    const std::vector<unsigned char> a(4096, 'a'), b(4096, 'b');
+    ASSERT_TRUE(TxUtil::SaveFile("a.bin", a.data(), static_cast<long>(a.size())));
+    std::vector<pid_t> writers;
+    for (const auto* content : {&a, &b}) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (int i = 0; i < 400; ++i)
+                TxUtil::SaveFile("a.bin", content->data(), static_cast<long>(content->size()));
+            _exit(0);
+        }
+        writers.push_back(pid);
+    }
+    int bad = 0, reads = 0;
+    auto running = [&] {
+        for (pid_t pid : writers)
+            if (waitpid(pid, nullptr, WNOHANG) == 0) return true;
+        return false;
+    };
+    while (running() || reads == 0) {
+        std::vector<unsigned char> now = Read("a.bin");
+        ++reads;
+        if (now != a && now != b) ++bad;
+    }
+    for (pid_t pid : writers)
+        waitpid(pid, nullptr, 0);
+    EXPECT_EQ(bad, 0) << "of " << reads << " reads";
+    const std::vector<unsigned char> last = Read("a.bin");
+    EXPECT_TRUE(last == a || last == b);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"a.bin"});
+}
+
+TEST_F(WritableFolder, WithoutDurableWritesNothingIsSyncedAndTheFileIsStillReplacedWhole) {
+    std::vector<TxUtil::WriteStep> steps;
+    TxUtil::SetWriteFaultForTests([&](TxUtil::WriteStep s) {
+        steps.push_back(s);
+        return 0;
+    });
+    using Step = TxUtil::WriteStep;
+    std::vector<unsigned char> bytes = {5, 6};
+    ASSERT_TRUE(TxUtil::DurableWrites()) << "durable by default";
+    EXPECT_TRUE(TxUtil::SaveFile("a.bin", bytes.data(), 2));
+    EXPECT_EQ(steps, std::vector<Step>({Step::Create, Step::Write, Step::Sync, Step::Close, Step::Rename}));
+    steps.clear();
+    TxUtil::SetDurableWrites(false);
+    EXPECT_TRUE(TxUtil::SaveFile("a.bin", bytes.data(), 1));
+    TxUtil::SetDurableWrites(true);
+    TxUtil::SetWriteFaultForTests({});
+    EXPECT_EQ(steps, std::vector<Step>({Step::Create, Step::Write, Step::Close, Step::Rename}));
+    EXPECT_EQ(Read("a.bin"), std::vector<unsigned char>({5}));
+    EXPECT_EQ(Entries(), std::vector<std::string>{"a.bin"});
+}
+
+TEST_F(WritableFolder, LeftoverTemporaryFilesAreRecognisedAndRemovedAndNothingElse) {
+    struct Case {
+        const char* name;
+        bool temporary;
+    } cases[] = {
+        {"uZemVizoviZirov.100.4242-0.tmp", true},
+        {"gameservice.txt.7-13.tmp", true},
+        {"uZemVizoviZirov.100", false},
+        {"uZemVizoviZirov.100.tmp", false},
+        {"a.1-.tmp", false},
+        {"a.-1.tmp", false},
+        {"a.1x-2.tmp", false},
+        {"a.1-2.tmp.bak", false},
+        {".1-2.tmp", false},
+        {"uZemVizoviZirov.100.damaged-1766000000", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TxUtil::IsTemporaryName(c.name), c.temporary) << c.name;
+        std::FILE* f = std::fopen((m_dir + c.name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    EXPECT_EQ(TxUtil::RemoveLeftoverTemporaries(), 2);
+    const std::vector<std::string> entries = Entries();
+    const std::set<std::string> left(entries.begin(), entries.end());
+    for (const Case& c : cases)
+        EXPECT_EQ(left.count(c.name), c.temporary ? 0u : 1u) << c.name;
 }
 
 TEST_F(WritableFolder, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {

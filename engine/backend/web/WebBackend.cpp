@@ -1,9 +1,9 @@
 // The browser backend: WebGL draws the same textured triangles as the window, the page's
 // canvas gives the texts, Web Audio plays the cues, pointer and key events become touches
 // and keys. The page (web/) fits the canvas to the design area's proportions.
+#include <GLES2/gl2.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
-#include <GLES2/gl2.h>
 
 #include <cstdio>
 #include <cstring>
@@ -18,7 +18,6 @@
 
 #include "engine/backend/Backends.h"
 
-
 // The page's side: texts drawn by the canvas in the game's font (loaded by the page before
 // the game starts), cues through Web Audio, and the input queue the page's listeners fill.
 EM_JS(void, gs_measure_text, (const char* text, float size, int* w, int* h), {
@@ -26,12 +25,10 @@ EM_JS(void, gs_measure_text, (const char* text, float size, int* w, int* h), {
     HEAP32[w >> 2] = m.width;
     HEAP32[h >> 2] = m.height;
 });
-EM_JS(void, gs_draw_text, (int texture, const char* text, float size, int align, int w, int h), {
-    Module.gsText.draw(GL.textures[texture], UTF8ToString(text), size, align, w, h);
-});
-EM_JS(int, gs_audio_play, (const char* path, int loop, float volume), {
-    return Module.gsAudio.play(UTF8ToString(path), !!loop, volume);
-});
+EM_JS(void, gs_draw_text, (int texture, const char* text, float size, int align, int w, int h),
+      { Module.gsText.draw(GL.textures[texture], UTF8ToString(text), size, align, w, h); });
+EM_JS(int, gs_audio_play, (const char* path, int loop, float volume),
+      { return Module.gsAudio.play(UTF8ToString(path), !!loop, volume); });
 EM_JS(void, gs_audio_volume, (int id, float volume), { Module.gsAudio.setVolume(id, volume); });
 EM_JS(void, gs_audio_stop_all, (), { Module.gsAudio.stopAll(); });
 EM_JS(void, gs_audio_pause, (int paused), { Module.gsAudio.pause(!!paused); });
@@ -39,12 +36,15 @@ EM_JS(void, gs_audio_pause, (int paused), { Module.gsAudio.pause(!!paused); });
 EM_JS(int, gs_take_input, (float* out, int max), {
     var q = Module.gsInput;
     var n = Math.min(q.length, max);
-    for (var i = 0; i < n; ++i) HEAPF32.set(q[i], (out >> 2) + 5 * i);
+    for (var i = 0; i < n; ++i)
+        HEAPF32.set(q[i], (out >> 2) + 5 * i);
     q.splice(0, n);
     return n;
 });
 EM_ASYNC_JS(void, gs_wait_frame, (), { await new Promise(function(resolve) { requestAnimationFrame(resolve); }); });
-EM_JS(void, gs_page_ended, (), { if (Module.gsEnded) Module.gsEnded(); });
+EM_JS(void, gs_page_ended, (), {
+    if (Module.gsEnded) Module.gsEnded();
+});
 
 extern "C" {
 // The page flushes the event log before reading it.
