@@ -317,21 +317,40 @@ void ActionManager::update(float dt) {
     if (m_dirty) compact();
 }
 
-unsigned ActionManager::quietFrames(float dt) const {
+// Steps taken since a bound was found only use it up: it is asked again once spent.
+unsigned ActionManager::quietFrames(float dt, uint64_t now) {
     unsigned quiet = kManyFrames;
-    for (const Entry& e : m_actions) {
+    for (Entry& e : m_actions) {
         if (e.removed || e.paused || !e.target->isActive()) continue;
-        quiet = std::min(quiet, e.action->quietSteps(dt, quiet));
+        if (e.epoch != m_epoch) {
+            e.epoch = m_epoch;
+            e.quietUntil = e.callFreeUntil = now; // both unknown
+        }
+        unsigned q = e.quietUntil > now ? (unsigned)(e.quietUntil - now) : 0;
+        if (q == 0) {
+            q = e.action->quietSteps(dt, quiet);
+            e.quietUntil = now + std::min(q, kManyFrames);
+        }
+        quiet = std::min(quiet, q);
         if (quiet == 0) break;
     }
     return quiet;
 }
 
-unsigned ActionManager::callFreeFrames(float dt) const {
+unsigned ActionManager::callFreeFrames(float dt, uint64_t now) {
     unsigned quiet = kManyFrames;
-    for (const Entry& e : m_actions) {
+    for (Entry& e : m_actions) {
         if (e.removed || e.paused || !e.target->isActive()) continue;
-        quiet = std::min(quiet, e.action->callFreeSteps(dt, quiet));
+        if (e.epoch != m_epoch) {
+            e.epoch = m_epoch;
+            e.quietUntil = e.callFreeUntil = now;
+        }
+        unsigned q = e.callFreeUntil > now ? (unsigned)(e.callFreeUntil - now) : 0;
+        if (q == 0) {
+            q = e.action->callFreeSteps(dt, quiet);
+            e.callFreeUntil = now + std::min(q, kManyFrames);
+        }
+        quiet = std::min(quiet, q);
         if (quiet == 0) break;
     }
     return quiet;
@@ -490,6 +509,7 @@ void Director::resume() { m_paused = false; }
 
 void Director::mainLoop(float dt) {
     if (dt < 0) dt = 0;
+    m_actions.forgetQuiet();
     m_inFrame = true;
     if (m_next) setNextScene();
     if (!m_paused) {
@@ -507,12 +527,13 @@ void Director::mainLoop(float dt) {
 
 unsigned Director::advance(float dt, unsigned maxFrames) {
     if (dt < 0) dt = 0;
+    m_actions.forgetQuiet(); // input and the driver ran since the last frame
     unsigned done = 0;
     for (;;) {
         // Asked again after each stretch: far-off ends are known with a frame of margin only.
         unsigned frames = (m_next || done >= maxFrames) ? 0 : maxFrames - done;
         if (frames > 0) frames = std::min(frames, m_scheduler.quietFrames(dt));
-        if (frames > 0 && !m_paused) frames = std::min(frames, m_actions.callFreeFrames(dt));
+        if (frames > 0 && !m_paused) frames = std::min(frames, m_actions.callFreeFrames(dt, m_frames));
         if (frames == 0) break;
         if (m_paused) { // only hand-overs would run, and there are none
             m_frames += frames;
@@ -541,7 +562,7 @@ unsigned Director::passQuietFrames(float dt, unsigned frames, bool& idle) {
     while (done < frames && idle) {
         // A self-contained update (particles) reads what the actions change: frame by frame.
         const bool ticking = m_scheduler.selfContainedUpdatesBusy();
-        unsigned n = ticking ? 1 : std::min(frames - done, m_actions.quietFrames(dt));
+        unsigned n = ticking ? 1 : std::min(frames - done, m_actions.quietFrames(dt, m_frames));
         if (n >= 2) {
             m_actions.skipFrames(dt, n);
         } else {

@@ -1,6 +1,7 @@
 // The director: running scene, transitions, the engine clock, the scheduler of timers and
 // per-frame updates, the action pass, and the main-thread hand-over.
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -80,11 +81,14 @@ class ActionManager {
     void update(float dt);
     // Virtual clock: frames of dt in which no running action ends a part or calls back, and
     // taking them at once with the same result as stepping.
-    unsigned quietFrames(float dt) const;
+    // `now` is the frame count: what was found stays good, counted down, until forgetQuiet.
+    unsigned quietFrames(float dt, uint64_t now);
     void skipFrames(float dt, unsigned frames);
     // Frames of dt in which no call-back runs and no action ends as a whole (parts may end:
     // those frames are stepped through the action pass alone).
-    unsigned callFreeFrames(float dt) const;
+    unsigned callFreeFrames(float dt, uint64_t now);
+    // Anything may have changed (a call-back ran, an action came or went).
+    void forgetQuiet() { ++m_epoch; }
     int totalActions() const { return (int)m_actions.size(); }
     void clear();
 
@@ -94,7 +98,11 @@ class ActionManager {
         Node* target;   // retained while the action runs
         bool paused;
         bool removed;
+        // What the virtual clock found out, good until frame ..Until while the epoch holds.
+        unsigned epoch = 0;
+        uint64_t quietUntil = 0, callFreeUntil = 0;
     };
+    unsigned m_epoch = 1;
     void removeEntry(size_t i);
     void compact();
     std::vector<Entry> m_actions;
@@ -156,9 +164,9 @@ class Director {
 
     // The one engine clock: seconds of game time since start.
     double getTotalTime() const { return m_totalTime; }
-    unsigned getTotalFrames() const { return m_frames; }
+    uint64_t getTotalFrames() const { return m_frames; }
     // Frames run one by one (mainLoop calls); the rest were passed at once by advance.
-    unsigned getSteppedFrames() const { return m_stepped; }
+    uint64_t getSteppedFrames() const { return m_stepped; }
 
     Scheduler& getScheduler() { return m_scheduler; }
     ActionManager& getActionManager() { return m_actions; }
@@ -187,8 +195,8 @@ class Director {
     Size m_design{960, 1600};
     double m_animationInterval = 1.0 / 60;
     double m_totalTime = 0;
-    unsigned m_frames = 0;
-    unsigned m_stepped = 0;
+    uint64_t m_frames = 0; // 64 bits: a long simulation passes 2^32 frames
+    uint64_t m_stepped = 0;
     bool m_displayStats = false, m_animating = true, m_paused = false, m_ending = false;
     bool m_inFrame = false; // inside mainLoop: the pool drains at the frame's end
     Scheduler m_scheduler;

@@ -248,7 +248,7 @@ JavaResult DesktopJavaLayer::answer(const std::string& cls, const std::string& m
         m_serviceChanged = m_serviceChanged || changed;
         // One write once the calls of this frame are in.
         // (A queue dropped by a director reset is noticed by its frame having passed.)
-        const unsigned frame = eng::Director::getInstance().getTotalFrames();
+        const uint64_t frame = eng::Director::getInstance().getTotalFrames();
         if (m_serviceChanged && (!m_flushQueued || m_flushQueuedAt != frame)) {
             m_flushQueued = true;
             m_flushQueuedAt = frame;

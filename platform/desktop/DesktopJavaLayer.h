@@ -68,7 +68,7 @@ class DesktopJavaLayer : public JavaLayer {
     std::string m_servicePath; // the file m_service belongs to; empty until read
     bool m_serviceChanged = false;
     bool m_flushQueued = false;
-    unsigned m_flushQueuedAt = 0;
+    uint64_t m_flushQueuedAt = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // for the queued flush
 
     Options m_options;

@@ -15,8 +15,8 @@ namespace {
 // Notes the engine clock bit for bit, so a sum that drifts by the last digit shows.
 std::string at(const std::string& what) {
     char text[96];
-    std::snprintf(text, sizeof text, "@%a/%u", eng::Director::getInstance().getTotalTime(),
-                  eng::Director::getInstance().getTotalFrames());
+    std::snprintf(text, sizeof text, "@%a/%llu", eng::Director::getInstance().getTotalTime(),
+                  (unsigned long long)eng::Director::getInstance().getTotalFrames());
     return what + text;
 }
 
@@ -69,7 +69,7 @@ class ClockJump : public EngineTest {
         while (director().getTotalFrames() < frames) {
             ++r.passes;
             if (jump)
-                director().advance(kFrame, frames - director().getTotalFrames());
+                director().advance(kFrame, frames - (unsigned)director().getTotalFrames());
             else
                 director().mainLoop(kFrame);
         }

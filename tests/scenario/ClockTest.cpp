@@ -65,10 +65,16 @@ ClockRun runOnce(const fs::path& dir, std::vector<std::string> args, const std::
 
 TEST(VirtualClock, PassingQuietFramesAtOnceGivesTheRunSteppedFrameByFrame) {
     const std::string script = std::string(GOSTOP_SOURCE_DIR) + "tools/shots/round.script";
+    const fs::path base = fs::temp_directory_path() / ("gostop-clock-" + std::to_string(getpid()));
+    // Answers that nothing asks for wait out their time on the game clock.
+    const std::string waiting =
+        (fs::temp_directory_path() / ("gostop-clock-script-" + std::to_string(getpid()))).string();
+    std::ofstream(waiting) << "answer 1\nwait 1.5\nanswer 0\nauto\n";
     struct Case {
         const char* what;
         std::vector<std::string> args;
         std::vector<std::string> shots;
+        int code = 0; // the script's failed lines give 1
     } cases[] = {
         {"three jokers, no missions", {"--headless", "--rounds", "120", "--seed", "3", "--set", "m_b미션룰=0"}, {}},
         {"no jokers, missions",
@@ -81,15 +87,19 @@ TEST(VirtualClock, PassingQuietFramesAtOnceGivesTheRunSteppedFrameByFrame) {
         {"a script with waits and answers, offscreen with pictures between",
          {"--offscreen", "--rounds", "3", "--seed", "7", "--script", script},
          {"deal.png@1.6", "capture.png@6.15", "gostop.png@28"}},
+        {"answers that wait out their time",
+         {"--headless", "--rounds", "4", "--seed", "9", "--script", waiting},
+         {},
+         1},
     };
-    const fs::path base = fs::temp_directory_path() / ("gostop-clock-" + std::to_string(getpid()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const ClockRun stepped = runOnce(base / "stepped", c.args, c.shots, true);
         const ClockRun jumped = runOnce(base / "jumped", c.args, c.shots, false);
         fs::remove_all(base);
-        ASSERT_EQ(stepped.result.code, 0) << stepped.result.err;
-        ASSERT_EQ(jumped.result.code, 0) << jumped.result.err;
+        ASSERT_EQ(stepped.result.code, c.code) << stepped.result.err;
+        EXPECT_EQ(jumped.result.code, stepped.result.code);
+        EXPECT_EQ(jumped.result.err, stepped.result.err);
         ASSERT_GT(stepped.events.size(), 1000u);
         EXPECT_TRUE(jumped.events == stepped.events) << "the event logs differ";
         EXPECT_EQ(jumped.steady, stepped.steady);
@@ -101,4 +111,5 @@ TEST(VirtualClock, PassingQuietFramesAtOnceGivesTheRunSteppedFrameByFrame) {
         EXPECT_EQ(stepped.stepped, stepped.frames);
         EXPECT_LT(jumped.stepped * 2, jumped.frames) << "most frames pass at once";
     }
+    fs::remove(waiting);
 }
