@@ -16,13 +16,12 @@ build: setup $(BUILD)/Makefile
 play: build
 	$(BUILD)/gostop
 
-# Under a virtual display when one can be started, so the window tests run for real too.
-XVFB := $(shell command -v xvfb-run >/dev/null 2>&1 && echo "xvfb-run -a")
-
+# Under a virtual display when one can be started, so the window tests run for real too. Looked
+# for when the recipe runs, after set-up may have installed it, not when make reads this file.
 # The browser test needs its toolchain; without it that one test is skipped, the rest run.
 test: build
 	@BUILD=$(BUILD) scripts/setup-web.sh || echo "browser toolchain not installed: the browser test will be skipped"
-	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS) --timeout 900
+	cd $(BUILD) && $$(command -v xvfb-run >/dev/null 2>&1 && echo "xvfb-run -a") ctest --output-on-failure -j $(JOBS) --timeout 900
 
 # Speed and memory figures (README, "Benchmark"); BASELINE=path/to/gostop runs an older build beside.
 bench: build

@@ -1,5 +1,6 @@
 #include "app/AppManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "presentation/CDraw.h"
 #include "presentation/ZemLayer.h"
 #include "presentation/board/GameBar.h"
+#include "util/Format.h"
 #include "util/TxUtil.h"
 
 namespace {
@@ -39,13 +41,12 @@ constexpr int kTagProcSpinner = 5001;
 constexpr int kTagProcText = 5002;
 constexpr int kTagProcBlind = 5003;
 
-std::string backgroundFile(int number) {
-    char name[32];
-    std::snprintf(name, sizeof name, "bg%d.jpg", number);
-    return name;
-}
+std::string backgroundFile(int number) { return FormatText("bg%d.jpg", number); }
 
-int backgroundSetting(int index) { return index < 0 ? G::GetInstance()->m_i배경설정 : index; }
+// A record's setting outside the tables there are shows the nearest table, not a black one.
+int backgroundSetting(int index) {
+    return index < 0 ? std::clamp(G::GetInstance()->m_i배경설정, kBackgroundLow, kBackgroundHigh) : index;
+}
 
 eng::Action* spinForever(float degrees, float seconds) {
     return eng::RepeatForever::create(eng::RotateBy::create(seconds, degrees));

@@ -6,6 +6,7 @@
 #include "app/AppManager.h"
 #include "app/Scenes.h"
 #include "economy/G.h"
+#include "util/Format.h"
 #include "util/TxUtil.h"
 
 namespace {
@@ -34,10 +35,8 @@ bool CSceneLoading::init() {
     if (m_pGauge) m_pGauge->setTextureRect(eng::Rect(0, 0, 0, kGaugeHeight));
 
     m_iCardNumber = TxUtil::GetRandom(1, 48);
-    char file[16];
-    std::snprintf(file, sizeof file, "%02d.png", m_iCardNumber);
-    m_pCard = m_pDraw->createSpriteWithTexture(this, "qmImage/card/", file, eng::Vec2(kLeft, kCardY), ALIGN_CENTER,
-                                               true, 0.16f);
+    m_pCard = m_pDraw->createSpriteWithTexture(this, "qmImage/card/", FormatText("%02d.png", m_iCardNumber),
+                                               eng::Vec2(kLeft, kCardY), ALIGN_CENTER, true, 0.16f);
     if (m_pCard) m_pCard->runAction(eng::RepeatForever::create(eng::RotateBy::create(2.0f, 1440.0f)));
 
     scheduleUpdate();

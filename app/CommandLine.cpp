@@ -1,10 +1,21 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <functional>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "app/driver/DriverScript.h"
+#include "cards/CardSlotManager.h"
+#include "economy/SaveRecord.h"
 
 namespace {
 
@@ -54,6 +65,39 @@ bool parseDeck(const std::string& text, std::vector<int>& out, std::string& erro
         out.push_back((int)n);
         if (comma == std::string::npos) break;
         start = comma + 1;
+    }
+    return true;
+}
+
+// A --set value the record can hold and the game can use: a known stored field, and a whole
+// number within the field's range (0 or 1 for a flag). Empty means the field's default.
+bool checkField(const std::string& name, const std::string& value, std::string& error) {
+    const S_SAVE_FIELD* row = FindSaveField(name.c_str());
+    if (!row) {
+        error = "--set: unknown save field '" + name + "'";
+        return false;
+    }
+    if (row->position == kPosNotStored) {
+        error = "--set: " + name + " is not stored in the save record";
+        return false;
+    }
+    if (value.empty()) return true;
+    if (row->type == kFieldText) {
+        if (value.size() < kUIDSize) return true;
+        error = "--set " + name + ": at most " + std::to_string(kUIDSize - 1) + " bytes of text";
+        return false;
+    }
+    long long low = row->low, high = row->high;
+    // The import reads a 32-bit row as a 32-bit number.
+    if (row->type != kField64) {
+        low = std::max<long long>(low, INT32_MIN);
+        high = std::min<long long>(high, INT32_MAX);
+    }
+    long long n = 0;
+    if (!parseWhole(value, low, high, n)) {
+        error = "--set " + name + ": '" + value + "' is not a whole number " + std::to_string(low) + ".." +
+                std::to_string(high);
+        return false;
     }
     return true;
 }
@@ -122,7 +166,7 @@ const std::vector<OptionSpec>& optionTable() {
              s.assetDir = v;
              return true;
          }},
-        {"--size", "WxH", "window size in pixels (default 540x900)",
+        {"--size", "WxH", "window size in pixels (default: as last time, else 540x900 fitted to the screen)",
          [](RunSettings& s, const std::string& v, std::string& e) {
              size_t x = v.find('x');
              int w = 0, h = 0;
@@ -132,6 +176,7 @@ const std::vector<OptionSpec>& optionTable() {
              }
              s.width = w;
              s.height = h;
+             s.sizeGiven = true;
              return true;
          }},
         {"--rounds", "N", "play N rounds straight in the game scene, then end (with --headless or --offscreen)",
@@ -174,7 +219,9 @@ const std::vector<OptionSpec>& optionTable() {
                  e = "--set expects NAME=VALUE, got '" + v + "'";
                  return false;
              }
-             s.fields.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+             const std::string name = v.substr(0, eq), value = v.substr(eq + 1);
+             if (!checkField(name, value, e)) return false;
+             s.fields.emplace_back(name, value);
              return true;
          }},
         {"--script", "FILE",
@@ -271,6 +318,109 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv, RunSet
     return s.help ? Result::Help : Result::Run;
 }
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// A file the run will write: its folder must be there and writable, and it must not be a folder.
+bool checkOutputFile(const char* option, const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        error = std::string(option) + ": '" + path + "' is a folder, not a file";
+        return false;
+    }
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    if (!fs::is_directory(folder, ec)) {
+        error = std::string(option) + ": the folder '" + folder.string() + "' of '" + path + "' does not exist";
+        return false;
+    }
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+        error = std::string(option) + ": cannot write into the folder '" + folder.string() + "'";
+        return false;
+    }
+    return true;
+}
+
+// What a deck can be told without the record: with --set m_i조커개수 the whole check, else each
+// card once and a size that some joker count allows (the record's count is checked once read).
+bool checkDeck(const RunSettings& s, std::string& error) {
+    int jokers = -1;
+    for (const auto& [name, value] : s.fields)
+        if (name == "m_i조커개수") jokers = value.empty() ? FindSaveField("m_i조커개수")->def : std::stoi(value);
+    std::string why;
+    bool ok = true;
+    if (jokers >= 0) {
+        ok = CardSlotManager::ValidateDeck(s.deck, jokers, &why);
+    } else {
+        std::vector<int> sorted = s.deck;
+        std::sort(sorted.begin(), sorted.end());
+        const auto twice = std::adjacent_find(sorted.begin(), sorted.end());
+        if (twice != sorted.end()) {
+            ok = false;
+            why = "card " + std::to_string(*twice) + " appears twice";
+        } else if (sorted.back() > 51) {
+            ok = false;
+            why = "unknown card " + std::to_string(sorted.back());
+        } else if (sorted.size() < 48 || sorted.size() > 51) {
+            ok = false;
+            why = "the deck needs 48 to 51 cards, got " + std::to_string(sorted.size());
+        }
+    }
+    if (!ok) error = "--deck: " + why;
+    return ok;
+}
+
+} // namespace
+
+bool CommandLine::CheckFiles(const RunSettings& s, std::string& error) {
+    std::error_code ec;
+    if (!s.assetDir.empty()) {
+        if (!fs::is_directory(s.assetDir, ec)) {
+            error = "--assets: '" + s.assetDir + "' is not a folder";
+            return false;
+        }
+        // The font and the picture folder: without them every screen would stay black.
+        if (!fs::is_regular_file(fs::path(s.assetDir) / "font" / "font.ttf", ec) ||
+            !fs::is_directory(fs::path(s.assetDir) / "qmImage", ec)) {
+            error = "--assets: no game assets in '" + s.assetDir + "' (font/font.ttf and qmImage/ are missing)";
+            return false;
+        }
+    }
+    if (!s.scriptPath.empty()) {
+        if (fs::is_directory(s.scriptPath, ec)) {
+            error = "--script: cannot read the script '" + s.scriptPath + "': it is a folder, not a file";
+            return false;
+        }
+        if (!fs::is_regular_file(s.scriptPath, ec)) {
+            error = "--script: cannot read the script '" + s.scriptPath + "': there is no such file";
+            return false;
+        }
+        if (access(s.scriptPath.c_str(), R_OK) != 0) {
+            error = "--script: cannot read the script '" + s.scriptPath + "': " + std::strerror(EACCES);
+            return false;
+        }
+    }
+    if (!s.scriptPath.empty()) {
+        std::vector<ScriptCommand> script;
+        if (!LoadScript(s.scriptPath, script, error)) return false;
+    }
+    if (!s.deck.empty() && !checkDeck(s, error)) return false;
+    if (!s.saveDir.empty() && fs::exists(s.saveDir, ec) && !fs::is_directory(s.saveDir, ec)) {
+        error = "--save-dir: '" + s.saveDir + "' is a file, not a folder";
+        return false;
+    }
+    if (!s.eventsPath.empty() && !checkOutputFile("--events", s.eventsPath, error)) return false;
+    for (const auto& [file, seconds] : s.shots) {
+        if (!checkOutputFile("--shot", file, error)) return false;
+        if (s.forSeconds > 0 && seconds > s.forSeconds) {
+            error = "--shot: " + file + " at " + std::to_string(seconds) + " s comes after the end of the run (--for)";
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string CommandLine::Usage() {
     std::string text = "usage: gostop [options]\n";
     for (const OptionSpec& o : optionTable()) {
@@ -289,7 +439,8 @@ eng::RunOptions CommandLine::ToRunOptions(const RunSettings& settings) {
     o.kind = settings.kind;
     o.windowWidth = settings.width;
     o.windowHeight = settings.height;
-    o.title = "CZemViZoviZirov";
+    o.fitToDisplay = !settings.sizeGiven;
+    o.title = "고스톱 모라비";
     o.endAtSeconds = settings.forSeconds;
     o.shots = settings.shots;
     o.frameStep = settings.frameStep;

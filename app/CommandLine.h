@@ -15,6 +15,7 @@ struct RunSettings {
     std::string saveDir;                               // empty: the default writable folder
     std::string assetDir;                              // empty: the default asset folder
     int width = 540, height = 900;
+    bool sizeGiven = false; // else the window fits the display, or opens where it was last
     bool help = false;
 
     // The driver: rounds played straight in the game scene, and what shapes them.
@@ -36,6 +37,9 @@ class CommandLine {
 
     // Parses argv[1..]; on Error, `error` names the problem.
     static Result Parse(int argc, const char* const* argv, RunSettings& out, std::string& error);
+    // The files and folders the settings name, checked before anything starts: false, with
+    // `error` naming the problem, for one the run could not use.
+    static bool CheckFiles(const RunSettings& settings, std::string& error);
     static std::string Usage();
     // The options for the engine's frame loop.
     static eng::RunOptions ToRunOptions(const RunSettings& settings);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "presentation/CDraw.h"
+#include "util/Format.h"
 
 namespace {
 
@@ -71,11 +72,7 @@ const CardInfo* Card::Catalogue(int number) {
     return &kCatalogue[number - 1];
 }
 
-std::string Card::PictureName(int number) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%02d.png", number);
-    return name;
-}
+std::string Card::PictureName(int number) { return FormatText("%02d.png", number); }
 
 Card* Card::create(int number) {
     Card* card = new Card();

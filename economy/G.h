@@ -144,6 +144,8 @@ class G : public SaveRecord {
     bool fn_CheckUserPasan() const { return m_l유저머니 <= 0; }
     bool fn_CheckComPasan() const { return m_l컴머니 <= 0; }
     int64_t get_event_money(int n) const;
+    // The stake as the rules use it: a record's value below 1 counts as 1.
+    int64_t fn_GetStake() const;
     void fn_SaveRecoverMoney();
     void fn_GiveRecoverMoney();
     void fn_init_user_money();

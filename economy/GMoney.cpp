@@ -132,7 +132,9 @@ int64_t G::fn_AddComWinMoney(int64_t a) {
 
 int64_t G::fn_GetableMoney(int64_t a) const { return std::min(a, m_l컴머니); }
 
-int64_t G::get_event_money(int n) const { return SaturatingProduct(n, m_i점당판돈, 1); }
+int64_t G::fn_GetStake() const { return std::clamp<int64_t>(m_i점당판돈, kStakeLow, kFieldMoneyHigh); }
+
+int64_t G::get_event_money(int n) const { return SaturatingProduct(n, fn_GetStake(), 1); }
 
 void G::fn_SaveRecoverMoney() {
     m_lRecoverUserMoney = m_l유저머니;
@@ -170,7 +172,7 @@ void G::fn_init_user_money() { m_l유저머니 = fn_get_user_refill(m_i유저레
 void G::fn_init_com_money() {
     const std::vector<int64_t> values = fn_get_com_money_table(m_i유저레벨);
     const int64_t pick = values[TxUtil::GetRandom(0, static_cast<int>(values.size()) - 1)];
-    m_l컴머니 = SaturatingProduct(pick, m_i점당판돈, 1);
+    m_l컴머니 = SaturatingProduct(pick, fn_GetStake(), 1);
 }
 
 void G::fn_SettleRound(RoundOutcome& winner) {
@@ -253,13 +255,15 @@ SettlementMoney G::fn_SettlementMoney(int winnerSide, int64_t score, int64_t sca
     SettlementMoney m;
     m.score = score;
     m.scale = scale;
-    m.stake = m_i점당판돈;
-    m.amount = SaturatingProduct(m_i점당판돈, scale, score);
+    m.stake = fn_GetStake();
+    m.amount = SaturatingProduct(m.stake, scale, score);
     m.paid = std::max<int64_t>(std::min(m.amount, winnerSide == 1 ? m_l컴머니 : m_l유저머니), 0);
     return m;
 }
 
 bool G::fn_user_levelup() {
+    // A record's level below 1 plays as level 1, so the next level is 2.
+    m_i유저레벨 = std::max(m_i유저레벨, 1);
     if (m_i유저레벨 < INT32_MAX) ++m_i유저레벨;
     m_i점당판돈 = fn_get_seedmoney(m_i유저레벨);
     fn_init_com_money();
@@ -275,7 +279,7 @@ bool G::fn_user_levelup() {
 std::string G::fn_MoneyString(int64_t money) const { return TxUtil::GetNumString(money, 2) + "냥"; }
 std::string G::fn_UserMoneyString() const { return fn_MoneyString(m_l유저머니); }
 std::string G::fn_ComMoneyString() const { return fn_MoneyString(m_l컴머니); }
-std::string G::fn_SeedString() const { return fn_MoneyString(m_i점당판돈); }
+std::string G::fn_SeedString() const { return fn_MoneyString(fn_GetStake()); }
 
 int G::GetToThePowerOf(int n) {
     if (n <= 0) return 1;

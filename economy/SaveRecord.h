@@ -192,6 +192,9 @@ struct S_SAVE_FIELD {
     int type;         // kFieldFlag, kField32, kField64 or kFieldText
     int32_t def;      // default (milliseconds for the two time rows)
     int position;     // slot or flag index, or one of the kPos codes
+    // The values the game works with, in the row's own unit (milliseconds for the time rows);
+    // a value from outside is used clamped to them. Both 0 for the text row.
+    int64_t low, high;
 };
 
 constexpr int kFieldFlag = 0, kField32 = 1, kField64 = 2, kFieldText = 3;
@@ -207,5 +210,17 @@ constexpr int kPosNotStored = -9993;
 constexpr int kSlotPlayTime = 7, kSlotCloudSaveTime = 8;
 constexpr int kSlotUserMoney = 24, kSlotComMoney = 25, kSlotStake = 26;
 
+// Ranges the table gives and the game's rules use.
+constexpr int64_t kFieldMoneyHigh = 9000000000000000000LL;
+constexpr int64_t kStakeLow = 1; // the stake lives in a 64-bit slot: up to the money ceiling
+constexpr int kBackgroundLow = 1, kBackgroundHigh = 5;
+constexpr int kJokersLow = 0, kJokersHigh = 3;
+constexpr int kSpeedLow = 1, kSpeedHigh = 4;
+
 constexpr int kSaveFieldCount = 66;
 extern const S_SAVE_FIELD g_SaveFieldTable[kSaveFieldCount];
+
+// The row of that name, or null.
+const S_SAVE_FIELD* FindSaveField(const char* name);
+// `value` brought within the row's range.
+int64_t ClampToField(const S_SAVE_FIELD& row, int64_t value);

@@ -20,6 +20,13 @@ struct InputEvent {
     bool pressed = false;
 };
 
+// A window's place on the desktop: its inner area in screen coordinates, and whether it
+// fills its display. When full screen, the rectangle is where it returns to.
+struct WindowPlace {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool fullscreen = false;
+};
+
 class Backend {
   public:
     virtual ~Backend() = default;
@@ -36,6 +43,8 @@ class Backend {
     virtual bool savePNG(const std::string& path) = 0; // the last frame
     // True when frames follow the wall clock (the window); false for the virtual clock.
     virtual bool realTime() const = 0;
+    // Where the window is now (false when there is none), to be remembered for the next run.
+    virtual bool windowPlace(WindowPlace&) const { return false; }
     // Waits until the next real-time frame is due, `seconds` from now; a browser waits for its
     // animation frame instead, so the page stays responsive.
     virtual void waitForFrame(double seconds);
@@ -49,6 +58,11 @@ enum class BackendKind { Window, Offscreen, Headless };
 struct RunOptions {
     BackendKind kind = BackendKind::Window;
     int windowWidth = 540, windowHeight = 900;
+    // The window opens at `place` when that still lies on a display; otherwise, with
+    // `fitToDisplay`, it is made to fit the display's usable area at the design's proportions.
+    bool fitToDisplay = false;
+    bool hasPlace = false;
+    WindowPlace place;
     std::string title;
     double endAtSeconds = -1;                          // --for
     std::vector<std::pair<std::string, double>> shots; // --shot FILE@SECONDS

@@ -19,8 +19,13 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     auto it = m_textures.find(path);
     if (it != m_textures.end()) return it->second.get();
     std::string full = path[0] == '/' ? path : FileUtils::getInstance().fullPathForFilename(path);
+    // A picture that failed once is not read again for every sprite: one warning, then blanks.
+    if (m_failed.count(full)) return nullptr;
     Texture2D* tex = Backend::current()->loadTexture(full);
-    if (!tex) return nullptr;
+    if (!tex) {
+        m_failed.insert(full);
+        return nullptr;
+    }
     m_textures.emplace(path, RefPtr<Texture2D>(tex));
     tex->release(); // the cache's handle is now the only owner
     return tex;
@@ -31,6 +36,9 @@ Texture2D* TextureCache::getTextureForKey(const std::string& path) const {
     return it == m_textures.end() ? nullptr : it->second.get();
 }
 
-void TextureCache::removeAllTextures() { m_textures.clear(); }
+void TextureCache::removeAllTextures() {
+    m_textures.clear();
+    m_failed.clear();
+}
 
 } // namespace eng

@@ -3,6 +3,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "Ref.h"
@@ -33,13 +34,16 @@ class Texture2D : public Ref {
 class TextureCache {
   public:
     static TextureCache& getInstance();
-    Texture2D* addImage(const std::string& path); // null if the file is missing or unreadable
+    // Null if the file is missing or unreadable; such a file is remembered and not tried again
+    // until removeAllTextures.
+    Texture2D* addImage(const std::string& path);
     Texture2D* getTextureForKey(const std::string& path) const;
     void removeAllTextures();
     int count() const { return (int)m_textures.size(); }
 
   private:
     std::map<std::string, RefPtr<Texture2D>> m_textures;
+    std::set<std::string> m_failed; // full paths that could not be read
 };
 
 } // namespace eng

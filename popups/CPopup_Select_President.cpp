@@ -28,7 +28,7 @@ CPopup_Select_President* CPopup_Select_President::create(int64_t scale, std::fun
 
 int64_t CPopup_Select_President::WinMoney(int64_t scale) {
     G* g = G::GetInstance();
-    return g->fn_GetableMoney(G::SaturatingProduct(g->m_i점당판돈, std::max<int64_t>(scale, 0), kPresidentPoints));
+    return g->fn_GetableMoney(G::SaturatingProduct(g->fn_GetStake(), std::max<int64_t>(scale, 0), kPresidentPoints));
 }
 
 bool CPopup_Select_President::init() {

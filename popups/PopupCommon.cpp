@@ -2,13 +2,11 @@
 
 #include <cstdio>
 
+#include "util/Format.h"
+
 namespace popup {
 
-std::string CardFile(int cardNumber) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%02d.png", cardNumber);
-    return name;
-}
+std::string CardFile(int cardNumber) { return FormatText("%02d.png", cardNumber); }
 
 eng::Sprite* MakeBox(eng::Node* parent, const char* file) {
     return CDraw::GetInstance()->createSpriteWithTexture(parent, kPopupFolder, file, kBoxCentre, ALIGN_CENTER);

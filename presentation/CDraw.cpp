@@ -4,14 +4,8 @@
 
 namespace {
 
-// Joined asset paths are kept within a fixed 255-character buffer; longer ones are cut.
-constexpr size_t kMaxPath = 255;
-
-std::string joinPath(const std::string& folder, const std::string& file) {
-    std::string path = folder + file;
-    if (path.size() > kMaxPath) path.resize(kMaxPath);
-    return path;
-}
+// Whole, however long: a path cut short would name another file or none.
+std::string joinPath(const std::string& folder, const std::string& file) { return folder + file; }
 
 void placeAndAdd(eng::Node* parent, eng::Node* node, eng::Vec2 position, ALIGN_TYPE align, bool visible, float scale) {
     node->setAnchorPoint(CDraw::getAnchorPoint(align));

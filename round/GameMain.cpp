@@ -1,5 +1,7 @@
 #include "round/GameMain.h"
 
+#include <climits>
+
 #include "app/AppManager.h"
 #include "bridge/JNI_InterstitialAds.h"
 #include "cards/CardSlotManager.h"
@@ -284,7 +286,7 @@ void GameMain::CheckMission() {
         GameTurnStart();
         return;
     }
-    m_pG->m_i미션게임수 += 1;
+    if (m_pG->m_i미션게임수 < INT32_MAX) m_pG->m_i미션게임수 += 1;
     SoundPlayManager::GetInstance()->fn_snd_mission_box();
     auto closed = [this] {
         m_pMission->SetCardMissionMark();

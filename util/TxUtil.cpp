@@ -61,9 +61,7 @@ constexpr int kUnitCount = 6;
 } // namespace
 
 std::string TxUtil::WritableFile(const std::string& name) {
-    std::string path = eng::FileUtils::getInstance().getWritablePath() + name;
-    if (path.size() > kMaxPath) path.resize(kMaxPath);
-    return path;
+    return eng::FileUtils::getInstance().getWritablePath() + name;
 }
 
 void TxUtil::LoadFile(const char* name, unsigned char** data, long* size) {

@@ -10,8 +10,7 @@
 class TxUtil {
   public:
     // Files in the app's writable folder.
-    static constexpr size_t kMaxPath = 255;
-    // Writable folder + name, cut at kMaxPath bytes.
+    // Writable folder + name, whole at any length.
     static std::string WritableFile(const std::string& name);
     // Reads the whole file into a buffer from malloc (released by the caller with free).
     // Both outputs are cleared first; nothing happens if either is null.

@@ -11,6 +11,7 @@
 #include "app/AppDelegate.h"
 #include "app/CSceneAlreadyRunning.h"
 #include "app/CSceneGame.h"
+#include "app/DesktopWindow.h"
 #include "app/SaveFolder.h"
 #include "app/driver/JobSplit.h"
 #include "bridge/JNI_Tool.h"
@@ -258,6 +259,10 @@ int GostopMain(int argc, const char* const* argv, const std::vector<RoundObserve
     case CommandLine::Result::Run:
         break;
     }
+    if (!CommandLine::CheckFiles(settings, error)) {
+        std::fprintf(stderr, "gostop: %s\n", error.c_str());
+        return 2;
+    }
     if (settings.jobs > 1) {
         std::error_code ec;
         const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
@@ -286,6 +291,7 @@ int GostopMain(int argc, const char* const* argv, const std::vector<RoundObserve
     }
 
     eng::RunOptions run = CommandLine::ToRunOptions(settings);
+    DesktopWindow::Recall(run);
     std::unique_ptr<eng::Backend> backend = eng::createBackend(run, error);
     if (!backend) {
         if (run.kind == eng::BackendKind::Window)
@@ -301,6 +307,7 @@ int GostopMain(int argc, const char* const* argv, const std::vector<RoundObserve
     for (RoundObserver* o : extraObservers)
         RoundObservers::Add(o);
     int code = driver.Run(*backend);
+    DesktopWindow::Remember(*backend);
     for (RoundObserver* o : extraObservers)
         RoundObservers::Remove(o);
 

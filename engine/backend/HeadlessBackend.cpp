@@ -23,12 +23,13 @@ class NullRenderer : public Renderer {
 class HeadlessBackend : public Backend {
   public:
     Texture2D* loadTexture(const std::string& fullPath) override {
-        int w = 0, h = 0;
-        if (!readImageSize(fullPath, w, h)) {
-            std::fprintf(stderr, "cannot read the picture %s\n", fullPath.c_str());
+        PictureInfo info;
+        std::string why;
+        if (!readPictureInfo(fullPath, info, &why)) {
+            std::fprintf(stderr, "cannot read the picture %s: %s\n", fullPath.c_str(), why.c_str());
             return nullptr;
         }
-        return new Texture2D(w, h, nullptr, fullPath);
+        return new Texture2D(info.width, info.height, nullptr, fullPath);
     }
     Texture2D* renderText(const std::string& fontFullPath, float size, const std::string& utf8, int align) override {
         // Shaping is most of a headless label's cost and the same few texts come back all

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -59,26 +60,70 @@ bool jpegSize(std::FILE* f, int& w, int& h) {
     }
 }
 
-bool decodedSize(const std::string& path, int& w, int& h) {
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s) return false;
-    w = s->w;
-    h = s->h;
-    SDL_FreeSurface(s);
-    return w > 0 && h > 0;
+bool withinLimits(int w, int h) {
+    return w > 0 && h > 0 && w <= kMaxPictureSide && h <= kMaxPictureSide &&
+           static_cast<long long>(w) * h <= kMaxPicturePixels;
 }
 
 } // namespace
 
-bool readImageSize(const std::string& fullPath, int& width, int& height) {
+bool readPictureInfo(const std::string& fullPath, PictureInfo& info, std::string* why) {
+    auto fail = [&](const char* reason) {
+        if (why) *why = reason;
+        return false;
+    };
     File f(std::fopen(fullPath.c_str(), "rb"));
-    if (!f) return false;
+    if (!f) return fail(std::strerror(errno));
+    if (std::fseek(f.get(), 0, SEEK_END) != 0) return fail("cannot be read");
+    const long bytes = std::ftell(f.get());
+    if (bytes < 0 || std::fseek(f.get(), 0, SEEK_SET) != 0) return fail("cannot be read");
+    if (bytes > kMaxPictureBytes) return fail("larger than any picture of the game");
     unsigned char head[24];
-    size_t got = std::fread(head, 1, sizeof head, f.get());
-    if (got >= 8 && head[0] == 0x89 && head[1] == 'P') return pngSize(head, got, width, height);
-    if (got >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return jpegSize(f.get(), width, height);
-    f.reset();
-    return decodedSize(fullPath, width, height);
+    const size_t got = std::fread(head, 1, sizeof head, f.get());
+    int w = 0, h = 0;
+    if (got >= 8 && head[0] == 0x89 && head[1] == 'P') {
+        if (!pngSize(head, got, w, h)) return fail("a damaged PNG header");
+        info.format = PictureFormat::Png;
+    } else if (got >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) {
+        if (!jpegSize(f.get(), w, h)) return fail("a damaged JPEG header");
+        info.format = PictureFormat::Jpeg;
+    } else {
+        return fail("neither PNG nor JPEG");
+    }
+    if (!withinLimits(w, h)) return fail("more pixels than any picture of the game");
+    info.width = w;
+    info.height = h;
+    return true;
+}
+
+bool readImageSize(const std::string& fullPath, int& width, int& height) {
+    PictureInfo info;
+    if (!readPictureInfo(fullPath, info)) return false;
+    width = info.width;
+    height = info.height;
+    return true;
+}
+
+SDL_Surface* decodePicture(const std::string& fullPath, std::string& why) {
+    PictureInfo info;
+    if (!readPictureInfo(fullPath, info, &why)) return nullptr;
+    SDL_RWops* rw = SDL_RWFromFile(fullPath.c_str(), "rb");
+    if (!rw) {
+        why = SDL_GetError();
+        return nullptr;
+    }
+    SDL_Surface* s = info.format == PictureFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
+    if (!s) {
+        why = IMG_GetError();
+        return nullptr;
+    }
+    if (s->w != info.width || s->h != info.height) {
+        SDL_FreeSurface(s);
+        why = "its pixels do not match its header";
+        return nullptr;
+    }
+    return s;
 }
 
 } // namespace eng::backend

@@ -1,6 +1,7 @@
 // The two backends that draw: into a resizable window, or into a memory surface.
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/backend/Backends.h"
@@ -26,7 +27,11 @@ class DrawingBackend : public Backend {
         TextLayout layout = layoutText(font, utf8, align);
         std::unique_ptr<Texture2D::Pixels> pixels;
         if (SDL_Surface* surface = renderTextSurface(font, layout)) {
-            auto sp = std::make_unique<SurfacePixels>(surface);
+            auto again = [fontFullPath, size, utf8, align]() -> SDL_Surface* {
+                TTF_Font* f = openFont(fontFullPath, size);
+                return f ? renderTextSurface(f, layoutText(f, utf8, align)) : nullptr;
+            };
+            auto sp = std::make_unique<SurfacePixels>(surface, again);
             textureFor(*sp, m_context);
             pixels = std::move(sp);
         }
@@ -47,8 +52,12 @@ class OffscreenBackend : public DrawingBackend {
     std::unique_ptr<AudioDevice> createAudio() override { return nullptr; }
     void pollInput(std::vector<InputEvent>&) override {}
     void beginFrame() override { m_renderer.beginFrame(m_context->target->w, m_context->target->h); }
-    void endFrame() override { SDL_RenderPresent(m_context->renderer); }
+    void endFrame() override {
+        m_renderer.render(true);
+        SDL_RenderPresent(m_context->renderer);
+    }
     bool savePNG(const std::string& path) override {
+        m_renderer.render(true);
         SDL_RenderFlush(m_context->renderer);
         if (IMG_SavePNG(m_context->target, path.c_str()) != 0) {
             std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), IMG_GetError());
@@ -80,7 +89,12 @@ KeyCode keyCodeOf(SDL_Keycode key) {
 
 class WindowBackend : public DrawingBackend {
   public:
-    using DrawingBackend::DrawingBackend;
+    WindowBackend(std::shared_ptr<RenderContext> context, bool fullscreen) : DrawingBackend(std::move(context)) {
+        // Any window shape shows the whole design area at its proportions.
+        m_renderer.setLetterbox(true);
+        rememberWindowed();
+        if (fullscreen) toggleFullscreen();
+    }
 
     std::unique_ptr<AudioDevice> createAudio() override { return openMixerAudio(); }
 
@@ -95,10 +109,15 @@ class WindowBackend : public DrawingBackend {
         SDL_GetRendererOutputSize(m_context->renderer, &w, &h);
         m_renderer.beginFrame(w, h);
     }
-    void endFrame() override { SDL_RenderPresent(m_context->renderer); }
+    // A frame like the one on screen is neither drawn nor presented: an idle table costs
+    // only the walk that records it.
+    void endFrame() override {
+        if (m_renderer.render(false)) SDL_RenderPresent(m_context->renderer);
+    }
 
     // Reads the frame drawn so far; call before endFrame (the presented buffer is undefined).
     bool savePNG(const std::string& path) override {
+        m_renderer.render(true);
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(m_context->renderer, &w, &h);
         SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -112,7 +131,70 @@ class WindowBackend : public DrawingBackend {
     }
     bool realTime() const override { return true; }
 
+    bool windowPlace(WindowPlace& out) const override {
+        out = m_windowed;
+        out.fullscreen = isFullscreen();
+        if (!out.fullscreen) {
+            SDL_GetWindowPosition(m_context->window, &out.x, &out.y);
+            SDL_GetWindowSize(m_context->window, &out.width, &out.height);
+        }
+        return true;
+    }
+
   private:
+    bool isFullscreen() const { return (SDL_GetWindowFlags(m_context->window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+    // The place to return to from full screen.
+    void rememberWindowed() {
+        if (isFullscreen()) return;
+        SDL_GetWindowPosition(m_context->window, &m_windowed.x, &m_windowed.y);
+        SDL_GetWindowSize(m_context->window, &m_windowed.width, &m_windowed.height);
+    }
+
+    void toggleFullscreen() {
+        bool to = !isFullscreen();
+        if (to) rememberWindowed();
+        SDL_SetWindowFullscreen(m_context->window, to ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        m_renderer.invalidate(2);
+    }
+
+    // F11 and Alt+Enter belong to the window, not the game.
+    bool windowKey(const SDL_KeyboardEvent& k) {
+        bool altEnter = (k.keysym.sym == SDLK_RETURN || k.keysym.sym == SDLK_KP_ENTER) && (k.keysym.mod & KMOD_ALT);
+        if (k.keysym.sym != SDLK_F11 && !altEnter) {
+            if (k.type == SDL_KEYUP && (k.keysym.sym == SDLK_RETURN || k.keysym.sym == SDLK_KP_ENTER) &&
+                m_swallowEnterUp) {
+                m_swallowEnterUp = false;
+                return true; // the release of the Enter that toggled
+            }
+            return false;
+        }
+        if (k.type == SDL_KEYDOWN && !k.repeat) {
+            toggleFullscreen();
+            m_swallowEnterUp = altEnter;
+        }
+        return true;
+    }
+
+    void windowEvent(const SDL_WindowEvent& w) {
+        switch (w.event) {
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            rememberWindowed();
+            // A GL drawable may take its new size only at the next present: draw twice.
+            m_renderer.invalidate(2);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            m_renderer.invalidate();
+            break;
+        default:
+            break;
+        }
+    }
+
     Vec2 designPoint(int x, int y) const {
         DesignMapping m = m_renderer.mapping();
         SDL_GetWindowSize(m_context->window, &m.pixelsWide, &m.pixelsHigh);
@@ -127,6 +209,7 @@ class WindowBackend : public DrawingBackend {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) out.push_back({InputEvent::Quit, {}});
+            windowEvent(e.window);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && !m_mouseDown) {
@@ -145,6 +228,7 @@ class WindowBackend : public DrawingBackend {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            if (windowKey(e.key)) break;
             KeyCode key = keyCodeOf(e.key.keysym.sym);
             if (key == KeyCode::Unknown || e.key.repeat) break;
             InputEvent ev{InputEvent::Key, {}};
@@ -159,7 +243,14 @@ class WindowBackend : public DrawingBackend {
     }
 
     bool m_mouseDown = false;
+    bool m_swallowEnterUp = false;
+    WindowPlace m_windowed;
 };
+
+// SDL's stand-in drivers accept a window and show it nowhere.
+bool showsWindows(const char* driver) {
+    return driver && SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0;
+}
 
 } // namespace
 
@@ -182,6 +273,36 @@ std::unique_ptr<Backend> createOffscreenBackend(int width, int height, std::stri
     return std::make_unique<OffscreenBackend>(context);
 }
 
+WindowPlace chooseWindowPlace(const RunOptions& options, const std::vector<SDL_Rect>& usable) {
+    constexpr int kMinWidth = 120, kMinHeight = 200;
+    if (options.hasPlace && options.place.width >= kMinWidth && options.place.height >= kMinHeight) {
+        const WindowPlace& p = options.place;
+        SDL_Point centre{p.x + p.width / 2, p.y + p.height / 2};
+        for (const SDL_Rect& u : usable) {
+            if (u.w < kMinWidth || u.h < kMinHeight || !SDL_PointInRect(&centre, &u)) continue;
+            WindowPlace kept = p;
+            kept.width = std::min(p.width, u.w);
+            kept.height = std::min(p.height, u.h);
+            kept.x = std::clamp(p.x, u.x, u.x + u.w - kept.width);
+            kept.y = std::clamp(p.y, u.y, u.y + u.h - kept.height);
+            return kept;
+        }
+    }
+    int w = options.windowWidth > 0 ? options.windowWidth : 540;
+    int h = options.windowHeight > 0 ? options.windowHeight : 900;
+    WindowPlace place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                      options.hasPlace && options.place.fullscreen};
+    if (!options.fitToDisplay || usable.empty() || usable[0].w <= 0 || usable[0].h <= 0) return place;
+    const SDL_Rect& u = usable[0];
+    // Room is left for the title bar and the panels the usable area may not count.
+    double shrink = std::min({1.0, 0.9 * u.h / h, 0.9 * u.w / w});
+    place.width = std::max(1, (int)(w * shrink));
+    place.height = std::max(1, (int)(h * shrink));
+    place.x = u.x + (u.w - place.width) / 2;
+    place.y = u.y + (u.h - place.height) / 2;
+    return place;
+}
+
 std::unique_ptr<Backend> createWindowBackend(const RunOptions& options, std::string& error) {
     auto context = std::make_shared<RenderContext>();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -189,22 +310,35 @@ std::unique_ptr<Backend> createWindowBackend(const RunOptions& options, std::str
         return nullptr;
     }
     context->ownsVideo = true;
+    if (!showsWindows(SDL_GetCurrentVideoDriver())) {
+        error = std::string("no display (SDL's video driver \"") +
+                (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none") + "\" shows nothing)";
+        return nullptr;
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    int w = options.windowWidth > 0 ? options.windowWidth : 540;
-    int h = options.windowHeight > 0 ? options.windowHeight : 900;
-    context->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                       SDL_WINDOW_RESIZABLE);
+    // The software renderer presents its picture straight to the window; otherwise SDL would
+    // load a GL stack only to copy it there (about 90 MB and twice the CPU under a virtual display).
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    std::vector<SDL_Rect> usable;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0) usable.push_back(r);
+    }
+    WindowPlace place = chooseWindowPlace(options, usable);
+    context->window =
+        SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height, SDL_WINDOW_RESIZABLE);
     if (!context->window) {
         error = "cannot open a window: " + sdlError();
         return nullptr;
     }
+    SDL_SetWindowMinimumSize(context->window, 120, 200);
     context->renderer = SDL_CreateRenderer(context->window, -1, SDL_RENDERER_ACCELERATED);
     if (!context->renderer) context->renderer = SDL_CreateRenderer(context->window, -1, SDL_RENDERER_SOFTWARE);
     if (!context->renderer) {
         error = "cannot open a window: " + sdlError();
         return nullptr;
     }
-    return std::make_unique<WindowBackend>(context);
+    return std::make_unique<WindowBackend>(context, place.fullscreen);
 }
 
 } // namespace eng::backend

@@ -1,8 +1,12 @@
-// The renderer of the window and offscreen backends: design coordinates stretched over the
-// whole output (exact fit), textured triangles through SDL_RenderGeometry.
+// The renderer of the window and offscreen backends: design coordinates mapped onto the
+// output, textured triangles through SDL_RenderGeometry. A frame is recorded first and drawn
+// at its end, in as few calls as texture and clip changes allow; a window frame that
+// records exactly what the last one drew is not drawn again.
 #pragma once
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -12,18 +16,24 @@
 namespace eng::backend {
 
 // Design space (y up, origin bottom-left) to output pixels (y down, origin top-left).
+// Stretched over the whole output, or letterboxed: one scale for both axes, the design area
+// centred and the rest left as bars.
 struct DesignMapping {
     Size design{960, 1600};
     int pixelsWide = 540, pixelsHigh = 900;
+    bool letterbox = false;
 
-    Vec2 toPixels(Vec2 p) const {
-        return {p.x * pixelsWide / design.width, (design.height - p.y) * pixelsHigh / design.height};
-    }
-    Vec2 toDesign(Vec2 px) const {
-        return {px.x * design.width / pixelsWide, design.height - px.y * design.height / pixelsHigh};
-    }
+    // The design area's size and top-left corner in output pixels.
+    struct Fit {
+        float width, height, offsetX, offsetY;
+    };
+    Fit fit() const;
+    Vec2 toPixels(Vec2 p) const;
+    Vec2 toDesign(Vec2 px) const;
     // The pixel rectangle covering a design rectangle, edges rounded to the nearest pixel.
     SDL_Rect toPixelRect(Rect r) const;
+    // Where the design area lies on the output.
+    SDL_Rect viewport() const { return toPixelRect(Rect(0, 0, design.width, design.height)); }
 };
 
 class SdlRenderer : public Renderer {
@@ -35,19 +45,54 @@ class SdlRenderer : public Renderer {
     void pushClip(Rect designRect) override;
     void popClip() override;
 
-    // Starts a frame over an output of the given pixel size: clears to black, no clip.
+    // Starts recording a frame over an output of the given pixel size, no clip.
     void beginFrame(int pixelsWide, int pixelsHigh);
+    // Draws the recorded frame onto a cleared output, unless it was drawn already or (without
+    // `always`) it equals the last frame drawn and nothing asked for a redraw. True when the
+    // output holds a new picture to present.
+    bool render(bool always);
+    // The next frames are drawn even if they look the same (the output was exposed or resized).
+    void invalidate(int frames = 1) { m_invalidFrames = std::max(m_invalidFrames, frames); }
+
     void setDesignSize(Size design) override { m_mapping.design = design; }
+    void setLetterbox(bool on) { m_mapping.letterbox = on; }
     const DesignMapping& mapping() const { return m_mapping; }
     SDL_Renderer* sdl() const { return m_context->renderer; }
 
+    struct FrameStats {
+        int submitted = 0; // drawTriangles calls recorded
+        int drawCalls = 0; // SDL_RenderGeometry calls made for them
+        int triangles = 0;
+        bool drawn = false;
+    };
+    // What the frame recorded and what its render did.
+    const FrameStats& lastFrame() const { return m_stats; }
+
   private:
-    void applyClip();
+    struct Batch {
+        SDL_Texture* texture; // valid while this frame is drawn
+        uint64_t serial;      // 0 = solid colour
+        SDL_BlendMode blend;
+        SDL_Rect clip;
+        bool clipped;
+        int first, count;
+    };
+    struct Frame {
+        std::vector<SDL_Vertex> vertices;
+        std::vector<Batch> batches;
+        int pixelsWide = 0, pixelsHigh = 0;
+        bool sameAs(const Frame& other) const;
+    };
+    SDL_Rect currentClip(bool& clipped) const;
 
     std::shared_ptr<RenderContext> m_context;
     DesignMapping m_mapping;
     std::vector<SDL_Rect> m_clips; // already intersected with the enclosing clips
-    std::vector<SDL_Vertex> m_scratch;
+    Frame m_frame, m_shown;        // being recorded; last drawn
+    size_t m_drawnBatches = 0;     // of m_frame, already on the output
+    int m_invalidFrames = 1;
+    bool m_begun = false, m_rendered = false, m_haveShown = false;
+    FrameStats m_stats;
 };
 
 } // namespace eng::backend

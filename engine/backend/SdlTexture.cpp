@@ -1,22 +1,47 @@
 #include "engine/backend/SdlTexture.h"
 
-#include <SDL_image.h>
+#include <SDL.h>
 
+#include <atomic>
 #include <cstdio>
+
+#include "engine/backend/ImageSize.h"
 
 namespace eng::backend {
 
-Texture2D* loadSurfaceTexture(const std::string& fullPath, const std::shared_ptr<RenderContext>& context) {
-    SDL_Surface* loaded = IMG_Load(fullPath.c_str());
+namespace {
+
+uint64_t nextSerial() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
+
+} // namespace
+
+SurfacePixels::SurfacePixels(SDL_Surface* s, Source src) : surface(s), source(std::move(src)), serial(nextSerial()) {}
+
+SDL_Surface* SurfacePixels::decode() const {
+    if (surface) return SDL_DuplicateSurface(surface);
+    return source ? source() : nullptr;
+}
+
+SDL_Surface* decodePicture(const std::string& fullPath) {
+    std::string why;
+    SDL_Surface* loaded = decodePicture(fullPath, why);
     if (!loaded) {
-        std::fprintf(stderr, "cannot read the picture %s: %s\n", fullPath.c_str(), IMG_GetError());
+        std::fprintf(stderr, "cannot read the picture %s: %s\n", fullPath.c_str(), why.c_str());
         return nullptr;
     }
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
+    return argb;
+}
+
+Texture2D* loadSurfaceTexture(const std::string& fullPath, const std::shared_ptr<RenderContext>& context) {
+    SDL_Surface* argb = decodePicture(fullPath);
     if (!argb) return nullptr;
     int w = argb->w, h = argb->h;
-    auto pixels = std::make_unique<SurfacePixels>(argb);
+    auto pixels = std::make_unique<SurfacePixels>(argb, [fullPath] { return decodePicture(fullPath); });
     textureFor(*pixels, context); // made now, so the first frame does not pay for it
     return new Texture2D(w, h, std::move(pixels), fullPath);
 }

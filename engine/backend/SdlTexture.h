@@ -1,9 +1,12 @@
-// Pixel storage of the drawing backends: the picture as an SDL surface, plus the texture
-// made from it for one renderer. The renderer may go away before the picture (the texture
-// cache outlives a backend), so the picture only destroys its texture while that renderer lives.
+// Pixel storage of the drawing backends: a texture made for one renderer from a decoded
+// picture. The decoded surface is dropped once the texture exists, so a picture is kept only
+// once; it is decoded again from its source only when another renderer needs it (the texture
+// cache outlives a backend, and the picture only destroys its texture while that renderer lives).
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/Texture.h"
@@ -30,11 +33,19 @@ struct RenderContext {
 };
 
 struct SurfacePixels : Texture2D::Pixels {
-    SDL_Surface* surface = nullptr; // owned; ARGB8888
+    // Decodes the picture afresh (ARGB8888, caller owns); null when it cannot.
+    using Source = std::function<SDL_Surface*()>;
+
+    SDL_Surface* surface = nullptr; // owned; ARGB8888; null once the texture holds the pixels
     SDL_Texture* texture = nullptr; // belongs to `owner`'s renderer
     std::weak_ptr<RenderContext> owner;
+    Source source;
+    bool opaque = false; // every pixel has full alpha: drawn untinted, it may be copied, not blended
+    // Unique per picture for the life of the process, unlike its address: tells one frame's
+    // drawing from the next.
+    const uint64_t serial;
 
-    explicit SurfacePixels(SDL_Surface* s) : surface(s) {}
+    SurfacePixels(SDL_Surface* s, Source src);
     SurfacePixels(const SurfacePixels&) = delete;
     SurfacePixels& operator=(const SurfacePixels&) = delete;
     ~SurfacePixels() override {
@@ -46,12 +57,17 @@ struct SurfacePixels : Texture2D::Pixels {
         texture = nullptr;
         owner.reset();
     }
+    // A fresh copy of the pixels (caller owns); null when they cannot be had again.
+    SDL_Surface* decode() const;
 };
 
-// The surface as a texture of `context`'s renderer, made on first use (null on failure).
+// The picture as a texture of `context`'s renderer, made on first use (null on failure).
 SDL_Texture* textureFor(SurfacePixels& pixels, const std::shared_ptr<RenderContext>& context);
 
 // A picture file as a texture with pixels; null if unreadable.
 Texture2D* loadSurfaceTexture(const std::string& fullPath, const std::shared_ptr<RenderContext>& context);
+
+// A picture file decoded to ARGB8888 (caller owns); null with a message if unreadable.
+SDL_Surface* decodePicture(const std::string& fullPath);
 
 } // namespace eng::backend

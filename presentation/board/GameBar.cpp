@@ -1,5 +1,6 @@
 #include "presentation/board/GameBar.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "economy/G.h"
@@ -28,6 +29,9 @@ constexpr BarPlace kPlaces[2] = {
 GameBar* GameBar::create() { return eng::makeAutoreleased<GameBar>(); }
 
 std::string GameBar::RecordText(int32_t wins, int32_t losses) {
+    // Counters from a record below 0 count as none, so the rate stays within 0..100%.
+    wins = std::max(wins, 0);
+    losses = std::max(losses, 0);
     const int64_t games = (int64_t)wins + losses;
     // In hundredths of a percent; 64-bit so that large records do not overflow.
     const int64_t rate = games > 0 ? (int64_t)wins * 10000 / games : 0;

@@ -4,6 +4,7 @@
 
 #include "cards/Slot.h"
 #include "presentation/CDraw.h"
+#include "util/Format.h"
 
 namespace cardani {
 
@@ -13,10 +14,8 @@ std::vector<eng::AnimationFrame> StripFrames(const char* pattern, int first, int
     std::vector<eng::AnimationFrame> frames;
     CDraw* draw = CDraw::GetInstance();
     for (int i = first; i < first + count; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, pattern, i);
         eng::AnimationFrame frame;
-        frame.texture = eng::RefPtr<eng::Texture2D>(draw->GetTexture("qmImage/effect/", name));
+        frame.texture = eng::RefPtr<eng::Texture2D>(draw->GetTexture("qmImage/effect/", FormatText(pattern, i)));
         frames.push_back(frame);
     }
     return frames;

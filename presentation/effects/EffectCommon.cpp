@@ -5,6 +5,7 @@
 
 #include "cards/Slot.h"
 #include "presentation/GameSpeedManager.h"
+#include "util/Format.h"
 #include "util/TxUtil.h"
 
 namespace effects {
@@ -37,9 +38,8 @@ eng::Sprite* MakeCardPanel(eng::Node* parent, const std::string& title, const st
     draw->DrawText(box, title, 420, 396, kFont, 72, eng::Color4B{255, 255, 255, 255}, ALIGN_CENTER);
     for (size_t i = 0; i < cards.size() && i < places.size(); ++i) {
         if (cards[i] < 1 || cards[i] > 52) continue;
-        char name[16];
-        std::snprintf(name, sizeof name, "%02d.png", cards[i]);
-        draw->createSpriteWithTexture(box, "qmImage/card/", name, places[i], ALIGN_CENTER, true, 0.8f);
+        draw->createSpriteWithTexture(box, "qmImage/card/", FormatText("%02d.png", cards[i]), places[i], ALIGN_CENTER,
+                                      true, 0.8f);
     }
     return box;
 }
@@ -60,9 +60,7 @@ std::vector<eng::AnimationFrame> StripFrames(const char* pattern, int first, int
     std::vector<eng::AnimationFrame> frames;
     CDraw* draw = CDraw::GetInstance();
     for (int i = first; i <= last; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, pattern, i);
-        if (eng::Texture2D* tex = draw->GetTexture(kFolder, name))
+        if (eng::Texture2D* tex = draw->GetTexture(kFolder, FormatText(pattern, i)))
             frames.push_back({eng::RefPtr<eng::Texture2D>(tex), {}});
     }
     return frames;

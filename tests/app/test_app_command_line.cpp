@@ -52,9 +52,11 @@ TEST(CommandLineParse, AcceptedForms) {
     EXPECT_EQ(s.height, 450);
 
     eng::RunOptions run = CommandLine::ToRunOptions(s);
-    EXPECT_EQ(run.title, "CZemViZoviZirov");
+    EXPECT_EQ(run.title, "고스톱 모라비");
     EXPECT_EQ(run.shots, s.shots);
     EXPECT_EQ(run.windowWidth, 270);
+    EXPECT_FALSE(run.fitToDisplay) << "a size given is used as given";
+    EXPECT_TRUE(CommandLine::ToRunOptions(RunSettings{}).fitToDisplay) << "else the window fits the display";
 
     EXPECT_EQ(parse({"--offscreen", "--help"}, s, error), CommandLine::Result::Help);
     EXPECT_NE(CommandLine::Usage().find("--save-dir"), std::string::npos);
@@ -90,6 +92,118 @@ TEST(CommandLineParse, RejectedFormsNameTheProblem) {
         EXPECT_EQ(parse(c.args, s, error), CommandLine::Result::Error) << c.args[0];
         EXPECT_NE(error.find(c.mentions), std::string::npos) << "'" << error << "' should name " << c.mentions;
     }
+}
+
+// --set takes only a stored field and a whole number within the field's range.
+TEST(CommandLineParse, SetValuesOutsideTheFieldsRangeAreRefused) {
+    struct Case {
+        const char* value;
+        bool accepted;
+    } cases[] = {
+        {"m_i유저레벨=abc", false},
+        {"m_i유저레벨=99999999999", false},
+        {"m_i유저레벨=0", false},
+        {"m_i유저레벨=12abc", false},
+        {"m_i유저레벨= 7", false},
+        {"m_i유저레벨=+7", false},
+        {"m_i조커개수=9", false},
+        {"m_i조커개수=-1", false},
+        {"m_i배경설정=0", false},
+        {"m_i배경설정=6", false},
+        {"m_i점당판돈=-10", false},
+        {"m_i점당판돈=3000000000", false},
+        {"m_b미션룰=2", false},
+        {"m_l유저머니=-1", false},
+        {"m_l유저머니=99999999999999999999", false},
+        {"m_iCrossCheckDate=1", false},
+        {"m_iNoSuchField=1", false},
+        {"m_i유저레벨=2147483647", true},
+        {"m_i유저레벨=", true},
+        {"m_i조커개수=0", true},
+        {"m_i배경설정=5", true},
+        {"m_b미션룰=0", true},
+        {"m_l유저머니=9000000000000000000", true},
+        {"m_l획득금액=-5", true},
+        {"m_i게임팁=-1", true},
+        {"m_sUID=player one", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        RunSettings s;
+        std::string error;
+        const auto result = parse({"--headless", "--set", c.value}, s, error);
+        if (c.accepted) {
+            EXPECT_EQ(result, CommandLine::Result::Run) << error;
+            ASSERT_EQ(s.fields.size(), 1u);
+        } else {
+            EXPECT_EQ(result, CommandLine::Result::Error);
+            const std::string name = std::string(c.value).substr(0, std::string(c.value).find('='));
+            EXPECT_NE(error.find(name), std::string::npos) << error;
+        }
+    }
+    RunSettings s;
+    std::string error;
+    const std::string longUid = "m_sUID=" + std::string(64, 'u');
+    EXPECT_EQ(parse({"--set", longUid.c_str()}, s, error), CommandLine::Result::Error) << "the record holds 63 bytes";
+}
+
+// What the files and folders the options name must be, checked before the run starts.
+TEST(CommandLineFiles, UnusableFilesAndFoldersAreRefused) {
+    apptest::TempSaveDir dir;
+    const std::string folder = dir.path + "a-folder";
+    std::filesystem::create_directories(folder);
+    const std::string file = dir.path + "a-file.txt";
+    std::ofstream(file) << "auto\n";
+    const std::string missing = dir.path + "missing";
+    const std::string badScript = dir.path + "bad.script";
+    std::ofstream(badScript) << "auto\nshuffle the cards\n";
+    std::string fullDeck = "1";
+    for (int n = 2; n <= 51; ++n)
+        fullDeck += "," + std::to_string(n);
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    } cases[] = {
+        {{"--script", folder}, "--script"},
+        {{"--script", missing}, "--script"},
+        {{"--assets", missing}, "--assets"},
+        {{"--assets", file}, "--assets"},
+        {{"--assets", folder}, "--assets"},
+        {{"--shot", missing + "/shot.png@1"}, "--shot"},
+        {{"--shot", folder + "@1"}, "--shot"},
+        {{"--for", "2", "--shot", dir.path + "late.png@5"}, "--shot"},
+        {{"--events", missing + "/events.jsonl"}, "--events"},
+        {{"--events", folder}, "--events"},
+        {{"--save-dir", file}, "--save-dir"},
+        {{"--script", badScript}, "unknown action"},
+        {{"--deck", "1,2,1"}, "appears twice"},
+        {{"--deck", "1,2,3"}, "48 to 51 cards"},
+        {{"--set", "m_i조커개수=0", "--deck", fullDeck}, "--deck"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args.back());
+        std::vector<const char*> argv;
+        for (const std::string& a : c.args)
+            argv.push_back(a.c_str());
+        RunSettings s;
+        std::string error;
+        ASSERT_EQ(parse(argv, s, error), CommandLine::Result::Run) << error;
+        EXPECT_FALSE(CommandLine::CheckFiles(s, error));
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+
+    RunSettings s;
+    std::string error;
+    std::vector<std::string> good = {"--script",   file,
+                                     "--assets",   GOSTOP_ASSET_DIR,
+                                     "--shot",     dir.path + "s.png@1",
+                                     "--events",   dir.path + "events.jsonl",
+                                     "--save-dir", dir.path + "new-folder"};
+    std::vector<const char*> argv;
+    for (const std::string& a : good)
+        argv.push_back(a.c_str());
+    ASSERT_EQ(parse(argv, s, error), CommandLine::Result::Run) << error;
+    EXPECT_TRUE(CommandLine::CheckFiles(s, error)) << error;
 }
 
 // --- the built program ---------------------------------------------------------------------
@@ -164,6 +278,36 @@ TEST(GostopProgram, HeadlessRunEndsWithZeroAndBadOptionsWithTwo) {
     EXPECT_EQ(run("--help", &err), 0);
 }
 
+// Refused inputs end with 2 before anything starts: no save folder, no record, no picture.
+TEST(GostopProgram, RefusedInputsWriteNothing) {
+    apptest::TempSaveDir dir;
+    const std::string save = dir.path + "save";
+    const std::string folder = dir.path + "a-folder";
+    std::filesystem::create_directories(folder);
+    const std::string badScript = dir.path + "bad.script";
+    std::ofstream(badScript) << "play 1\nshuffle the cards\n";
+    const std::vector<std::string> cases = {
+        "--headless --rounds 2 --set m_i유저레벨=abc",
+        "--headless --rounds 2 --set m_i유저레벨=99999999999",
+        "--headless --rounds 2 --set m_i조커개수=9",
+        "--headless --rounds 2 --script " + folder,
+        "--headless --for 1 --assets " + dir.path + "no-assets",
+        "--headless --for 1 --assets " + folder,
+        "--offscreen --for 2 --shot " + dir.path + "missing/shot.png@1",
+        "--headless --rounds 1 --events " + dir.path + "missing/events.jsonl",
+        "--headless --rounds 1 --deck 1,1",
+        "--headless --rounds 1 --script " + badScript,
+    };
+    for (const std::string& args : cases) {
+        SCOPED_TRACE(args);
+        std::string err;
+        EXPECT_EQ(run(args + " --save-dir " + save, &err), 2) << err;
+        EXPECT_NE(err.find("gostop: "), std::string::npos) << err;
+        EXPECT_FALSE(std::filesystem::exists(save)) << "nothing is written: " << err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path + "missing"));
+}
+
 TEST(GostopProgram, WindowWithoutDisplaySuggestsOffscreenOrHeadless) {
     apptest::TempSaveDir dir;
     // No display of either kind in the child, and the X11 driver: no window can open.
@@ -177,6 +321,41 @@ TEST(GostopProgram, WindowWithoutDisplaySuggestsOffscreenOrHeadless) {
     EXPECT_NE(text.find("--offscreen"), std::string::npos) << text;
     EXPECT_NE(text.find("--headless"), std::string::npos) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << "one line: " << text;
+}
+
+// Wherever no window can be seen (SDL's stand-in drivers, or no display at all), a window run
+// says so in one line, ends with 1 and leaves the folder as it was.
+TEST(GostopProgram, WindowThatNobodyCanSeeIsRefusedAndWritesNothing) {
+    const char* environments[] = {
+        "env SDL_VIDEODRIVER=offscreen ",
+        "env SDL_VIDEODRIVER=dummy ",
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ",
+    };
+    for (const char* env : environments) {
+        SCOPED_TRACE(env);
+        apptest::TempSaveDir dir;
+        std::string errFile =
+            dir.path + "../" + std::filesystem::path(dir.path).parent_path().filename().string() + "-err.txt";
+        int status =
+            std::system((env + kProgram + " --for 3 --save-dir " + dir.path + " >/dev/null 2>" + errFile).c_str());
+        std::ifstream f(errFile);
+        std::string text((std::istreambuf_iterator<char>(f)), {});
+        std::remove(errFile.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1) << text;
+        EXPECT_NE(text.find("--offscreen"), std::string::npos) << text;
+        EXPECT_NE(text.find("--headless"), std::string::npos) << text;
+        // Libraries SDL tries may add their own complaints; the game's own word is one line.
+        size_t ours = 0, lines = 0;
+        for (size_t at = 0; (at = text.find("gostop: ", at)) != std::string::npos; at += 8)
+            ++ours;
+        if (size_t at = text.find("gostop: "); at != std::string::npos)
+            lines = text.find('\n', at) == text.rfind('\n') ? 1 : 2;
+        EXPECT_EQ(ours, 1u) << text;
+        EXPECT_EQ(lines, 1u) << "one line, the last: " << text;
+        EXPECT_FALSE(std::filesystem::exists(dir.path + "uZemVizoviZirov.100")) << "no record";
+        EXPECT_FALSE(std::filesystem::exists(dir.path + "desktop-settings.txt")) << "no window place";
+    }
 }
 
 TEST(GostopProgram, WindowOpensUnderXvfb) {

@@ -123,7 +123,7 @@ TEST_F(Services, GameBackgroundPictureByIndexAndSetting) {
     } cases[] = {
         {0, 4, "qmImage/badak/bg1.jpg"}, {-5, 0, "qmImage/badak/bg1.jpg"}, {3, 2, "qmImage/badak/bg3.jpg"},
         {3, 0, "qmImage/badak/bg3.jpg"}, {-1, 2, "qmImage/badak/bg2.jpg"}, {-1, -4, "qmImage/badak/bg1.jpg"},
-        {1, 3, "qmImage/badak/bg1.jpg"},
+        {1, 3, "qmImage/badak/bg1.jpg"}, {-1, 6, "qmImage/badak/bg5.jpg"}, {-1, 2147483647, "qmImage/badak/bg5.jpg"},
     };
     eng::Scene* s = runScene();
     for (const Case& c : cases) {
@@ -140,6 +140,10 @@ TEST_F(Services, GameBackgroundPictureByIndexAndSetting) {
     G::GetInstance()->m_i배경설정 = 2;
     EXPECT_EQ(app->get_game_bg_texure(-1), app->get_game_bg_texure(2));
     EXPECT_EQ(app->get_game_bg_texure(0), nullptr) << "the texture lookup uses the number unchanged";
+    // A record's setting beyond the tables there are: the nearest table, never a black one.
+    G::GetInstance()->m_i배경설정 = 9;
+    EXPECT_EQ(app->get_game_bg_texure(-1), app->get_game_bg_texure(5));
+    EXPECT_NE(app->get_game_bg_texure(-1), nullptr);
 }
 
 TEST_F(Services, BusyIndicatorComesAndGoesByTag) {

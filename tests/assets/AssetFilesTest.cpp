@@ -20,17 +20,15 @@
 
 #include <unistd.h>
 
+#include "util/Format.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 const std::string kRoot = GOSTOP_ASSET_DIR;
 
-std::string numbered(const char* pattern, int n) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, pattern, n);
-    return buf;
-}
+std::string numbered(const char* pattern, int n) { return FormatText(pattern, n); }
 
 void addRange(std::vector<std::string>& out, const char* pattern, int first, int last) {
     for (int n = first; n <= last; ++n)

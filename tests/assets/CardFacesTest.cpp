@@ -13,6 +13,8 @@
 #include <set>
 #include <string>
 
+#include "util/Format.h"
+
 namespace {
 
 const std::string kRoot = GOSTOP_ASSET_DIR;
@@ -43,9 +45,7 @@ class CardFaces : public ::testing::Test {
     }
 
     static Surface card(int number) {
-        char name[64];
-        std::snprintf(name, sizeof name, "qmImage/card/%02d.png", number);
-        Surface raw(IMG_Load((kRoot + name).c_str()));
+        Surface raw(IMG_Load((kRoot + FormatText("qmImage/card/%02d.png", number)).c_str()));
         if (!raw) return nullptr;
         return Surface(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
     }
@@ -168,9 +168,7 @@ TEST_F(CardFaces, FacesLieOnCreamPaperAndTheBackIsRed) {
             share(s.get(), edge, [](Rgb c) { return c.r > 200 && c.g > 180 && c.b > 140 && c.r > c.b + 10; });
         EXPECT_GT(cream, 0.3) << "card " << n;
     }
-    char name[64];
-    std::snprintf(name, sizeof name, "%sqmImage/card/back1.png", kRoot.c_str());
-    Surface raw(IMG_Load(name));
+    Surface raw(IMG_Load((kRoot + "qmImage/card/back1.png").c_str()));
     ASSERT_TRUE(raw);
     Surface back(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
     std::vector<std::pair<double, double>> middle;

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "util/Format.h"
+
 namespace {
 
 const std::string kRoot = GOSTOP_ASSET_DIR;
@@ -66,8 +68,7 @@ class TableArt : public ::testing::Test {
 TEST_F(TableArt, FiveDifferentTablesAndTheLastIsTheNightTable) {
     std::array<std::array<double, 3>, 5> colours{};
     for (int n = 1; n <= 5; ++n) {
-        char name[64];
-        std::snprintf(name, sizeof name, "qmImage/badak/bg%d.jpg", n);
+        const std::string name = FormatText("qmImage/badak/bg%d.jpg", n);
         Surface s = loadRgba(name);
         ASSERT_TRUE(s) << name << ": " << IMG_GetError();
         colours[n - 1] = meanColour(s.get());
@@ -86,15 +87,13 @@ TEST_F(TableArt, FiveDifferentTablesAndTheLastIsTheNightTable) {
 TEST_F(TableArt, SettingsThumbnailsShowTheirTables) {
     std::array<std::array<double, 3>, 5> tables{};
     for (int n = 1; n <= 5; ++n) {
-        char name[64];
-        std::snprintf(name, sizeof name, "qmImage/badak/bg%d.jpg", n);
+        const std::string name = FormatText("qmImage/badak/bg%d.jpg", n);
         Surface s = loadRgba(name);
         ASSERT_TRUE(s) << name;
         tables[n - 1] = meanColour(s.get());
     }
     for (int n = 1; n <= 5; ++n) {
-        char name[64];
-        std::snprintf(name, sizeof name, "qmImage/popup/set_btn%d.png", 14 + n);
+        const std::string name = FormatText("qmImage/popup/set_btn%d.png", 14 + n);
         Surface thumb = loadRgba(name);
         ASSERT_TRUE(thumb) << name;
         const auto colour = meanColour(thumb.get());

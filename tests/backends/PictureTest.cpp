@@ -7,9 +7,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "Support.h"
 #include "engine/Backend.h"
+#include "engine/FileUtils.h"
+#include "engine/Texture.h"
 #include "engine/backend/ImageSize.h"
 
 namespace {
@@ -61,8 +64,7 @@ TEST_P(PictureSizes, HeadlessAndOffscreenAgreeWithTheFile) {
 INSTANTIATE_TEST_SUITE_P(Files, PictureSizes,
                          ::testing::Values(PictureCase{"one.png", 1, 1, 1, 1}, PictureCase{"wide.png", 37, 5, 8, 1},
                                            PictureCase{"tall.png", 3, 300, 1, 2}, PictureCase{"card.jpg", 16, 16, 5, 7},
-                                           PictureCase{"odd.jpg", 13, 9, 3, 11},
-                                           PictureCase{"board.bmp", 10, 10, 6, 4}),
+                                           PictureCase{"odd.jpg", 13, 9, 3, 11}),
                          [](const auto& info) {
                              std::string n = info.param.name;
                              for (char& ch : n)
@@ -88,6 +90,120 @@ TEST(PictureFiles, UnreadableFilesGiveNoTexture) {
         EXPECT_FALSE(support::adopt(headless->loadTexture(path))) << name;
         EXPECT_FALSE(support::adopt(offscreen->loadTexture(path))) << name;
     }
+}
+
+// A 68-byte file of another picture format, once found written over a card picture: handed to
+// every decoder of the picture library it cost gigabytes and minutes.
+const std::string kForeignPicture = [] {
+    const char* b64 = "Z2ltcCB4Y2Yg/y7AAAAAAAAAAAB6AAAAAOAAAAABAAAAAEQAAAAAAAD///////9naW2Q3wIAAAAAAAAAAAAAAP8AAP8=";
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    int bits = 0, value = 0;
+    for (const char* c = b64; *c && *c != '='; ++c) {
+        value = value << 6 | static_cast<int>(alphabet.find(*c));
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out += static_cast<char>((value >> bits) & 0xFF);
+        }
+    }
+    return out;
+}();
+
+std::string pngHeader(uint32_t w, uint32_t h) {
+    std::string head("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            head += static_cast<char>((v >> shift) & 0xFF);
+    return head + std::string("\x08\x06\0\0\0", 5);
+}
+
+struct RefusedCase {
+    const char* name;
+    std::function<void(const std::string& path)> write;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedPictures : public ::testing::TestWithParam<RefusedCase> {};
+
+// Only PNG and JPEG within the size limits reach a decoder, in every backend.
+TEST_P(RefusedPictures, GiveNoTextureInAnyBackend) {
+    const std::string path = support::scratchDir() + "refused-" + GetParam().name;
+    GetParam().write(path);
+    int w = -1, h = -1;
+    EXPECT_FALSE(eng::backend::readImageSize(path, w, h));
+    std::string why;
+    EXPECT_EQ(eng::backend::decodePicture(path, why), nullptr);
+    EXPECT_FALSE(why.empty());
+    auto headless = support::make(eng::BackendKind::Headless);
+    auto offscreen = support::make(eng::BackendKind::Offscreen);
+    EXPECT_FALSE(support::adopt(headless->loadTexture(path)));
+    EXPECT_FALSE(support::adopt(offscreen->loadTexture(path)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedPictures,
+    ::testing::Values(RefusedCase{"foreign.png", [](const std::string& p) { writeBytes(p, kForeignPicture); }},
+                      RefusedCase{"board.bmp",
+                                  [](const std::string& p) {
+                                      support::Blocks blocks{10, 10, {{kRed, kBlue}, {kBlue, kRed}}};
+                                      SDL_Surface* s = support::makeSurface(blocks);
+                                      SDL_SaveBMP(s, p.c_str());
+                                      SDL_FreeSurface(s);
+                                  }},
+                      RefusedCase{"too-wide.png", [](const std::string& p) { writeBytes(p, pngHeader(100000, 1)); }},
+                      RefusedCase{"too-many-pixels.png",
+                                  [](const std::string& p) { writeBytes(p, pngHeader(8000, 8000)); }},
+                      RefusedCase{"too-long.png",
+                                  [](const std::string& p) {
+                                      writeBytes(p, pngHeader(4, 4));
+                                      std::filesystem::resize_file(p, eng::backend::kMaxPictureBytes + 1);
+                                  }}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (ch == '.' || ch == '-') ch = '_';
+        return n;
+    });
+
+// A picture that cannot be read is read and warned about once, however many sprites ask for it.
+TEST(PictureFiles, AFailedPictureIsTriedOnceThenBlank) {
+    const std::string root = support::scratchDir() + "cache-assets/";
+    std::filesystem::create_directories(root + "qmImage/card");
+    writeBytes(root + "qmImage/card/blind.png", kForeignPicture);
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    const std::string savedRoot = files.getAssetRoot();
+    files.setAssetRoot(root);
+    for (eng::BackendKind kind : {eng::BackendKind::Headless, eng::BackendKind::Offscreen}) {
+        auto backend = support::make(kind);
+        eng::Backend::setCurrent(backend.get());
+        eng::TextureCache& cache = eng::TextureCache::getInstance();
+        cache.removeAllTextures();
+        ::testing::internal::CaptureStderr();
+        for (int i = 0; i < 50; ++i)
+            EXPECT_EQ(cache.addImage("qmImage/card/blind.png"), nullptr);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        size_t warnings = 0;
+        for (size_t at = err.find("blind.png"); at != std::string::npos; at = err.find("blind.png", at + 1))
+            ++warnings;
+        EXPECT_EQ(warnings, 1u) << err;
+
+        // Once the cache is emptied, a picture put right is read again.
+        support::Blocks blocks{2, 3, {{kRed}}};
+        const std::string good = support::writePicture("good-blind.png", blocks);
+        std::filesystem::copy_file(good, root + "qmImage/card/blind.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+        EXPECT_EQ(cache.addImage("qmImage/card/blind.png"), nullptr) << "still remembered as failed";
+        cache.removeAllTextures();
+        eng::Texture2D* tex = cache.addImage("qmImage/card/blind.png");
+        ASSERT_NE(tex, nullptr);
+        EXPECT_EQ(tex->getPixelsWide(), 2);
+        cache.removeAllTextures();
+        writeBytes(root + "qmImage/card/blind.png", kForeignPicture);
+        eng::Backend::setCurrent(nullptr);
+    }
+    files.setAssetRoot(savedRoot);
 }
 
 TEST(PictureFiles, CurrentBackendFallsBackToHeadless) {

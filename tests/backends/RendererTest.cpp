@@ -1,4 +1,5 @@
-// The drawing renderer on its own: exact-fit mapping, textured and tinted triangles, clips.
+// The drawing renderer on its own: exact-fit and letterboxed mapping, textured and tinted
+// triangles, clips, and the calls a frame costs.
 #include <gtest/gtest.h>
 
 #include "Support.h"
@@ -98,6 +99,80 @@ TEST(DesignMapping, PixelsAndDesignPointsAreInverse) {
 eng::RefPtr<eng::Texture2D> quadrants(eng::Backend& b) {
     std::string path = support::writePicture("quadrants.png", {32, 32, {{kRed, kGreen}, {kBlue, kWhite}}});
     return support::adopt(b.loadTexture(path));
+}
+
+// Letterboxed, the design area keeps its proportions on any output: centred, one scale, bars
+// on the sides that are too long; design and pixel points stay inverse (the touch mapping).
+TEST(DesignMapping, LetterboxKeepsTheProportionsAtEverySize) {
+    struct Case {
+        int w, h;
+        SDL_Rect view;
+    } cases[] = {
+        {540, 900, {0, 0, 540, 900}},    // the design's proportions: no bars
+        {1080, 900, {270, 0, 540, 900}}, // wide: bars left and right
+        {540, 1800, {0, 450, 540, 900}}, // tall: bars above and below
+        {1366, 768, {452, 0, 461, 768}}, // a laptop screen, full screen: 460.8 wide
+        {301, 900, {0, 199, 301, 502}},  // 501.7 high, the offset rounded down
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        eng::backend::DesignMapping m{{960, 1600}, c.w, c.h, true};
+        SDL_Rect v = m.viewport();
+        EXPECT_NEAR(v.x, c.view.x, 1);
+        EXPECT_NEAR(v.y, c.view.y, 1);
+        EXPECT_NEAR(v.w, c.view.w, 1);
+        EXPECT_NEAR(v.h, c.view.h, 1);
+        EXPECT_NEAR((double)v.w / v.h, 0.6, 0.01) << "960:1600";
+        for (eng::Vec2 d : {eng::Vec2{0, 0}, eng::Vec2{960, 1600}, eng::Vec2{480, 800}, eng::Vec2{96, 1440}}) {
+            eng::Vec2 back = m.toDesign(m.toPixels(d));
+            EXPECT_NEAR(back.x, d.x, 0.01);
+            EXPECT_NEAR(back.y, d.y, 0.01);
+        }
+        // A click on a bar lies outside the design area, so it touches nothing.
+        if (v.x > 0) {
+            EXPECT_LT(m.toDesign({(float)v.x / 2, (float)c.h / 2}).x, 0);
+        }
+        if (v.y > 0) {
+            EXPECT_GT(m.toDesign({(float)c.w / 2, (float)v.y / 2}).y, 1600);
+        }
+    }
+}
+
+// Quads in a row with one texture and one clip go out in one call; a change of texture or
+// clip starts the next. The picture is the same as drawn one by one.
+TEST_F(Offscreen, FrameIsDrawnInOneCallPerTextureAndClipRun) {
+    open(540, 900);
+    auto tex = quadrants(*backend);
+    ASSERT_TRUE(tex);
+    auto& r = backend->renderer();
+    for (int i = 0; i < 4; ++i)
+        fill(Rect(i * 100.f, 0, 90, 90), kWhite, tex.get()); // call 1
+    fill(Rect(0, 200, 960, 100), kGreen);                    // call 2: solid
+    fill(Rect(0, 300, 960, 100), kBlue);
+    r.pushClip(Rect(0, 0, 480, 1600));
+    fill(Rect(0, 1200, 960, 400), kRed); // call 3: clipped
+    fill(Rect(0, 1000, 960, 100), kRed);
+    r.popClip();
+    fill(Rect(0, 500, 960, 100), kWhite);            // call 4: unclipped again
+    fill(Rect(0, 600, 480, 100), kWhite, tex.get()); // call 5
+    support::Picture p = shot();
+    auto* sdl = dynamic_cast<eng::backend::SdlRenderer*>(&r);
+    ASSERT_TRUE(sdl);
+    EXPECT_EQ(sdl->lastFrame().submitted, 10);
+    EXPECT_EQ(sdl->lastFrame().drawCalls, 5);
+    EXPECT_EQ(sdl->lastFrame().triangles, 20);
+    struct Probe {
+        int x, y;
+        Color4B want;
+    } probes[] = {
+        {10, 860, kRed},    {10, 892, kBlue},   {270, 760, kGreen}, {270, 700, kBlue},
+        {100, 100, kRed},   {400, 100, kBlack}, {100, 300, kRed},   {400, 300, kBlack},
+        {400, 590, kWhite}, {67, 520, kRed},    {200, 520, kGreen}, {400, 520, kBlack},
+    };
+    for (const Probe& pr : probes) {
+        SCOPED_TRACE("pixel " + std::to_string(pr.x) + "," + std::to_string(pr.y));
+        EXPECT_COLOR_NEAR(p.at(pr.x, pr.y), pr.want);
+    }
 }
 
 TEST_F(Offscreen, TextureIsSampledTopDownAndTintedPerVertex) {

@@ -1,6 +1,7 @@
 // Texts: the same size in every backend, lines stacked and aligned, white glyphs to be tinted.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 
 #include "Support.h"
@@ -97,7 +98,9 @@ TEST(TextLayout, LinesAreAlignedAndGlyphsAreWhite) {
         auto t = support::adopt(b.offscreen->renderText(support::fontPath(), 32, "ab\nabcdefghij", align));
         ASSERT_TRUE(t);
         auto* pixels = static_cast<eng::backend::SurfacePixels*>(t->getPixels());
-        SDL_Surface* s = pixels->surface;
+        std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> decoded(pixels->decode(), SDL_FreeSurface);
+        SDL_Surface* s = decoded.get();
+        ASSERT_TRUE(s);
         ASSERT_EQ(s->format->format, SDL_PIXELFORMAT_ARGB8888);
         auto [first, last] = inkColumns(s, 0, lineH);
         ASSERT_LE(first, last) << "the short line has ink";

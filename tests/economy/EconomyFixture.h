@@ -44,9 +44,9 @@ class RecordingJavaLayer : public JavaLayer {
 class EconomyTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/economy-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = std::string(pattern) + "/";
+        std::string pattern = "/tmp/economy-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern + "/";
         m_savedPath = eng::FileUtils::getInstance().getWritablePath();
         eng::FileUtils::getInstance().setWritablePath(m_dir);
         JavaLayer::Set(std::make_unique<RecordingJavaLayer>(&m_calls));

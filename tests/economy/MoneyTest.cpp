@@ -210,6 +210,25 @@ TEST_F(EconomyTest, NewPlayerWinsSeventyAndTheLeadPasses) {
     EXPECT_FALSE(g->m_bNewRecordScore);
 }
 
+// A stake read from a record below 1 plays as the smallest stake instead of moving nothing;
+// the record keeps what it holds until the next level-up sets the stake anew.
+TEST_F(EconomyTest, AStakeBelowOneFromTheRecordPlaysAsOne) {
+    for (int64_t stake : {int64_t{-10}, int64_t{0}, int64_t{INT64_MIN}}) {
+        SCOPED_TRACE(stake);
+        g->ResetForTests();
+        g->m_i점당판돈 = stake;
+        g->m_iGameResult = 1;
+        RoundOutcome w = Winner(7, 1);
+        g->fn_SettleRound(w);
+        EXPECT_EQ(g->m_l게임결과획득머니, 7);
+        EXPECT_EQ(g->m_l유저머니, 1007);
+        EXPECT_EQ(g->m_l컴머니, 993);
+        EXPECT_EQ(g->get_event_money(7), 7);
+        EXPECT_EQ(g->fn_SeedString(), "1냥");
+        EXPECT_EQ(g->m_i점당판돈, stake);
+    }
+}
+
 TEST_F(EconomyTest, LaterRecordsRaiseTheirFlags) {
     g->m_iGameResult = 1;
     RoundOutcome first = Winner(7, 1);
@@ -383,6 +402,22 @@ TEST_F(EconomyTest, LevelUpRaisesTheStakeResetsLevelCountersAndWrites) {
         EXPECT_TRUE(Called("SendAchievement(55," + level + ")"));
         EXPECT_EQ(CountPrefix("SendAchievement("), 7);
         EXPECT_TRUE(Called("SendFBEventPage(level_up," + level + ")"));
+    }
+}
+
+// A record's level outside 1..INT32_MAX: the level-up goes on from level 1, or stays at the top.
+TEST_F(EconomyTest, LevelUpFromALevelOutsideItsRange) {
+    struct Case {
+        int32_t from, to;
+        int64_t stake;
+    } cases[] = {{0, 2, 20}, {-5, 2, 20}, {INT32_MIN, 2, 20}, {INT32_MAX, INT32_MAX, 1000000000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        g->ResetForTests();
+        g->m_i유저레벨 = c.from;
+        g->fn_user_levelup();
+        EXPECT_EQ(g->m_i유저레벨, c.to);
+        EXPECT_EQ(g->m_i점당판돈, c.stake);
     }
 }
 

@@ -196,6 +196,52 @@ TEST_F(EconomyTest, EachNamedFieldWritesOnlyItsOwnBytes) {
     }
 }
 
+// Every row carries the range the game works with; the defaults lie inside it.
+TEST(SaveFieldRanges, EveryRowHasARangeHoldingItsDefault) {
+    for (const S_SAVE_FIELD& row : g_SaveFieldTable) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(FindSaveField(row.name), &row);
+        if (row.type == kFieldText) continue;
+        EXPECT_LE(row.low, row.high);
+        EXPECT_GE(row.def, row.low);
+        EXPECT_LE(row.def, row.high);
+        if (row.type == kFieldFlag) {
+            EXPECT_EQ(row.low, 0);
+            EXPECT_EQ(row.high, 1);
+        }
+    }
+    EXPECT_EQ(FindSaveField("m_iNoSuchField"), nullptr);
+    EXPECT_EQ(FindSaveField(nullptr), nullptr);
+}
+
+TEST(SaveFieldRanges, TheRulesRangesAndClamping) {
+    struct Case {
+        const char* name;
+        int64_t low, high, in, used;
+    } cases[] = {
+        {"m_i조커개수", 0, 3, 9, 3},
+        {"m_i조커개수", 0, 3, -1, 0},
+        {"m_i배경설정", 1, 5, 0, 1},
+        {"m_i배경설정", 1, 5, 6, 5},
+        {"m_iGameSpeed", 1, 4, 7, 4},
+        {"m_i현재게임선", 0, 1, 2, 1},
+        {"m_i유저레벨", 1, INT32_MAX, -3, 1},
+        {"m_i점당판돈", 1, 9000000000000000000LL, -10, 1},
+        {"m_i미션게임수", 0, INT32_MAX, -5, 0},
+        {"m_i게임팁", -1, 82, 100, 82},
+        {"m_l유저머니", 0, 9000000000000000000LL, INT64_MAX, 9000000000000000000LL},
+        {"m_l획득금액", -9000000000000000000LL, 9000000000000000000LL, -7, -7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const S_SAVE_FIELD* row = FindSaveField(c.name);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->low, c.low);
+        EXPECT_EQ(row->high, c.high);
+        EXPECT_EQ(ClampToField(*row, c.in), c.used);
+    }
+}
+
 TEST_F(EconomyTest, UnknownFieldNameIsRefusedWithAMessage) {
     std::string error;
     const std::vector<uint8_t> before = Image();

@@ -3,6 +3,7 @@
 // and slide-in.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -413,6 +414,10 @@ TEST(GameBarText, RecordShowsTheRateInHundredthsWithTwoDigits) {
         {0, 7, "0승 / 7패 (0.00%)"},
         {1, 999, "1승 / 999패 (0.10%)"},
         {2000000000, 2000000000, "2000000000승 / 2000000000패 (50.00%)"},
+        // A record's counters below 0 count as none.
+        {10, -5, "10승 / 0패 (100.00%)"},
+        {-3, 4, "0승 / 4패 (0.00%)"},
+        {INT32_MIN, INT32_MIN, "0승 / 0패 (0.00%)"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GameBar::RecordText(c.wins, c.losses), c.text);

@@ -160,7 +160,7 @@ TEST_F(MissionRoundTest, FourOfAMonthInTheFirstTurnPaysTheBigGameMultiplier) {
         EXPECT_TRUE(rec.turnEnds.empty()) << "decided inside the user's first turn";
         EXPECT_EQ(M(1)->m_lScale, c.scale);
         const int64_t comBefore = g->m_l컴머니;
-        RoundOutcome outcome = M(1)->Outcome(); // the user won: settled as the game scene settles
+        RoundOutcome outcome = M(1)->Outcome();
         g->fn_SettleRound(outcome);
         EXPECT_EQ(g->m_lResultScale, c.scale);
         EXPECT_EQ(comBefore - g->m_l컴머니, std::min<int64_t>(comBefore, 7 * c.scale * stake));

@@ -19,6 +19,7 @@
 #include "cards/UserOpenedSlot.h"
 #include "economy/G.h"
 #include "engine/Engine.h"
+#include "engine/backend/SdlRenderer.h"
 #include "platform/JavaLayer.h"
 #include "popups/CPopup_BigGame.h"
 #include "popups/CPopup_LevelUp.h"
@@ -81,11 +82,13 @@ class Scene : public testing::Test {
         eng::FileUtils::getInstance().setAssetRoot(GOSTOP_ASSET_DIR);
         eng::FileUtils::getInstance().setWritablePath(m_dir.string() + "/");
         eng::RunOptions run;
-        run.kind = eng::BackendKind::Headless;
+        run.kind = Kind();
         std::string error;
         m_backend = eng::createBackend(run, error);
         ASSERT_TRUE(m_backend) << error;
         eng::Backend::setCurrent(m_backend.get());
+        // Pictures loaded by an earlier test's backend (sizes only, headless) would draw nothing.
+        eng::TextureCache::getInstance().removeAllTextures();
         JavaLayer::Set(std::make_unique<ToastRecorder>(&m_toasts, &m_methods));
         G* g = G::GetInstance();
         g->ResetForTests();
@@ -93,6 +96,7 @@ class Scene : public testing::Test {
         TxUtil::SetRandomSeed(5);
         eng::Director::getInstance().setDesignResolutionSize(960, 1600);
     }
+    virtual eng::BackendKind Kind() const { return eng::BackendKind::Headless; }
     void TearDown() override {
         CSceneGame::SetRoundGate({});
         eng::Director::getInstance().reset();
@@ -665,6 +669,46 @@ TEST_F(Details, OffTheRoundLooksAsItDidBefore) {
                 EXPECT_EQ(card->GetInfoText()->getString().find("장"), std::string::npos) << "plain pile labels";
             }
         }
+}
+
+// The table drawn offscreen, through the same renderer as the window.
+class DrawnScene : public Scene {
+  protected:
+    eng::BackendKind Kind() const override { return eng::BackendKind::Offscreen; }
+    eng::backend::SdlRenderer::FrameStats Draw() {
+        auto* r = dynamic_cast<eng::backend::SdlRenderer*>(&m_backend->renderer());
+        EXPECT_TRUE(r);
+        if (!r) return {};
+        r->setDesignSize(eng::Director::getInstance().getWinSize());
+        m_backend->beginFrame();
+        eng::Director::getInstance().drawScene(*r);
+        m_backend->endFrame();
+        return r->lastFrame();
+    }
+};
+
+// The quads of a frame go out in runs of one texture and clip, fewer calls than quads, on the
+// waiting table and through auto-play; and a drawn frame is drawn whole.
+TEST_F(DrawnScene, RoundIsDrawnInFewerCallsThanQuads) {
+    Start();
+    ReachUserTurn();
+    auto still = Draw();
+    EXPECT_TRUE(still.drawn);
+    EXPECT_GT(still.submitted, 60) << "the table, both hands, the board and the bar";
+    EXPECT_LE(still.drawCalls * 5, still.submitted * 4) << still.drawCalls << " calls for " << still.submitted;
+
+    TapAt(WorldCentre(CSceneGame::Running()->m_pBtnAuto)); // auto-play moves the cards from here
+    ASSERT_TRUE(G::GetInstance()->m_bAutoPlay);
+    int calls = 0, submitted = 0;
+    for (int frame = 0; frame < 10 * 60; ++frame) {
+        Step(1);
+        auto f = Draw();
+        EXPECT_LE(f.drawCalls, f.submitted) << "frame " << frame;
+        calls += f.drawCalls;
+        submitted += f.submitted;
+    }
+    // Cards and texts each have their own picture, so moving cards break the runs more often.
+    EXPECT_LE(calls * 10, submitted * 9) << calls << " calls for " << submitted;
 }
 
 } // namespace

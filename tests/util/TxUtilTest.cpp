@@ -26,9 +26,9 @@ namespace {
 class WritableFolder : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/txutil-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = std::string(pattern) + "/";
+        std::string pattern = "/tmp/txutil-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern + "/";
         m_saved = eng::FileUtils::getInstance().getWritablePath();
         eng::FileUtils::getInstance().setWritablePath(m_dir);
     }
@@ -274,12 +274,38 @@ TEST_F(WritableFolder, LoadOfMissingEmptyOrNullArguments) {
     TxUtil::LoadFile("empty", &data, nullptr);
 }
 
-TEST(TxUtilPath, WritableFileIsCutAt255Bytes) {
+TEST(TxUtilPath, WritableFileKeepsLongPathsWhole) {
     std::string saved = eng::FileUtils::getInstance().getWritablePath();
     eng::FileUtils::getInstance().setWritablePath("/tmp/x/");
     EXPECT_EQ(TxUtil::WritableFile("a.txt"), "/tmp/x/a.txt");
-    EXPECT_EQ(TxUtil::WritableFile(std::string(400, 'n')).size(), 255u);
+    const std::string deep = "/tmp/" + std::string(300, 'd') + "/";
+    eng::FileUtils::getInstance().setWritablePath(deep);
+    EXPECT_EQ(TxUtil::WritableFile("uZemVizoviZirov.100"), deep + "uZemVizoviZirov.100");
     eng::FileUtils::getInstance().setWritablePath(saved);
+}
+
+// A save folder deeper than any fixed buffer: the record goes there and comes back.
+TEST(TxUtilPath, SavesAndLoadsInADeepFolder) {
+    std::string base = "/tmp/txutil-deep-XXXXXX";
+    ASSERT_NE(mkdtemp(base.data()), nullptr);
+    std::string deep = base;
+    for (int i = 0; i < 6; ++i)
+        deep += "/" + std::string(60, char('a' + i));
+    deep += "/";
+    ASSERT_TRUE(fs::create_directories(deep));
+    std::string saved = eng::FileUtils::getInstance().getWritablePath();
+    eng::FileUtils::getInstance().setWritablePath(deep);
+    const unsigned char bytes[] = {9, 8, 7};
+    EXPECT_TRUE(TxUtil::SaveFile("record", bytes, 3));
+    EXPECT_TRUE(fs::exists(deep + "record"));
+    unsigned char* data = nullptr;
+    long size = 0;
+    TxUtil::LoadFile("record", &data, &size);
+    ASSERT_EQ(size, 3);
+    EXPECT_EQ(data[2], 7);
+    std::free(data);
+    eng::FileUtils::getInstance().setWritablePath(saved);
+    fs::remove_all(base);
 }
 
 TEST(TxUtilScramble, XorsWithTheFourByteKeyAndUndoesItself) {

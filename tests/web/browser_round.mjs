@@ -53,6 +53,7 @@ const fail = async (why) => {
 const events = async () => (await page.evaluate(() => Module.gsEvents())).split('\n').filter(Boolean).map((l) => JSON.parse(l));
 const nextTouch = () => page.evaluate(() => { const t = Module.gsNextTouch(); return t && Module.gsPagePoint(t); });
 
+let decidedAt = 0;
 async function clickUntil(done, seconds, shotsOnTheWay = {}) {
   const end = Date.now() + seconds * 1000;
   while (Date.now() < end) {
@@ -60,7 +61,9 @@ async function clickUntil(done, seconds, shotsOnTheWay = {}) {
     for (const [name, when] of Object.entries(shotsOnTheWay)) {
       if (await when()) { await page.screenshot({ path: path.join(shots, name) }); delete shotsOnTheWay[name]; }
     }
-    const at = await nextTouch();
+    let at = await nextTouch();
+    // The settlement board waits for a tap anywhere once the round is decided.
+    if (!at && decidedAt && Date.now() - decidedAt > 3500) at = await page.evaluate(() => Module.gsPagePoint([480, 800]));
     if (at) await page.mouse.click(at[0], at[1]);
     await page.waitForTimeout(150);
   }
@@ -85,7 +88,6 @@ const hasEvent = async (name) => (await events()).some((e) => e.event === name);
 let frames = 0;
 // The result popup opens when the round is decided and its balloons take about two seconds;
 // the round's end is logged when it closes.
-let decidedAt = 0;
 const played = await clickUntil(() => hasEvent('round_end'), 240, {
   'round.png': async () => (await events()).filter((e) => e.event === 'turn_end').length >= 6,
   'result.png': async () => {

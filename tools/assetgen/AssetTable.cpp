@@ -1,5 +1,7 @@
 #include "tools/assetgen/AssetTable.h"
 
+#include "util/Format.h"
+
 #include <cstdio>
 
 namespace assetgen {
@@ -240,11 +242,7 @@ TableTexture tableTexture(uint32_t colour) {
     return TableTexture::Felt;
 }
 
-static std::string format(const char* pattern, int n) {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, pattern, n);
-    return buf;
-}
+static std::string format(const char* pattern, int n) { return FormatText(pattern, n); }
 
 std::vector<PictureJob> expandPictures() {
     std::vector<PictureJob> jobs;

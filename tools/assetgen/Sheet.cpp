@@ -1,6 +1,7 @@
 #include "tools/assetgen/Sheet.h"
 
 #include "tools/assetgen/Paint.h"
+#include "util/Format.h"
 
 #include <cairo.h>
 
@@ -19,11 +20,8 @@ constexpr double kGap = 14;
 
 bool writeCardSheet(const std::string& root, const std::string& out, double scale) {
     std::vector<std::string> files;
-    for (int n = 1; n <= 52; ++n) {
-        char name[16];
-        std::snprintf(name, sizeof name, "%02d.png", n);
-        files.push_back(name);
-    }
+    for (int n = 1; n <= 52; ++n)
+        files.push_back(FormatText("%02d.png", n));
     files.push_back("back1.png");
     const double cellW = kCardW * scale + kGap, cellH = kCardH * scale + kGap;
     const int rows = static_cast<int>((files.size() + kColumns - 1) / kColumns);

@@ -17,6 +17,7 @@
 #include "stb_image.h"
 
 #include "engine/backend/Backends.h"
+#include "engine/backend/ImageSize.h" // the picture limits every backend keeps
 
 // The page's side: texts drawn by the canvas in the game's font (loaded by the page before
 // the game starts), cues through Web Audio, and the input queue the page's listeners fill.
@@ -54,10 +55,6 @@ EMSCRIPTEN_KEEPALIVE void gs_flush_files() { std::fflush(nullptr); }
 namespace eng::backend {
 
 namespace {
-
-// Pictures larger than this are refused rather than decoded (the assets stay far below).
-constexpr int kMaxPictureSide = 8192;
-constexpr long kMaxPictureBytes = 64L << 20;
 
 struct GlPixels : Texture2D::Pixels {
     GLuint texture = 0;
@@ -272,7 +269,7 @@ Texture2D* loadPicture(const std::string& fullPath, bool upload) {
     if (bytes.empty()) return nullptr;
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(bytes.data(), (int)bytes.size(), &w, &h, &channels) || w <= 0 || h <= 0 ||
-        w > kMaxPictureSide || h > kMaxPictureSide)
+        w > kMaxPictureSide || h > kMaxPictureSide || static_cast<long long>(w) * h > kMaxPicturePixels)
         return nullptr;
     if (!upload) return new Texture2D(w, h, nullptr, fullPath);
     unsigned char* rgba = stbi_load_from_memory(bytes.data(), (int)bytes.size(), &w, &h, &channels, 4);
