@@ -2,7 +2,12 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build play test bench clean format web serve
+PREFIX ?= /usr/local
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+ROUNDS ?= 100000
+
+.PHONY: setup build play test bench install clean format web serve fuzz soak
 
 setup:
 	@scripts/setup.sh
@@ -28,6 +33,19 @@ bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target benchrun alloccount
 	tools/bench/bench.sh $(BUILD) $(BASELINE)
 
+# DESTDIR (from the environment or the command line) stages the files for a package.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# Each fuzz program for FUZZ_SECONDS (clang's libFuzzer, address and undefined-behaviour sanitizers).
+fuzz:
+	@scripts/setup.sh fuzz
+	scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
+
+# ROUNDS seeded rounds over JOBS processes, every rule variant and computer level.
+soak: build
+	scripts/soak.sh $(BUILD)/gostop $(ROUNDS) $(JOBS)
+
 # The browser build: the same game as a static site in build-web/ (see README).
 web: build
 	@BUILD=$(BUILD) scripts/setup-web.sh
@@ -42,4 +60,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) build-web
+	rm -rf $(BUILD) build-web $(FUZZ_BUILD)

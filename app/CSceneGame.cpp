@@ -1,5 +1,6 @@
 #include "app/CSceneGame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -157,6 +158,7 @@ void CSceneGame::onEnterTransitionDidFinish() {
 }
 
 void CSceneGame::update(float) {
+    trackHandMotion();
     if (m_bPaused) return;
     if (GameBackground* board = m_pG->m_pGameBackground) board->Update();
     if (m_pGameMain) m_pGameMain->Update();
@@ -470,32 +472,48 @@ void CSceneGame::fn_set_mission_notice() {
     m_pMissionBox->removeAllChildren();
     MissionManager* mission = MissionManager::GetInstance();
     const char* text = nullptr;
-    eng::Vec2 textAt, scaleAt;
     int scale = 0;
     switch (mission->m_iMissionType) {
     case 1:
         text = MissionClassTextFile(mission->m_iMissionClass);
-        textAt = eng::Vec2(116, 34);
         scale = mission->m_iClassScale;
-        scaleAt = eng::Vec2(214, 34);
         break;
     case 2:
         text = "mission_text1.png";
-        textAt = eng::Vec2(118, 34);
         scale = 2;
-        scaleAt = eng::Vec2(212, 34);
         break;
     case 3:
         text = "mission_text0.png";
-        textAt = eng::Vec2(114, 34);
         scale = mission->m_iUserScale;
-        scaleAt = eng::Vec2(188, 34);
         break;
     default:
         return;
     }
-    if (text) m_pDraw->createSpriteWithTexture(m_pMissionBox, kBadak, text, textAt, ALIGN_CENTER);
-    m_pDraw->createSpriteWithTexture(m_pMissionBox, kBadak, MultiplierFile(scale), scaleAt, ALIGN_CENTER);
+    eng::Sprite* name =
+        text ? m_pDraw->createSpriteWithTexture(m_pMissionBox, kBadak, text, eng::Vec2(0, 0), ALIGN_CENTER) : nullptr;
+    eng::Sprite* times =
+        m_pDraw->createSpriteWithTexture(m_pMissionBox, kBadak, MultiplierFile(scale), eng::Vec2(0, 0), ALIGN_CENTER);
+    LayOutMissionBadge(m_pMissionBox, name, times);
+}
+
+// The name from the badge's left edge, the multiplier up to its right edge, never over one
+// another: both shrink together when the two would not fit side by side.
+void CSceneGame::LayOutMissionBadge(eng::Node* badge, eng::Node* name, eng::Node* times) {
+    constexpr float kPad = 6, kGap = 4;
+    const eng::Size box = badge->getContentSize();
+    const float nameW = name ? name->getContentSize().width : 0;
+    const float timesW = times ? times->getContentSize().width : 0;
+    const float room = box.width - 2 * kPad - (name && times ? kGap : 0);
+    const float fit = nameW + timesW > room && nameW + timesW > 0 ? room / (nameW + timesW) : 1.0f;
+    const float y = box.height / 2;
+    if (name) {
+        name->setScale(fit);
+        name->setPosition(kPad + nameW * fit / 2, y);
+    }
+    if (times) {
+        times->setScale(fit);
+        times->setPosition(box.width - kPad - timesW * fit / 2, y);
+    }
 }
 
 void CSceneGame::fn_display_finger() {
@@ -524,6 +542,44 @@ void CSceneGame::fn_hide_finger() {
 
 // --- input -------------------------------------------------------------------------------------
 
+void CSceneGame::trackHandMotion() {
+    UserClosedSlot* hand = m_pG->m_pCardSlotManager ? m_pG->m_pCardSlotManager->GetHand(1) : nullptr;
+    if (!hand) return;
+    const double now = eng::Director::getInstance().getTotalTime();
+    std::vector<CardRest>& seen = m_cardRestNext; // kept between frames: no allocation per frame
+    seen.clear();
+    for (const Card* card : hand->GetCards()) {
+        const auto* node = (const eng::Node*)card;
+        const eng::Vec2 position = node->getPosition();
+        const float scale = node->getScale();
+        auto was =
+            std::find_if(m_cardRest.begin(), m_cardRest.end(), [&](const CardRest& r) { return r.card == card; });
+        const bool still = was != m_cardRest.end() && was->position == position && was->scale == scale;
+        seen.push_back({card, position, scale, still ? was->since : now});
+    }
+    m_cardRest.swap(seen);
+}
+
+bool CSceneGame::IsHandCardSettled(const Card* card) const {
+    const double now = eng::Director::getInstance().getTotalTime();
+    for (const CardRest& r : m_cardRest)
+        if (r.card == card) {
+            const auto* node = (const eng::Node*)card;
+            // Moved since the last look, or too recently.
+            if (node->getPosition() != r.position || node->getScale() != r.scale) return false;
+            return now - r.since >= kSettleSeconds - 1e-6;
+        }
+    return false; // not seen standing yet
+}
+
+bool CSceneGame::IsHandSettled() const {
+    UserClosedSlot* hand = m_pG->m_pCardSlotManager ? m_pG->m_pCardSlotManager->GetHand(1) : nullptr;
+    if (!hand) return false;
+    for (const Card* card : hand->GetCards())
+        if (!IsHandCardSettled(card)) return false;
+    return true;
+}
+
 eng::Node* CSceneGame::buttonUnder(float x, float y) {
     for (eng::Node* b : {(eng::Node*)m_pBtnMenu, (eng::Node*)m_pBtnAuto})
         if (b && b->isVisible() && TouchDownCheck(b, x, y)) return b;
@@ -545,6 +601,7 @@ bool CSceneGame::onTouchBegan(eng::Touch* touch, eng::Event*) {
         UserClosedSlot* hand = m_pG->m_pCardSlotManager ? m_pG->m_pCardSlotManager->GetHand(1) : nullptr;
         if (m_pG->m_iTurn == 1 && hand) {
             int index = hand->TouchCheck(x, y);
+            if (index >= 0 && !IsHandCardSettled(hand->GetCardReference(index))) return true; // still moving
             if (index >= 0) {
                 m_pPressedCard = hand->GetCardReference(index);
                 ButtonDownEffect((eng::Node*)m_pPressedCard, true);
@@ -615,13 +672,36 @@ void CSceneGame::onTouchCancelled(eng::Touch*, eng::Event*) {
 }
 
 void CSceneGame::onKeyReleased(eng::KeyCode key, eng::Event* event) {
-    if (key == eng::KeyCode::Back && !m_bTouching) {
+    if (event) event->stopPropagation();
+    if (m_bTouching) return;
+    // What the table's buttons and cards do, from the keyboard.
+    const bool waits = m_pG->m_bHomeReady && m_pG->m_iTurn == 1;
+    if (key == eng::KeyCode::Back) {
         if (m_pG->m_bHomeReady)
             go_to_home();
         else if (m_pG->m_bAutoPlay)
             fn_auto_play_stop();
+    } else if (key == eng::KeyCode::KeyA) {
+        if (m_pG->m_bAutoPlay)
+            fn_auto_play_stop();
+        else if (waits && m_pBtnAuto && m_pBtnAuto->isVisible())
+            fn_auto_play_start();
+    } else if (key == eng::KeyCode::Menu) {
+        if (m_pG->m_bHomeReady && m_pBtnMenu && m_pBtnMenu->isVisible()) {
+            m_pG->m_bHomeReady = false;
+            m_pTimer->Pause();
+            openSetup();
+        }
+    } else if (const int digit = eng::DigitOf(key); digit >= 0 && waits) {
+        playHandCard(digit == 0 ? 9 : digit - 1);
     }
-    if (event) event->stopPropagation();
+}
+
+void CSceneGame::playHandCard(int index) {
+    UserClosedSlot* hand = m_pG->m_pCardSlotManager ? m_pG->m_pCardSlotManager->GetHand(1) : nullptr;
+    if (!hand || index >= hand->GetCardCount() || !m_pG->m_pUserManager) return;
+    fn_hide_finger();
+    m_pG->m_pUserManager->UserCardSelect(index);
 }
 
 void CSceneGame::fn_auto_play_start() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "presentation/ZemLayer.h"
 #include "round/RoundScene.h"
@@ -60,12 +61,21 @@ class CSceneGame : public ZemLayer, public RoundScene {
     using RoundGate = std::function<bool()>;
     static void SetRoundGate(RoundGate gate);
 
+    // A hand card counts a press only once it has stood still this long: the hand is re-laid
+    // (enlarged) when the user's turn starts, and a press aimed at the old layout would land on
+    // another card.
+    static constexpr double kSettleSeconds = 0.25;
+    bool IsHandCardSettled(const Card* card) const;
+    // Every card of the user's hand has settled.
+    bool IsHandSettled() const;
+
     // The game scene currently running, or null.
     static CSceneGame* Running();
 
     // Picture names of the mission notice.
     static const char* MissionClassTextFile(int missionClass); // 1..8, else null
     static const char* MultiplierFile(int scale);
+    static void LayOutMissionBadge(eng::Node* badge, eng::Node* name, eng::Node* times);
 
     GameMain* GetGameMain() const { return m_pGameMain.get(); }
     CTimer* GetTimer() const { return m_pTimer.get(); }
@@ -96,6 +106,18 @@ class CSceneGame : public ZemLayer, public RoundScene {
     void openSetup();
     void onMenuClosed(int result);
     eng::Node* buttonUnder(float x, float y);
+    void trackHandMotion();
+    // Card `index` of the hand as laid out (the keys 1..9 and 0).
+    void playHandCard(int index);
+
+    // Where each hand card was last seen and since when it has stood there.
+    struct CardRest {
+        const Card* card;
+        eng::Vec2 position;
+        float scale;
+        double since;
+    };
+    std::vector<CardRest> m_cardRest, m_cardRestNext;
 
     std::unique_ptr<GameMain> m_pGameMain;
     std::unique_ptr<CTimer> m_pTimer;

@@ -17,6 +17,9 @@
 #include "cards/CardSlotManager.h"
 #include "economy/SaveRecord.h"
 
+#include "economy/SaveRecord.h"
+#include "engine/FileUtils.h"
+
 namespace {
 
 bool parseSeconds(const std::string& text, double& out) {
@@ -119,6 +122,38 @@ bool setKind(RunSettings& s, eng::BackendKind kind, std::string& error) {
     s.kind = kind;
     s.kindGiven = true;
     return true;
+}
+
+// Columns a text takes in a terminal: Hangul and other wide letters take two.
+size_t displayWidth(const std::string& text) {
+    size_t width = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = (unsigned char)text[i];
+        if ((c & 0xC0) == 0x80) continue; // continuation byte
+        width += c >= 0xE1 ? 2 : 1;       // three-byte letters from U+1100 on are wide
+    }
+    return width;
+}
+
+// Pads `left` with spaces to `column` terminal columns (at least one space after it).
+std::string padTo(std::string left, size_t column) {
+    const size_t width = displayWidth(left);
+    left.append(width < column ? column - width : 1, ' ');
+    return left;
+}
+
+// What a --set value of the field may be, as the import reads it.
+std::string fieldRange(const S_SAVE_FIELD& f) {
+    switch (f.type) {
+    case kFieldFlag:
+        return "0 or 1";
+    case kField32:
+        return "whole number -2147483648..2147483647";
+    case kField64:
+        return "whole number -9223372036854775808..9223372036854775807";
+    default:
+        return "text";
+    }
 }
 
 // New options are added as rows here (and a field of RunSettings).
@@ -225,7 +260,7 @@ const std::vector<OptionSpec>& optionTable() {
              return true;
          }},
         {"--script", "FILE",
-         "the user's actions, one a line (play N, answer V, auto, back, touch X Y, drag X1 Y1 X2 Y2, wait S)",
+         "the user's actions, one a line (play N, answer V, auto, back, key NAME, touch X Y, drag X1 Y1 X2 Y2, wait S)",
          [](RunSettings& s, const std::string& v, std::string& e) {
              if (v.empty()) {
                  e = "--script expects a file";
@@ -256,6 +291,11 @@ const std::vector<OptionSpec>& optionTable() {
                  return false;
              }
              s.jobs = (int)n;
+             return true;
+         }},
+        {"--version", nullptr, "show the program's version",
+         [](RunSettings& s, const std::string&, std::string&) {
+             s.version = true;
              return true;
          }},
         {"--help", nullptr, "show this text",
@@ -315,7 +355,7 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv, RunSet
         }
     }
     out = s;
-    return s.help ? Result::Help : Result::Run;
+    return s.help ? Result::Help : s.version ? Result::Version : Result::Run;
 }
 
 namespace {
@@ -428,11 +468,20 @@ std::string CommandLine::Usage() {
         if (left.size() < 26) left.resize(26, ' ');
         text += left + " " + o.help + "\n";
     }
-    text += "exit codes: 0 done; 1 a failure (a stalled round, a failed script line, a shot not taken, the last save "
+    text += "\nPlay in the window keeps the record in " + eng::FileUtils::defaultWritablePath("gostop-morabi") +
+            "\n(every other run uses a fresh temporary folder) unless --save-dir names one.\n";
+    text += "\nFields of --set NAME=VALUE (an empty VALUE restores the default):\n";
+    for (const S_SAVE_FIELD& f : g_SaveFieldTable) {
+        if (f.position == kPosNotStored) continue;
+        text += padTo(std::string("  ") + f.name, 27) + fieldRange(f) + "\n";
+    }
+    text += "\nexit codes: 0 done; 1 a failure (a stalled round, a failed script line, a shot not taken, the last save "
             "failed);\n"
             "  2 refused before anything started; 3 the run's own input quit the game before --rounds were played\n";
     return text;
 }
+
+std::string CommandLine::VersionText() { return std::string("gostop (고스톱 모라비) ") + GOSTOP_VERSION + "\n"; }
 
 eng::RunOptions CommandLine::ToRunOptions(const RunSettings& settings) {
     eng::RunOptions o;

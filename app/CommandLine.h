@@ -17,6 +17,7 @@ struct RunSettings {
     int width = 540, height = 900;
     bool sizeGiven = false; // else the window fits the display, or opens where it was last
     bool help = false;
+    bool version = false;
 
     // The driver: rounds played straight in the game scene, and what shapes them.
     long long rounds = 0; // 0: run the app from its first scene
@@ -33,14 +34,17 @@ struct RunSettings {
 
 class CommandLine {
   public:
-    enum class Result { Run, Help, Error };
+    enum class Result { Run, Help, Version, Error };
 
     // Parses argv[1..]; on Error, `error` names the problem.
     static Result Parse(int argc, const char* const* argv, RunSettings& out, std::string& error);
     // The files and folders the settings name, checked before anything starts: false, with
     // `error` naming the problem, for one the run could not use.
     static bool CheckFiles(const RunSettings& settings, std::string& error);
+    // Every option, the default save folder and the fields --set accepts with their ranges.
     static std::string Usage();
+    // "gostop (고스톱 모라비) VERSION".
+    static std::string VersionText();
     // The options for the engine's frame loop.
     static eng::RunOptions ToRunOptions(const RunSettings& settings);
 };

@@ -1,5 +1,7 @@
 #include "app/Scenes.h"
 
+#include "app/KeyboardPlay.h"
+
 namespace {
 SceneFactory::Maker& gameSceneMaker() {
     static SceneFactory::Maker maker;
@@ -19,5 +21,6 @@ eng::Scene* makeScreenScene(eng::Layer* layer, const char* name) {
     if (!scene) return nullptr;
     layer->setName(name);
     scene->addChild(layer);
+    KeyboardPlay::AttachTo(scene);
     return scene;
 }

@@ -14,10 +14,11 @@
 namespace eng {
 
 struct InputEvent {
-    enum Kind { TouchDown, TouchMove, TouchUp, Key, Quit } kind;
+    enum Kind { TouchDown, TouchMove, TouchUp, Key, Quit, Scroll } kind;
     Vec2 location; // design coordinates
     KeyCode key = KeyCode::Unknown;
     bool pressed = false;
+    float notches = 0; // Scroll: > 0 towards the top
 };
 
 // A window's place on the desktop: its inner area in screen coordinates, and whether it
@@ -73,6 +74,12 @@ struct RunOptions {
 
 // Creates a backend; on failure returns null and sets `error` (e.g. no display).
 std::unique_ptr<Backend> createBackend(const RunOptions& options, std::string& error);
+
+// A request to end the program (the window closed, Ctrl+Q, or postQuit) runs this handler,
+// then the loop stops; without one the loop just stops.
+void setQuitHandler(std::function<void()> handler);
+// Asks the running loop to quit at its next frame; safe inside a signal handler.
+void postQuit();
 
 // The frame loop: input -> dispatch -> director frame -> draw -> present, until the director
 // ends, the window closes, the --for time passes, or the last shot is written. `perFrame`, if

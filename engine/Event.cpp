@@ -36,6 +36,7 @@ EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
 }
 
 EventListenerKeyboard* EventListenerKeyboard::create() { return makeAutoreleased<EventListenerKeyboard>(); }
+EventListenerMouse* EventListenerMouse::create() { return makeAutoreleased<EventListenerMouse>(); }
 
 bool EventDispatcher::canReceive(const EventListener* l) {
     return l->m_registered && l->m_enabled && !l->m_paused && l->m_node && l->m_node->isRunning() &&
@@ -217,6 +218,20 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
             l->onKeyReleased(key, &event);
         else
             continue;
+        if (event.isStopped()) break;
+    }
+    releaseAll(order);
+}
+
+void EventDispatcher::dispatchScroll(Vec2 location, float notches) {
+    ++m_dispatches;
+    if (!m_enabled) return;
+    std::vector<EventListenerMouse*> order;
+    collectInOrder(order);
+    for (EventListenerMouse* l : order) {
+        if (!canReceive(l) || !l->onScroll) continue;
+        Event event;
+        l->onScroll(location, notches, &event);
         if (event.isStopped()) break;
     }
     releaseAll(order);

@@ -43,7 +43,35 @@ class Event {
     bool m_stopped = false;
 };
 
-enum class KeyCode { Unknown, Back, Menu, Enter, Space, Other };
+// Back is Escape or Backspace; Menu also the M key. The digits are those of the top row and
+// the keypad.
+enum class KeyCode {
+    Unknown,
+    Back,
+    Menu,
+    Enter,
+    Space,
+    Other,
+    Digit0,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
+    Left,
+    Right,
+    Up,
+    Down,
+    KeyA,
+};
+// 0..9 for a digit key, -1 for any other.
+inline int DigitOf(KeyCode key) {
+    return key >= KeyCode::Digit0 && key <= KeyCode::Digit9 ? (int)key - (int)KeyCode::Digit0 : -1;
+}
 
 class EventListener : public Ref {
   public:
@@ -81,6 +109,13 @@ class EventListenerKeyboard : public EventListener {
     std::function<void(KeyCode, Event*)> onKeyReleased;
 };
 
+// The mouse wheel: `notches` > 0 when turned away from the user (towards the top of a page).
+class EventListenerMouse : public EventListener {
+  public:
+    static EventListenerMouse* create();
+    std::function<void(Vec2 location, float notches, Event*)> onScroll;
+};
+
 class EventDispatcher {
   public:
     // Retains the listener until it is removed.
@@ -98,6 +133,8 @@ class EventDispatcher {
     void dispatchTouchEnded(Vec2 location);
     void dispatchTouchCancelled();
     void dispatchKey(KeyCode key, bool pressed);
+    // Topmost listener first, until one stops the event.
+    void dispatchScroll(Vec2 location, float notches);
     bool isTouchActive() const { return m_touchActive; }
     // Inputs dispatched so far (a frame with none is one where input changed nothing).
     unsigned long dispatchCount() const { return m_dispatches; }

@@ -55,6 +55,9 @@ std::string FileUtils::defaultAssetRoot() {
     if (!ec) {
         fs::path beside = exe.parent_path() / "assets";
         if (fs::is_directory(beside, ec)) return withSlash(beside.string());
+        // Installed under a prefix: PREFIX/bin/gostop beside PREFIX/share/gostop-morabi/assets.
+        fs::path installed = exe.parent_path().parent_path() / "share" / "gostop-morabi" / "assets";
+        if (fs::is_directory(installed, ec)) return withSlash(installed.string());
     }
     return "/usr/share/gostop-morabi/assets/";
 }

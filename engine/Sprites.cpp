@@ -426,12 +426,26 @@ void ScrollView::onEnter() {
     l->onTouchCancelled = stopDrag;
     m_listener = l;
     Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(l, this);
+    auto* wheel = EventListenerMouse::create();
+    wheel->onScroll = [this](Vec2 location, float notches, Event* event) {
+        if (!m_touchEnabled || !isVisible() || m_dragging) return;
+        if (!Rect(0, 0, m_viewSize.width, m_viewSize.height).containsPoint(convertToNodeSpace(location))) return;
+        const Vec2 offset = getContentOffset();
+        setContentOffset({offset.x, offset.y - notches * kWheelStep}); // towards the top: the page comes down
+        event->stopPropagation();
+    };
+    m_wheel = wheel;
+    Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(wheel, this);
 }
 
 void ScrollView::onExit() {
     if (m_listener) {
         Director::getInstance().getEventDispatcher().removeEventListener(m_listener);
         m_listener = nullptr;
+    }
+    if (m_wheel) {
+        Director::getInstance().getEventDispatcher().removeEventListener(m_wheel);
+        m_wheel = nullptr;
     }
     m_dragging = false;
     Node::onExit();

@@ -176,7 +176,9 @@ class ScrollView : public Node {
     Vec2 getContentOffset() const;
     Vec2 minContainerOffset() const;
     Vec2 maxContainerOffset() const;
+    // Touch drags and the mouse wheel over the view scroll it while enabled.
     void setTouchEnabled(bool on);
+    static constexpr float kWheelStep = 120; // design pixels per notch
     void onEnter() override;
     void onExit() override;
     void visit(Renderer& r, const DrawState& parent) override;
@@ -188,6 +190,7 @@ class ScrollView : public Node {
     bool m_dragging = false;
     Vec2 m_lastTouch;
     class EventListenerTouchOneByOne* m_listener = nullptr;
+    class EventListenerMouse* m_wheel = nullptr;
 };
 
 } // namespace eng

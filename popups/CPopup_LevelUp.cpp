@@ -45,4 +45,4 @@ void CPopup_LevelUp::Make_Display() {
 
 void CPopup_LevelUp::PlayOpenCue() { SoundPlayManager::GetInstance()->fn_snd_levelup(); }
 
-void CPopup_LevelUp::OpenRanking() { JNI_Google::GetInstance()->CallLeaderBoard(kLevelBoard); }
+void CPopup_LevelUp::OpenRanking() { ShowLeaderBoard(kLevelBoard); }

@@ -55,9 +55,7 @@ void CPopup_NewRecord::PlayOpenCue() {
         SoundPlayManager::GetInstance()->fn_snd_new_record_score();
 }
 
-void CPopup_NewRecord::OpenRanking() {
-    JNI_Google::GetInstance()->CallLeaderBoard(m_iKind == kBestAmount ? kAmountBoard : kScoreBoard);
-}
+void CPopup_NewRecord::OpenRanking() { ShowLeaderBoard(m_iKind == kBestAmount ? kAmountBoard : kScoreBoard); }
 
 const std::function<void(int)>& CPopup_NewRecord::Callback() const {
     return m_iKind == kBestAmount ? _successCallback_m : _successCallback_s;

@@ -95,7 +95,7 @@ void CPopup_Setup::update(float) { m_pScroll->setTouchEnabled(m_iState == menu::
 void CPopup_Setup::Make_Display() {
     m_pPanel = menu::MakeSlidingPanel(this, [this] { m_iState = menu::kStateInput; });
     m_pDraw->make_blind(m_pPanel, 0, 0, 960, 1600, eng::Color4F{0, 0, 0, 0.8f});
-    m_pScroll = menu::MakeScrollPage(m_pPanel, nullptr, kContentHeight);
+    m_pScroll = menu::MakeScrollPage(m_pPanel, nullptr, kContentHeight + kTopGap);
     eng::Node* page = m_pScroll->getContainer();
     const float lift = kHelpHeight;
     m_pDraw->createSpriteWithTexture(page, popup::kPopupFolder, "setup.png", eng::Vec2(0, lift), ALIGN_LEFT_BOTTOM);
@@ -334,6 +334,7 @@ void CPopup_Setup::Act(int tag) {
     case kShare:
         g->m_bShare = 1;
         JNI_Tool::CallAppShare();
+        SaveChoice();
         return;
     case kPrivacy:
         JNI_Tool::CallPrivacy();
@@ -345,7 +346,8 @@ void CPopup_Setup::Act(int tag) {
     case kDetailsOff:
         if (!RoundDetails::SetShown(tag == kDetailsOn))
             AppManager::GetInstance()->showToast("설정을 저장하지 못했어요.");
-        break;
+        UpdateMarks();
+        return; // kept beside the record, not in it
     case kRules:
         OpenChild(CPopup_Rules::create(m_alive.guard([this](int) { m_iState = menu::kStateInput; })));
         return;
@@ -354,7 +356,12 @@ void CPopup_Setup::Act(int tag) {
         break;
     }
     UpdateMarks();
+    SaveChoice();
 }
+
+// A choice is kept at once: a closed window or a killed process must not lose it. A failed
+// write is told by the record's own write.
+void CPopup_Setup::SaveChoice() { G::GetInstance()->WriteRecord(); }
 
 void CPopup_Setup::SetBackground(int number) {
     G* g = G::GetInstance();

@@ -17,6 +17,9 @@ class CPopup_Setup : public ZemLayer {
     static constexpr float kPictureHeight = 3018;
     static constexpr float kHelpHeight = 420;
     static constexpr float kContentHeight = kPictureHeight + kHelpHeight;
+    // Blank room above the page picture, under the fixed menu bar (its height), so the panel
+    // opens with the first header in view.
+    static constexpr float kTopGap = 160;
     // A press on a page button is dropped once the finger has moved this far vertically.
     static constexpr float kScrollDrop = 161;
     static constexpr int kMarkTag = 1001;
@@ -111,6 +114,7 @@ class CPopup_Setup : public ZemLayer {
   private:
     void Act(int tag);
     void SetBackground(int number);
+    void SaveChoice();
     void OpenChild(ZemLayer* child);
     void OpenServiceBoard(int kind);
     void SlideAway(int result);

@@ -1,5 +1,7 @@
 #include "popups/NoticePopup.h"
 
+#include "bridge/JNI_Google.h"
+#include "popups/CPopup_ServiceBoard.h"
 #include "popups/PopupCommon.h"
 
 bool NoticePopup::initNotice(const char* name) {
@@ -62,4 +64,18 @@ void NoticePopup::Close() {
     if (m_pBox) m_pBox->stopAllActions();
     stopAllActions();
     Remove_From_Parent(Callback(), popup::kClosedValue);
+}
+
+void NoticePopup::ShowLeaderBoard(int board) {
+    JNI_Google::GetInstance()->CallLeaderBoard(board);
+    if (!CPopup_ServiceBoard::IsAvailable()) return; // a phone shows its own screen
+    auto* panel = CPopup_ServiceBoard::create(
+        CPopup_ServiceBoard::kLeaderBoards,
+        [this](int) {
+            if (m_iState == kStateBoard) m_iState = 1;
+        },
+        board);
+    if (!panel) return;
+    m_iState = kStateBoard;
+    Add_Child_Layer(panel);
 }

@@ -29,8 +29,12 @@ class NoticePopup : public ZemLayer {
     bool initNotice(const char* name);
     virtual void PlayOpenCue() = 0;
     virtual void OpenRanking() {}
+    // Asks the game service for leaderboard `board`; where the desktop provider answers, its
+    // leaderboard panel opens over the notice with that board marked.
+    void ShowLeaderBoard(int board);
     virtual const std::function<void(int)>& Callback() const = 0;
 
   private:
     bool m_bOpened = false;
+    static constexpr int kStateBoard = 5;
 };

@@ -31,17 +31,24 @@ cp first/uZemVizoviZirov.100 later/
 printf 'wait 3\ntouch 480 800\nwait 9\ntouch 480 744\nwait 1\ndrag 480 200 480 1420\nwait 0.5\ndrag 480 300 480 600\n' > setup.txt
 $G --offscreen --save-dir later --seed 5 $STATS --script setup.txt --shot $OUT/setup-top.png@13 --shot $OUT/setup-scrolled.png@15 --for 15.5
 cp first/uZemVizoviZirov.100 later/
-printf 'wait 3\ntouch 480 800\nwait 9\ntouch 480 744\nwait 1\ntouch 746 58\n' > stats.txt
+printf 'wait 3\ntouch 480 800\nwait 9\ntouch 480 744\nwait 1\ndrag 480 300 480 600\nwait 0.3\ntouch 746 198\n' > stats.txt
 $G --offscreen --save-dir later --seed 5 $STATS --script stats.txt --shot $OUT/statistics.png@14 --for 14.5
 mkdir -p later/cloud && cp first/uZemVizoviZirov.100 later/ && cp other/uZemVizoviZirov.100 later/cloud/
-printf 'wait 3\ntouch 480 800\nwait 9\ntouch 480 744\nwait 1\ntouch 746 774\n' > load.txt
+printf 'wait 3\ntouch 480 800\nwait 9\ntouch 480 744\nwait 1\ntouch 746 614\n' > load.txt
 $G --offscreen --save-dir later --seed 5 --set m_i유저레벨=3 --script load.txt --shot $OUT/load-from-settings.png@14 --for 14.5
 
 # The desktop's leaderboard panel (values of the driven round) and the rating information.
 cp first/uZemVizoviZirov.100 later/ && cp other/gameservice.txt later/
-printf 'wait 3\ntouch 480 800\nwait 9\ntouch 480 744\nwait 1\ntouch 746 378\n' > boards.txt
+printf 'wait 3\ntouch 480 800\nwait 9\ntouch 480 744\nwait 1\ntouch 746 218\n' > boards.txt
 $G --offscreen --save-dir later --seed 5 --script boards.txt --shot $OUT/leaderboards.png@14 --for 14.5
 cp first/uZemVizoviZirov.100 later/
-printf 'wait 3\ntouch 480 800\nwait 9\ntouch 480 744\nwait 1\ndrag 480 200 480 1420\nwait 0.3\ndrag 480 300 480 600\nwait 0.3\ntouch 480 308\n' > rating.txt
+printf 'wait 3\ntouch 480 800\nwait 9\ntouch 480 744\nwait 1\ndrag 480 200 480 1420\nwait 0.3\ndrag 480 300 480 700\nwait 0.3\ntouch 480 308\n' > rating.txt
 $G --offscreen --save-dir later --seed 5 --script rating.txt --shot $OUT/rating.png@15.5 --for 16
+
+# The desktop stand-in's own panels: version and licence, privacy (both from the settings'
+# end), and the intermission shown in place of a rewarded video.
+cp first/uZemVizoviZirov.100 later/
+printf 'wait 3\ntouch 480 800\nwait 9\ntouch 480 744\nwait 1\ndrag 480 200 480 1420\nwait 0.3\ndrag 480 200 480 1420\nwait 0.3\ntouch 480 868\nwait 1.5\nback\nwait 0.5\ntouch 480 448\n' > panels.txt
+$G --offscreen --save-dir later --seed 5 --script panels.txt --shot $OUT/desktop-version.png@15 --shot $OUT/desktop-privacy.png@17.5 --for 18
+"$(dirname "$G")/tools/panelshot" "$(dirname "$G")/assets" $OUT/desktop-intermission.png
 rm -rf "$W"

@@ -8,6 +8,8 @@ packages=(
   libgtest-dev openjdk-17-jdk-headless
   xvfb xauth
 )
+# make fuzz also needs clang with its libFuzzer and sanitizer runtimes.
+if [ "${1:-}" = fuzz ]; then packages+=(clang libclang-rt-dev); fi
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -3,9 +3,12 @@
 // plays the cues through Web Audio, and starts the game once all of that is ready.
 var DESIGN_W = 960, DESIGN_H = 1600;
 var SAVE_DIR = '/save';
-var KIND = { down: 0, move: 1, up: 2, key: 3 };
-// The engine's key codes: Back 1, Menu 2, Enter 3, Space 4.
-var KEYS = { Escape: 1, Backspace: 1, BrowserBack: 1, ContextMenu: 2, Enter: 3, ' ': 4 };
+var KIND = { down: 0, move: 1, up: 2, key: 3, quit: 4, scroll: 5 };
+// The engine's key codes: Back 1, Menu 2, Enter 3, Space 4, digits 0-9 at 6-15, arrows
+// left, right, up, down at 16-19, A at 20.
+var KEYS = { Escape: 1, Backspace: 1, BrowserBack: 1, ContextMenu: 2, m: 2, M: 2, Enter: 3, ' ': 4,
+  ArrowLeft: 16, ArrowRight: 17, ArrowUp: 18, ArrowDown: 19, a: 20, A: 20 };
+for (var d = 0; d <= 9; ++d) KEYS[String(d)] = 6 + d;
 
 Module.gsInput = [];
 Module.arguments = Module.arguments || [];
@@ -39,31 +42,40 @@ function listen() {
     pointer = e.pointerId;
     c.setPointerCapture(e.pointerId);
     var p = designPoint(e);
-    Module.gsInput.push([KIND.down, p[0], p[1], 0, 0]);
+    Module.gsInput.push([KIND.down, p[0], p[1], 0, 0, 0]);
     e.preventDefault();
   });
   c.addEventListener('pointermove', function (e) {
     if (e.pointerId !== pointer) return;
     var p = designPoint(e);
-    Module.gsInput.push([KIND.move, p[0], p[1], 0, 0]);
+    Module.gsInput.push([KIND.move, p[0], p[1], 0, 0, 0]);
   });
   var up = function (e) {
     if (e.pointerId !== pointer) return;
     pointer = null;
     var p = designPoint(e);
-    Module.gsInput.push([KIND.up, p[0], p[1], 0, 0]);
+    Module.gsInput.push([KIND.up, p[0], p[1], 0, 0, 0]);
   };
   c.addEventListener('pointerup', up);
   c.addEventListener('pointercancel', up);
   c.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  // The wheel scrolls the pages that scroll, a notch at a time, upwards positive.
+  c.addEventListener('wheel', function (e) {
+    e.preventDefault();
+    var notches = -Math.sign(e.deltaY);
+    if (!notches) return;
+    var p = designPoint(e);
+    Module.gsInput.push([KIND.scroll, p[0], p[1], 0, 0, notches]);
+  }, { passive: false });
   var key = function (pressed) {
     return function (e) {
+      if (e.ctrlKey || e.altKey || e.metaKey) return; // the browser's own shortcuts
       var code = KEYS[e.key];
       if (!code) return;
       e.preventDefault();
       if (e.repeat) return;
       Module.gsAudio.unlock();
-      Module.gsInput.push([KIND.key, 0, 0, code, pressed ? 1 : 0]);
+      Module.gsInput.push([KIND.key, 0, 0, code, pressed ? 1 : 0, 0]);
     };
   };
   window.addEventListener('keydown', key(true));
@@ -71,8 +83,8 @@ function listen() {
   // The browser's back gesture is the back key: one extra history entry is kept to catch it.
   history.pushState({ game: true }, '');
   window.addEventListener('popstate', function () {
-    Module.gsInput.push([KIND.key, 0, 0, KEYS.BrowserBack, 1]);
-    Module.gsInput.push([KIND.key, 0, 0, KEYS.BrowserBack, 0]);
+    Module.gsInput.push([KIND.key, 0, 0, KEYS.BrowserBack, 1, 0]);
+    Module.gsInput.push([KIND.key, 0, 0, KEYS.BrowserBack, 0, 0]);
     history.pushState({ game: true }, '');
   });
   window.addEventListener('resize', Module.gsFit);

@@ -40,6 +40,12 @@ bool readNumber(const std::string& word, double& out) {
     return true;
 }
 
+// Keys that answer a popup; the others act on the table.
+bool isPopupKey(eng::KeyCode key) {
+    return key == eng::KeyCode::Left || key == eng::KeyCode::Right || key == eng::KeyCode::Up ||
+           key == eng::KeyCode::Down || key == eng::KeyCode::Enter || key == eng::KeyCode::Space;
+}
+
 bool parseLine(const std::vector<std::string>& w, ScriptCommand& c, std::string& why) {
     const std::string& verb = w[0];
     auto argc = [&](size_t n) {
@@ -88,6 +94,15 @@ bool parseLine(const std::vector<std::string>& w, ScriptCommand& c, std::string&
         c.y = (float)v[1];
         c.toX = (float)v[2];
         c.toY = (float)v[3];
+    } else if (verb == "key") {
+        c.kind = ScriptCommand::Key;
+        if (!argc(1)) return false;
+        eng::KeyCode key = eng::KeyCode::Unknown;
+        if (!KeyByName(w[1], &key)) {
+            why = "'key' expects 0..9, left, right, up, down, enter, space, a, m or back, got '" + w[1] + "'";
+            return false;
+        }
+        c.value = (int)key;
     } else if (verb == "wait") {
         c.kind = ScriptCommand::Wait;
         if (!argc(1)) return false;
@@ -209,6 +224,8 @@ bool LoadScript(const std::string& path, std::vector<ScriptCommand>& out, std::s
     return true;
 }
 
+ZemLayer* OpenPopupForAnswer() { return openPopup(); }
+
 bool PointOnUserHandCard(int index, eng::Vec2* point) { return pointOnHandCard(userHand(), index, point); }
 
 bool NextPlayerTouch(eng::Vec2* point) {
@@ -233,10 +250,30 @@ void DragFromTo(eng::Vec2 from, eng::Vec2 to) {
     d.dispatchTouchEnded(to);
 }
 
-void PressBackKey() {
+void PressKey(eng::KeyCode key) {
     eng::EventDispatcher& d = director().getEventDispatcher();
-    d.dispatchKey(eng::KeyCode::Back, true);
-    d.dispatchKey(eng::KeyCode::Back, false);
+    d.dispatchKey(key, true);
+    d.dispatchKey(key, false);
+}
+
+void PressBackKey() { PressKey(eng::KeyCode::Back); }
+
+bool KeyByName(const std::string& name, eng::KeyCode* key) {
+    static const std::pair<const char*, eng::KeyCode> kNames[] = {
+        {"left", eng::KeyCode::Left}, {"right", eng::KeyCode::Right}, {"up", eng::KeyCode::Up},
+        {"down", eng::KeyCode::Down}, {"enter", eng::KeyCode::Enter}, {"space", eng::KeyCode::Space},
+        {"a", eng::KeyCode::KeyA},    {"m", eng::KeyCode::Menu},      {"back", eng::KeyCode::Back},
+    };
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
+        *key = eng::KeyCode((int)eng::KeyCode::Digit0 + (name[0] - '0'));
+        return true;
+    }
+    for (const auto& [text, code] : kNames)
+        if (name == text) {
+            *key = code;
+            return true;
+        }
+    return false;
 }
 
 ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, bool autoWhenDone)
@@ -307,7 +344,8 @@ bool ScriptRunner::StepPopup() {
     if (popup == m_lastPopup && ++m_popupFrames < 30) return true;
     const ScriptCommand* next = Done() ? nullptr : &m_commands[m_next];
     if (next && (next->kind == ScriptCommand::Touch || next->kind == ScriptCommand::Drag ||
-                 next->kind == ScriptCommand::Back || next->kind == ScriptCommand::Wait))
+                 next->kind == ScriptCommand::Back || next->kind == ScriptCommand::Wait ||
+                 (next->kind == ScriptCommand::Key && isPopupKey((eng::KeyCode)next->value))))
         return false; // the script acts on the popup itself
     if (!next && !m_autoWhenDone) return true;
     int value = prompt.defaultAnswer;
@@ -367,6 +405,15 @@ bool ScriptRunner::StepCommand(const ScriptCommand& c) {
     case ScriptCommand::Back:
         PressBackKey();
         return true;
+    case ScriptCommand::Key: {
+        // As a player does: a popup key once a popup asks, a table key on the user's turn.
+        const auto key = (eng::KeyCode)c.value;
+        if (key != eng::KeyCode::Back) {
+            if (isPopupKey(key) ? !openPopup() : !userTurnWaits()) return false;
+        }
+        PressKey(key);
+        return true;
+    }
     case ScriptCommand::Answer:
         return AnswerTimedOut(c); // StepPopup takes it when a decision popup opens
     case ScriptCommand::Auto: {
@@ -376,7 +423,8 @@ bool ScriptRunner::StepCommand(const ScriptCommand& c) {
         return true;
     }
     case ScriptCommand::Play: {
-        if (!userTurnWaits()) return false;
+        // As a player does: aim once the hand has stopped moving.
+        if (!userTurnWaits() || !CSceneGame::Running()->IsHandSettled()) return false;
         UserClosedSlot* hand = userHand();
         if (!hand) return false;
         for (int i = 0; i < hand->GetCardCount(); ++i)

@@ -4,16 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/Event.h"
 #include "engine/Types.h"
 
 struct ScriptCommand {
-    enum Kind { Play, Answer, Auto, Back, Touch, Drag, Wait } kind = Auto;
-    int value = 0;          // play: card number; answer: popup value
+    enum Kind { Play, Answer, Auto, Back, Touch, Drag, Wait, Key } kind = Auto;
+    int value = 0;          // play: card number; answer: popup value; key: the key's code
     float x = 0, y = 0;     // touch: design coordinates; drag: where the finger goes down
     float toX = 0, toY = 0; // drag: where it is lifted
     double seconds = 0;     // wait
     int line = 0;           // line in the file, for messages
 };
+
+// The keys a script may press by name ("1".."9", "0", "left", "right", "up", "down",
+// "enter", "space", "a", "m", "back"); false for another name.
+bool KeyByName(const std::string& name, eng::KeyCode* key);
 
 // Parses the script text; false with `error` naming the line for anything unreadable.
 // Blank lines and lines starting with '#' are skipped.
@@ -81,3 +86,10 @@ void TapAt(eng::Vec2 point);
 // Down at `from`, moves in steps of at most 20 design pixels, up at `to` (scrolls a list).
 void DragFromTo(eng::Vec2 from, eng::Vec2 to);
 void PressBackKey();
+// Presses and releases a key through the engine's key dispatcher.
+void PressKey(eng::KeyCode key);
+
+// The topmost layer that waits for the player now (a question, an offer, a notice, the title
+// or a menu screen), or null.
+class ZemLayer;
+ZemLayer* OpenPopupForAnswer();

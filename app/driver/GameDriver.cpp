@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -29,6 +30,37 @@ std::string withSlash(std::string dir) {
     if (!dir.empty() && dir.back() != '/') dir += '/';
     return dir;
 }
+
+// The ending of the quit popup, without asking: closing the window, Ctrl+Q or the desktop
+// session ending keeps the record as it stands.
+void quitGame() {
+    G::GetInstance()->Save();
+    JNI_Tool::AppFinishRequest();
+}
+
+void onEndSignal(int) { eng::postQuit(); }
+
+// SIGTERM and SIGHUP (the session ending) quit through the loop, for the duration of a run.
+class EndSignals {
+  public:
+    EndSignals() {
+        struct sigaction action {};
+        action.sa_handler = onEndSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGTERM, &action, &m_term);
+        sigaction(SIGHUP, &action, &m_hup);
+        eng::setQuitHandler(quitGame);
+    }
+    ~EndSignals() {
+        eng::setQuitHandler({});
+        sigaction(SIGTERM, &m_term, nullptr);
+        sigaction(SIGHUP, &m_hup, nullptr);
+    }
+
+  private:
+    struct sigaction m_term {
+    }, m_hup{};
+};
 
 void setUpAssets(const RunSettings& settings) {
     eng::FileUtils& files = eng::FileUtils::getInstance();
@@ -253,6 +285,9 @@ int GostopMain(int argc, const char* const* argv, const std::vector<RoundObserve
     case CommandLine::Result::Help:
         std::fputs(CommandLine::Usage().c_str(), stdout);
         return 0;
+    case CommandLine::Result::Version:
+        std::fputs(CommandLine::VersionText().c_str(), stdout);
+        return 0;
     case CommandLine::Result::Error:
         std::fprintf(stderr, "gostop: %s\n%s", error.c_str(), CommandLine::Usage().c_str());
         return 2;
@@ -306,7 +341,11 @@ int GostopMain(int argc, const char* const* argv, const std::vector<RoundObserve
 
     for (RoundObserver* o : extraObservers)
         RoundObservers::Add(o);
-    int code = driver.Run(*backend);
+    int code = 0;
+    {
+        EndSignals endSignals;
+        code = driver.Run(*backend);
+    }
     DesktopWindow::Remember(*backend);
     for (RoundObserver* o : extraObservers)
         RoundObservers::Remove(o);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 
 #include "engine/Audio.h"
@@ -20,6 +21,18 @@ constexpr double kMaxRealStep = 0.1;
 // Frames passed at once at most, so a run with nothing due still comes round to its checks.
 constexpr unsigned kMaxJump = 1u << 16;
 
+volatile std::sig_atomic_t g_quitPosted = 0;
+
+std::function<void()>& quitHandler() {
+    static std::function<void()> s_handler;
+    return s_handler;
+}
+
+// The program's own ending runs once, whatever asked for it.
+void quit() {
+    if (auto handler = quitHandler(); handler && !Director::getInstance().isEnding()) handler();
+}
+
 // Returns false on Quit (the events after it are dropped with the window).
 bool dispatchInput(const std::vector<InputEvent>& input, EventDispatcher& events) {
     for (const InputEvent& e : input) {
@@ -36,7 +49,11 @@ bool dispatchInput(const std::vector<InputEvent>& input, EventDispatcher& events
         case InputEvent::Key:
             events.dispatchKey(e.key, e.pressed);
             break;
+        case InputEvent::Scroll:
+            events.dispatchScroll(e.location, e.notches);
+            break;
         case InputEvent::Quit:
+            quit();
             return false;
         }
     }
@@ -56,6 +73,10 @@ unsigned framesBefore(double clock, double at, double interval) {
 }
 
 } // namespace
+
+void setQuitHandler(std::function<void()> handler) { quitHandler() = std::move(handler); }
+
+void postQuit() { g_quitPosted = 1; }
 
 int runLoop(Backend& backend, const RunOptions& options, const std::function<void()>& perFrame,
             const std::function<double()>& quietFor) {
@@ -90,6 +111,10 @@ int runLoop(Backend& backend, const RunOptions& options, const std::function<voi
         if (perFrame) perFrame();
         input.clear();
         backend.pollInput(input);
+        if (g_quitPosted) {
+            g_quitPosted = 0;
+            input.push_back({InputEvent::Quit, {}});
+        }
         if (!dispatchInput(input, events)) break;
 
         unsigned frames = 1;

@@ -82,7 +82,23 @@ KeyCode keyCodeOf(SDL_Keycode key) {
         return KeyCode::Enter;
     case SDLK_SPACE:
         return KeyCode::Space;
+    case SDLK_m:
+        return KeyCode::Menu;
+    case SDLK_a:
+        return KeyCode::KeyA;
+    case SDLK_LEFT:
+        return KeyCode::Left;
+    case SDLK_RIGHT:
+        return KeyCode::Right;
+    case SDLK_UP:
+        return KeyCode::Up;
+    case SDLK_DOWN:
+        return KeyCode::Down;
+    case SDLK_KP_0:
+        return KeyCode::Digit0;
     default:
+        if (key >= SDLK_0 && key <= SDLK_9) return KeyCode((int)KeyCode::Digit0 + (key - SDLK_0));
+        if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return KeyCode((int)KeyCode::Digit1 + (key - SDLK_KP_1));
         return KeyCode::Unknown;
     }
 }
@@ -220,6 +236,14 @@ class WindowBackend : public DrawingBackend {
         case SDL_MOUSEMOTION:
             if (m_mouseDown) out.push_back({InputEvent::TouchMove, designPoint(e.motion.x, e.motion.y)});
             break;
+        case SDL_MOUSEWHEEL: {
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            InputEvent ev{InputEvent::Scroll, designPoint(x, y)};
+            ev.notches = (float)(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+            if (ev.notches != 0) out.push_back(ev);
+            break;
+        }
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && m_mouseDown) {
                 m_mouseDown = false;
@@ -229,6 +253,11 @@ class WindowBackend : public DrawingBackend {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (windowKey(e.key)) break;
+            // Ctrl+Q ends the game as closing the window does.
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) {
+                out.push_back({InputEvent::Quit, {}});
+                break;
+            }
             KeyCode key = keyCodeOf(e.key.keysym.sym);
             if (key == KeyCode::Unknown || e.key.repeat) break;
             InputEvent ev{InputEvent::Key, {}};

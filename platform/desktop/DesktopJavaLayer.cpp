@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -10,7 +11,10 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "platform/desktop/DesktopGameService.h"
+#include "platform/desktop/DesktopPanel.h"
 #include "platform/desktop/DesktopToast.h"
+
+#include <SDL.h>
 
 #ifndef GOSTOP_VERSION
 #define GOSTOP_VERSION "0.0.0"
@@ -102,6 +106,30 @@ bool writeFile(const std::string& path, const std::vector<uint8_t>& data) {
         }
     }
     return std::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+// Folder names are broken at '/' so that a long path still fits the panel's width.
+std::vector<std::string> pathLines(const std::string& path, size_t width) {
+    std::vector<std::string> lines(1);
+    size_t start = 0;
+    while (start < path.size()) {
+        size_t end = path.find('/', start);
+        end = end == std::string::npos ? path.size() : end + 1;
+        std::string part = path.substr(start, end - start);
+        start = end;
+        if (!lines.back().empty() && lines.back().size() + part.size() > width) lines.emplace_back();
+        // A single name longer than a line is cut, never inside a UTF-8 sequence.
+        while (part.size() > width) {
+            size_t cut = width;
+            while (cut > 0 && (static_cast<unsigned char>(part[cut]) & 0xC0) == 0x80)
+                --cut;
+            lines.back() += part.substr(0, cut);
+            part.erase(0, cut);
+            lines.emplace_back();
+        }
+        lines.back() += part;
+    }
+    return lines;
 }
 
 int32_t intArg(const std::vector<JavaArg>& args, size_t i) { return std::get<int32_t>(args.at(i)); }
@@ -266,8 +294,23 @@ JavaResult DesktopJavaLayer::answer(const std::string& cls, const std::string& m
         return done();
     }
     if (method == "ShowVideoAD") {
-        int code = !m_options.network ? kRewardNoNetworkCode : !m_options.ads ? kRewardCancelCode : 0;
-        nextFrame([code] { nativeOnRewardAds(code); });
+        showIntermission();
+        return done();
+    }
+    if (method == "CallMarketBrowser") {
+        DesktopPanel::showText(kVersionTitle, versionLines());
+        return done();
+    }
+    if (method == "CallPrivacy") {
+        DesktopPanel::showText(kPrivacyTitle, privacyLines());
+        return done();
+    }
+    if (method == "CallMorePage") {
+        DesktopToast::show(kNoMoreGames);
+        return done();
+    }
+    if (method == "CallAppShare") {
+        share();
         return done();
     }
     if (method == "showReview") {
@@ -276,6 +319,57 @@ JavaResult DesktopJavaLayer::answer(const std::string& cls, const std::string& m
     }
     // Pages and services that exist only on a phone.
     return done();
+}
+
+std::vector<std::string> DesktopJavaLayer::versionLines() {
+    return {"고스톱 모라비 " + versionName() + " (" + std::to_string(versionCode()) + ")",
+            "데스크톱판",
+            "",
+            "라이선스",
+            "SDL2, SDL2_image, SDL2_ttf, SDL2_mixer:",
+            "zlib 라이선스",
+            "나눔고딕 글꼴: SIL Open Font License 1.1",
+            "그림과 소리는 빌드할 때 이 프로그램이 직접 만듭니다."};
+}
+
+std::vector<std::string> DesktopJavaLayer::privacyLines() {
+    std::vector<std::string> lines = {"이 게임은 아무 정보도 밖으로 보내지 않습니다.",
+                                      "광고도, 분석 도구도, 네트워크 연결도 없습니다.", "",
+                                      "기록은 이 컴퓨터의 다음 폴더에만 있습니다:"};
+    // A folder named relative to where the game was started is told in full.
+    std::error_code ec;
+    std::string folder = eng::FileUtils::getInstance().getWritablePath();
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+    if (!ec) folder = absolute.lexically_normal().string();
+    for (std::string& line : pathLines(folder, kPathLineWidth))
+        lines.push_back(std::move(line));
+    lines.push_back("(기록, 데스크톱 설정, 업적과 순위, 백업 사본)");
+    return lines;
+}
+
+void DesktopJavaLayer::share() {
+    m_clipboard = kInvitation;
+    // A window has the desktop's clipboard; headless and offscreen runs (and the browser, whose
+    // SDL has none) keep the text here.
+    bool copied = true;
+#ifndef __EMSCRIPTEN__
+    const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (driver && std::string(driver) != "offscreen" && std::string(driver) != "dummy")
+        copied = SDL_SetClipboardText(kInvitation) == 0;
+#endif
+    DesktopToast::show(copied ? kShareCopied : kShareFailed);
+}
+
+void DesktopJavaLayer::showIntermission() {
+    if (!m_options.network || !m_options.ads) {
+        const int code = !m_options.network ? kRewardNoNetworkCode : kRewardCancelCode;
+        nextFrame([code] { nativeOnRewardAds(code); });
+        return;
+    }
+    // No advertisements on the desktop: the reward is earned by waiting out the break.
+    const bool shown = DesktopPanel::showIntermission(
+        [](bool finished) { nativeOnRewardAds(finished ? kRewardWatchedCode : kRewardCancelCode); });
+    if (!shown) nextFrame([] { nativeOnRewardAds(kRewardCancelCode); });
 }
 
 void DesktopJavaLayer::cloudSave() {

@@ -16,7 +16,7 @@ class DesktopJavaLayer : public JavaLayer {
         bool network = true;   // isNetwork; without it cloud requests and ads fail too
         bool cloudSave = true; // uploads answer 100, else kCloudFailCode
         bool cloudLoad = true; // downloads answer 200 / -202, else kCloudFailCode
-        bool ads = true;       // full-screen ads answer 0 / rewarded 0, else refused
+        bool ads = true;       // full-screen ads answer 0, rewarded ones after the intermission; else refused
         // Parses a list such as "network,cloud,ads" (also "cloudsave", "cloudload"); unknown
         // words are put into `unknown`.
         static Options fromFailList(const std::string& list, std::vector<std::string>* unknown = nullptr);
@@ -28,6 +28,15 @@ class DesktopJavaLayer : public JavaLayer {
     static constexpr int kInterstitialFailCode = 3;
     static constexpr int kRewardCancelCode = 1; // ads refused
     static constexpr int kRewardNoNetworkCode = 100;
+    static constexpr int kRewardWatchedCode = 0;
+    static constexpr const char* kVersionTitle = "버전 정보";
+    static constexpr const char* kPrivacyTitle = "개인정보 처리방침";
+    static constexpr const char* kNoMoreGames = "데스크톱판에는 함께 제공되는 다른 게임이 없습니다.";
+    static constexpr const char* kInvitation =
+        "고스톱 모라비에서 맞고 한 판 어때요? 컴퓨터와 겨루는 데스크톱 화투 게임이에요.";
+    static constexpr const char* kShareCopied = "초대 문구를 클립보드에 복사했어요.";
+    static constexpr const char* kShareFailed = "클립보드에 복사하지 못했어요.";
+    static constexpr size_t kPathLineWidth = 40;
     static constexpr int kReviewNotShownCode = 0;
     static constexpr const char* kSaveFileName = "uZemVizoviZirov.100";
     static constexpr const char* kCloudFolder = "cloud/";
@@ -51,6 +60,11 @@ class DesktopJavaLayer : public JavaLayer {
     // The cloud copy of the save file.
     static std::string cloudFilePath();
     bool isSignedIn() const { return m_signedIn; }
+    // What "share" last copied (also without a desktop clipboard).
+    const std::string& clipboard() const { return m_clipboard; }
+    // The texts of the version and privacy panels.
+    static std::vector<std::string> versionLines();
+    static std::vector<std::string> privacyLines();
     bool hasLoadedData() const { return m_hasLoaded; }
     // Writes the achievements and leaderboards now if they changed since the last write.
     bool flushGameService();
@@ -61,6 +75,8 @@ class DesktopJavaLayer : public JavaLayer {
     void cloudLoad();
     void chkPrevSave();
     DesktopGameService& gameService();
+    void share();
+    void showIntermission();
 
     // The game service's file is read once and written once after each burst of changes (a
     // settled round sends about twenty), not on every call.
@@ -76,4 +92,5 @@ class DesktopJavaLayer : public JavaLayer {
     std::vector<uint8_t> m_loaded;
     bool m_hasLoaded = false;
     bool m_signedIn = false;
+    std::string m_clipboard;
 };

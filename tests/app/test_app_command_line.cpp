@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "AppTestSupport.h"
 #include "app/CommandLine.h"
 #include "app/SaveFolder.h"
+#include "economy/SaveRecord.h"
 
 namespace {
 
@@ -368,6 +372,126 @@ TEST(GostopProgram, WindowOpensUnderXvfb) {
     std::string text((std::istreambuf_iterator<char>(f)), {});
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << text;
+}
+
+// The record file's identity: every write puts a new file in place of the old one.
+ino_t recordInode(const std::string& dir) {
+    struct stat st {};
+    return ::stat((dir + "uZemVizoviZirov.100").c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Waits up to `seconds` for the child; its exit code, -1 if it did not end by itself.
+int waitFor(pid_t child, double seconds) {
+    for (int i = 0; i < seconds * 20; ++i) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        ::usleep(50000);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return -1;
+}
+
+TEST(GostopProgram, TheSessionEndingQuitsTheWindowAndWritesTheRecord) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    for (int sig : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGHUP");
+        apptest::TempSaveDir dir;
+        std::string err;
+        ASSERT_EQ(run("--headless --for 1 --save-dir " + dir.path, &err), 0) << err; // a record exists
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::freopen("/dev/null", "w", stdout);
+            std::freopen("/dev/null", "w", stderr);
+            ::execl(kProgram.c_str(), kProgram.c_str(), "--save-dir", dir.path.c_str(), (char*)nullptr);
+            ::_exit(127);
+        }
+        ::sleep(3); // the window is up, at the title: nothing writes the record there
+        const ino_t before = recordInode(dir.path);
+        ASSERT_NE(before, 0u);
+        ::kill(child, sig);
+        EXPECT_EQ(waitFor(child, 20), 0) << "an orderly end, not death by the signal";
+        EXPECT_NE(recordInode(dir.path), before) << "the record was written on the way out";
+    }
+}
+
+// The program's standard output for `args` (stderr dropped) and its exit code.
+int runForOutput(const std::string& args, std::string& out) {
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("gostop-test-stdout-" + std::to_string(getpid()) + ".txt")).string();
+    const int status = std::system((args + " >" + file + " 2>/dev/null").c_str());
+    std::ifstream f(file);
+    out.assign(std::istreambuf_iterator<char>(f), {});
+    std::remove(file.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(GostopProgram, VersionAndHelpNameTheVersionTheSaveFolderAndEverySetField) {
+    std::string out;
+    ASSERT_EQ(runForOutput(kProgram + " --version", out), 0);
+    EXPECT_TRUE(std::regex_match(out, std::regex("gostop \\(고스톱 모라비\\) [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << out;
+
+    ASSERT_EQ(runForOutput("XDG_DATA_HOME=/some/data " + kProgram + " --help", out), 0);
+    EXPECT_NE(out.find("--version"), std::string::npos);
+    EXPECT_NE(out.find("/some/data/gostop-morabi/"), std::string::npos) << out;
+    int stored = 0;
+    for (const S_SAVE_FIELD& f : g_SaveFieldTable) {
+        const size_t at = out.find(std::string("  ") + f.name + " ");
+        if (f.position == kPosNotStored) {
+            EXPECT_EQ(at, std::string::npos) << f.name << " cannot be set";
+            continue;
+        }
+        ++stored;
+        ASSERT_NE(at, std::string::npos) << f.name;
+        const std::string line = out.substr(at, out.find('\n', at) - at);
+        const char* range = f.type == kFieldFlag ? "0 or 1" : f.type == kFieldText ? "text" : "..";
+        EXPECT_NE(line.find(range), std::string::npos) << line;
+    }
+    EXPECT_GT(stored, 50);
+}
+
+TEST(GostopProgram, InstallPutsTheProgramItsAssetsMenuEntryIconAndMetadataUnderThePrefix) {
+    if (!std::filesystem::exists(std::string(GOSTOP_BINARY_DIR) + "cmake_install.cmake"))
+        GTEST_SKIP() << "the program runs from a copy without its build tree";
+    apptest::TempSaveDir dir;
+    const std::string stage = dir.path + "stage";
+    std::string out;
+    ASSERT_EQ(runForOutput("DESTDIR=" + stage + " cmake --install " + GOSTOP_BINARY_DIR + " --prefix /opt/gm", out), 0)
+        << out;
+    const std::string root = stage + "/opt/gm/";
+    for (const char* file :
+         {"bin/gostop", "share/gostop-morabi/assets/font/font.ttf", "share/gostop-morabi/assets/qmImage/card/01.png",
+          "share/applications/gostop-morabi.desktop", "share/icons/hicolor/256x256/apps/gostop-morabi.png",
+          "share/metainfo/gostop-morabi.metainfo.xml"})
+        EXPECT_TRUE(std::filesystem::exists(root + file)) << file;
+    EXPECT_FALSE(std::filesystem::exists(root + "share/gostop-morabi/assets/.stamp"));
+
+    std::ifstream entry(root + "share/applications/gostop-morabi.desktop");
+    const std::string text((std::istreambuf_iterator<char>(entry)), {});
+    for (const char* line : {"Exec=gostop\n", "Icon=gostop-morabi\n", "Name=고스톱 모라비\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+
+    // The installed program finds its installed assets by itself.
+    std::string err;
+    const std::string installed = root + "bin/gostop";
+    const int status = std::system((installed + " --headless --rounds 1 --seed 3 --save-dir " + dir.path +
+                                    "save >/dev/null 2>" + dir.path + "err.txt")
+                                       .c_str());
+    std::ifstream errFile(dir.path + "err.txt");
+    err.assign(std::istreambuf_iterator<char>(errFile), {});
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
+    EXPECT_EQ(err.find("no game assets"), std::string::npos) << err;
+    for (const char* check : {"desktop-file-validate ", "appstreamcli validate --no-net "}) {
+        const std::string tool = std::string(check).substr(0, std::string(check).find(' '));
+        if (std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) != 0) continue;
+        const std::string file = tool == "desktop-file-validate" ? "share/applications/gostop-morabi.desktop"
+                                                                 : "share/metainfo/gostop-morabi.metainfo.xml";
+        runForOutput(check + root + file + " 2>&1", out);
+        // Errors only: the id is the program's own name, not a reversed domain.
+        EXPECT_EQ(out.find("E: "), std::string::npos) << tool << ": " << out;
+        EXPECT_EQ(out.find("error"), std::string::npos) << tool << ": " << out;
+    }
 }
 
 } // namespace

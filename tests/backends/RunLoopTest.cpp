@@ -156,6 +156,40 @@ TEST_F(Loop, InputReachesTheListenersAndQuitEndsTheLoop) {
     EXPECT_EQ(Director::getInstance().getTotalFrames() - framesBefore, 4u) << "the quitting frame does not run";
 }
 
+TEST_F(Loop, AQuitRunsTheProgramsEndingOnceThenEndsTheLoop) {
+    struct Case {
+        const char* how;
+        bool posted; // postQuit, as a signal handler does; else a Quit input event
+    };
+    for (const Case& c : {Case{"window closed", false}, Case{"signal", true}}) {
+        SCOPED_TRACE(c.how);
+        Director::getInstance().reset();
+        Director::getInstance().runWithScene(eng::Scene::create());
+        int endings = 0, calls = 0;
+        eng::setQuitHandler([&] {
+            ++endings;
+            Director::getInstance().end();
+        });
+        ScriptedBackend backend;
+        backend.script = {{}, {}, {}, {}, {}, {}, {}, {}};
+        if (!c.posted) backend.script[2] = {{InputEvent::Quit, {}}, {InputEvent::Quit, {}}};
+        eng::runLoop(backend, {}, [&] {
+            if (++calls == 3 && c.posted) eng::postQuit();
+        });
+        eng::setQuitHandler({});
+        EXPECT_EQ(endings, 1);
+        EXPECT_EQ(calls, 3) << "the loop stops in the frame of the request";
+    }
+    // Without a handler a quit just ends the loop.
+    Director::getInstance().reset();
+    Director::getInstance().runWithScene(eng::Scene::create());
+    ScriptedBackend backend;
+    backend.script = {{}, {{InputEvent::Quit, {}}}, {}};
+    int calls = 0;
+    EXPECT_EQ(eng::runLoop(backend, {}, [&] { ++calls; }), 0);
+    EXPECT_EQ(calls, 2);
+}
+
 TEST_F(Loop, DirectorEndingEndsTheLoop) {
     auto backend = support::make(eng::BackendKind::Headless);
     int calls = 0;

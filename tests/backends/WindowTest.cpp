@@ -114,7 +114,7 @@ TEST_F(Window, BackKeysAndClosing) {
         key(SDL_KEYDOWN, SDLK_ESCAPE),
         key(SDL_KEYDOWN, SDLK_ESCAPE, true), // auto-repeat: not a new press
         key(SDL_KEYUP, SDLK_ESCAPE),
-        key(SDL_KEYDOWN, SDLK_a), // not a key of the game
+        key(SDL_KEYDOWN, SDLK_z), // not a key of the game
         key(SDL_KEYDOWN, SDLK_BACKSPACE),
         key(SDL_KEYUP, SDLK_BACKSPACE),
     });
@@ -130,6 +130,42 @@ TEST_F(Window, BackKeysAndClosing) {
     got = deliver({quit});
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].kind, InputEvent::Quit);
+}
+
+TEST_F(Window, CtrlQQuitsAndTheGameKeysArrive) {
+    SDL_Event ctrlQ = key(SDL_KEYDOWN, SDLK_q);
+    ctrlQ.key.keysym.mod = KMOD_LCTRL;
+    auto got = deliver({key(SDL_KEYDOWN, SDLK_q), ctrlQ});
+    ASSERT_EQ(got.size(), 1u) << "Q alone is no key of the game";
+    EXPECT_EQ(got[0].kind, InputEvent::Quit);
+
+    const std::pair<SDL_Keycode, eng::KeyCode> keys[] = {
+        {SDLK_1, eng::KeyCode::Digit1},     {SDLK_9, eng::KeyCode::Digit9},    {SDLK_0, eng::KeyCode::Digit0},
+        {SDLK_KP_1, eng::KeyCode::Digit1},  {SDLK_KP_0, eng::KeyCode::Digit0}, {SDLK_LEFT, eng::KeyCode::Left},
+        {SDLK_RIGHT, eng::KeyCode::Right},  {SDLK_UP, eng::KeyCode::Up},       {SDLK_DOWN, eng::KeyCode::Down},
+        {SDLK_a, eng::KeyCode::KeyA},       {SDLK_m, eng::KeyCode::Menu},      {SDLK_SPACE, eng::KeyCode::Space},
+        {SDLK_RETURN, eng::KeyCode::Enter},
+    };
+    for (const auto& [sym, code] : keys) {
+        got = deliver({key(SDL_KEYDOWN, sym)});
+        ASSERT_EQ(got.size(), 1u) << sym;
+        EXPECT_EQ(got[0].key, code) << sym;
+    }
+    EXPECT_EQ(eng::DigitOf(eng::KeyCode::Digit7), 7);
+    EXPECT_EQ(eng::DigitOf(eng::KeyCode::Enter), -1);
+}
+
+TEST_F(Window, TheWheelScrollsAtThePointer) {
+    SDL_Event up{}, flipped{};
+    up.type = flipped.type = SDL_MOUSEWHEEL;
+    up.wheel.y = 2;
+    flipped.wheel.y = 1;
+    flipped.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    auto got = deliver({up, flipped});
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].kind, InputEvent::Scroll);
+    EXPECT_EQ(got[0].notches, 2);
+    EXPECT_EQ(got[1].notches, -1) << "a flipped wheel turns the other way";
 }
 
 SDL_Event windowEvent(Uint8 event) {

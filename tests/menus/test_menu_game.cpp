@@ -1,8 +1,13 @@
 // The menus over a round: the game's menu button opens the settings, a new background is
 // drawn on the board at once, home leads to the title over the paused round, and the round
 // takes input again after it.
+#include <algorithm>
+#include <cmath>
+
 #include "MenuTestSupport.h"
 #include "app/CSceneGame.h"
+#include "cards/CardSlotManager.h"
+#include "cards/UserClosedSlot.h"
 #include "popups/CPopup_Setup.h"
 #include "popups/CPopup_Title.h"
 #include "presentation/board/GameBackground.h"
@@ -84,6 +89,45 @@ TEST_F(MenusOverARound, BackFromTheSettingsResumesTheRound) {
     EXPECT_TRUE(G::GetInstance()->m_bHomeReady);
     advance(0.2f);
     EXPECT_EQ(game->getChildByName("CPopup_Title"), nullptr) << "back is not home";
+}
+
+// A press on the hand while it is being re-laid for the user's turn plays nothing; once the
+// cards have stood still for a moment, the card under the press is the one played.
+TEST_F(MenusOverARound, APressOnTheHandCountsOnlyOnceTheCardsStandStill) {
+    ASSERT_NE(game, nullptr);
+    G* g = G::GetInstance();
+    auto userTurn = [&] { return g->m_bHomeReady && g->m_iTurn == 1; };
+    ASSERT_TRUE(runUntil(userTurn, 30)) << "the user's turn";
+    UserClosedSlot* hand = g->m_pCardSlotManager->GetHand(1);
+    ASSERT_GT(hand->GetCardCount(), 3);
+    auto centre = [&](int index) { return CentreOf((eng::Node*)hand->GetCardReference(index)); };
+    // The first turn finds the hand laid out large already; from the second on it grows back
+    // from the small view of the computer's turn.
+    ASSERT_TRUE(runUntil([&] { return game->IsHandSettled(); }, 2));
+    tap(centre(0));
+    ASSERT_FALSE(g->m_bHomeReady);
+    ASSERT_TRUE(runUntil(userTurn, 30)) << "the user's second turn";
+    step();
+    ASSERT_GT(((eng::Node*)hand->GetCardReference(1))->getNumberOfRunningActions(), 0) << "the hand is moving";
+    const eng::Vec2 aimed = centre(1);
+    tap(aimed);
+    EXPECT_TRUE(g->m_bHomeReady) << "a press during the re-layout plays no card";
+    EXPECT_FALSE(game->IsHandSettled());
+
+    ASSERT_TRUE(runUntil([&] { return ((eng::Node*)hand->GetCardReference(1))->getNumberOfRunningActions() == 0; }, 2));
+    step();
+    tap(centre(1));
+    EXPECT_TRUE(g->m_bHomeReady) << "a card that has just stopped still waits";
+    advance(CSceneGame::kSettleSeconds);
+    EXPECT_TRUE(game->IsHandSettled());
+    const int under = hand->TouchCheck(std::trunc(centre(1).x), std::trunc(centre(1).y));
+    ASSERT_GE(under, 0);
+    const Card* played = hand->GetCardReference(under);
+    tap(centre(1));
+    EXPECT_FALSE(g->m_bHomeReady) << "now the press plays";
+    advance(1.0f);
+    const auto& cards = hand->GetCards();
+    EXPECT_EQ(std::find(cards.begin(), cards.end(), played), cards.end()) << "the card under the press left the hand";
 }
 
 } // namespace

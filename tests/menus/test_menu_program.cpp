@@ -88,9 +88,10 @@ TEST_F(Program, ApplyingACloudRecordFromTheSettingsEnds) {
     eng::FileUtils::getInstance().setWritablePath(dir.path);
 
     // Title, loading, the game; the menu button, the load button of the settings page at its
-    // top, then the load screen's accept button (box 840 x 1080 centred at (480, 800)).
+    // top (page height 2192 less the part above the screen: 3018 + 160 - 1600), then the load
+    // screen's accept button (box 840 x 1080 centred at (480, 800)).
     writeScript(dir.path + "load.txt",
-                "wait 3\ntouch 480 800\nwait 9\ntouch 480 744\nwait 1\ntouch 746 774\nwait 1\ntouch 662 396\n");
+                "wait 3\ntouch 480 800\nwait 9\ntouch 480 744\nwait 1\ntouch 746 614\nwait 1\ntouch 662 396\n");
     expectEndedBefore("--offscreen --seed 5 --save-dir " + dir.path + " --script " + dir.path + "load.txt",
                       dir.path + "late.png", "30");
     SaveRecord record;

@@ -3,6 +3,7 @@
 #include "MenuTestSupport.h"
 #include "app/driver/DriverScript.h"
 #include "popups/CPopup_Setup.h"
+#include "popups/MenuCommon.h"
 
 using namespace menutest;
 
@@ -58,6 +59,37 @@ TEST_F(ScriptDragOnSetup, ScrollsThePageAndPressesNothing) {
     EXPECT_FLOAT_EQ(setup->m_pScroll->getContentOffset().y, top + 600);
     EXPECT_TRUE(g->m_bSound) << "nothing pressed";
     EXPECT_EQ(g->m_i조커개수, 2);
+}
+
+// The mouse wheel over a page scrolls it a step per notch, as far as the page goes, and only
+// while the page takes input.
+TEST_F(ScriptDragOnSetup, TheWheelScrollsTheSettingsAndTheStatistics) {
+    auto* setup = CPopup_Setup::create([](int) {});
+    show(setup);
+    advance(0.3f);
+    eng::ScrollView* scroll = setup->m_pScroll;
+    const float top = scroll->getContentOffset().y;
+    dispatcher().dispatchScroll({480, 800}, -2); // towards the end of the page
+    EXPECT_FLOAT_EQ(scroll->getContentOffset().y, top + 2 * eng::ScrollView::kWheelStep);
+    dispatcher().dispatchScroll({480, 800}, 5); // back past the top: it stops there
+    EXPECT_FLOAT_EQ(scroll->getContentOffset().y, top);
+    dispatcher().dispatchScroll({480, 800}, -100);
+    EXPECT_FLOAT_EQ(scroll->getContentOffset().y, 0) << "the end of the page";
+
+    eng::Node* statistics = setup->ButtonForTag(CPopup_Setup::kStatistics);
+    scroll->setContentOffset(eng::Vec2(0, 800 - statistics->getPositionY()));
+    const float before = scroll->getContentOffset().y;
+    tap(statistics);
+    auto* stats = dynamic_cast<ZemLayer*>(setup->getChildByName("CPopup_Record"));
+    ASSERT_NE(stats, nullptr);
+    advance(0.3f);
+    dispatcher().dispatchScroll({480, 800}, -1);
+    EXPECT_FLOAT_EQ(scroll->getContentOffset().y, before) << "the settings wait under the statistics";
+    auto* statsScroll = dynamic_cast<MenuPagePopup*>(stats)->m_pScroll;
+    ASSERT_NE(statsScroll, nullptr);
+    const float statsTop = statsScroll->getContentOffset().y;
+    dispatcher().dispatchScroll({480, 800}, -1);
+    EXPECT_FLOAT_EQ(statsScroll->getContentOffset().y, statsTop + eng::ScrollView::kWheelStep);
 }
 
 } // namespace

@@ -127,11 +127,17 @@ TEST_F(Setup, EachButtonChangesItsFieldOfTheRecordAndNothingElse) {
         press(c.tag);
         EXPECT_EQ(c.read(g), c.after);
         for (size_t i = 0; i < kSaveRecordSize; ++i) {
-            if (g->RecordBytes()[i] != before[i]) {
+            // Every write stamps the version of the program that wrote it.
+            const bool stamp = i >= offsetof(SaveRecord, m_iSaveVer) && i < offsetof(SaveRecord, m_iSaveVer) + 4;
+            if (g->RecordBytes()[i] != before[i] && !stamp) {
                 EXPECT_TRUE(i >= c.offset && i < c.offset + c.size) << "byte " << i << " changed too";
             }
         }
-        EXPECT_FALSE(dir.has(G::kSaveFileName)) << "written only with the record's next write";
+        ASSERT_TRUE(dir.has(G::kSaveFileName)) << "a choice is written at once";
+        std::ifstream file(dir.path + G::kSaveFileName, std::ios::binary);
+        const std::vector<uint8_t> written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(written, g->GetScrambledImage()) << "the file holds the record with the new choice";
+        std::filesystem::remove(dir.path + G::kSaveFileName);
         for (const auto& group : kMarkGroups) {
             if (!c.marked || std::find(group.begin(), group.end(), c.marked) == group.end()) continue;
             for (int tag : group) {
@@ -141,6 +147,16 @@ TEST_F(Setup, EachButtonChangesItsFieldOfTheRecordAndNothingElse) {
         EXPECT_EQ(setup->m_iState, 1);
         EXPECT_TRUE(results.empty());
     }
+}
+
+TEST_F(Setup, AChoiceThatCannotBeWrittenIsTold) {
+    openSetup();
+    std::ofstream(dir.path + "blocker") << "a file where the folder should be";
+    eng::FileUtils::getInstance().setWritablePath(dir.path + "blocker/folder/");
+    press(Tag::kJoker0);
+    EXPECT_EQ(G::GetInstance()->m_i조커개수, 0) << "the choice holds for this run";
+    EXPECT_EQ(toasts(), std::vector<std::string>{G::kTextSaveFailed}) << "told once";
+    eng::FileUtils::getInstance().setWritablePath(dir.path);
 }
 
 TEST_F(Setup, MarksCursorAndSwitchShowTheRecordWhenOpened) {
@@ -450,7 +466,8 @@ TEST_F(Setup, AChoiceThatCannotBeWrittenIsToldAndKeptForTheSession) {
 TEST_F(Setup, HelpSectionLiesBelowThePictureAndLeavesEveryOtherButtonWhereItWas) {
     openSetup();
     eng::Node* page = setup->m_pScroll->getContainer();
-    EXPECT_FLOAT_EQ(page->getContentSize().height, CPopup_Setup::kContentHeight);
+    EXPECT_FLOAT_EQ(page->getContentSize().height, CPopup_Setup::kContentHeight + CPopup_Setup::kTopGap)
+        << "blank room above the picture, under the menu bar";
     for (const CPopup_Setup::ButtonRow& row : CPopup_Setup::Buttons()) {
         eng::Node* button = setup->ButtonForTag(row.tag);
         ASSERT_NE(button, nullptr) << row.tag;

@@ -229,6 +229,25 @@ TEST(Driver, ScriptCardNotInTheHandIsReportedAndTheRunFails) {
     EXPECT_EQ(r.All("round_end").size(), 1u) << "auto-play finishes the round";
 }
 
+TEST(Driver, KeysPlayTheHandAsLaidOutAndToggleAutoPlay) {
+    // A turns auto-play on at the first turn (it plays the only floor match, 24), the back key
+    // stops it; then 1 plays the first card of the hand as laid out (the lowest number, 1) and
+    // 3 on the next turn the third of 2, 3, 37, ...
+    Table t;
+    t.floor = {7, 11, 15, 19, 23, 27, 31, 35};
+    t.user = {24, 1, 2, 3, 37, 38, 41, 42, 45, 46};
+    RunSpec spec;
+    spec.table = t;
+    spec.script = "key a\nkey back\nkey 1\nkey 3\n";
+    RunResult r = RunGostop(spec);
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<Event> userPlays = r.All("play", "player", 1);
+    ASSERT_GE(userPlays.size(), 3u);
+    EXPECT_EQ(userPlays[0].Int("card"), 24) << r.Dump();
+    EXPECT_EQ(userPlays[1].Int("card"), 1) << r.Dump();
+    EXPECT_EQ(userPlays[2].Int("card"), 37) << r.Dump();
+}
+
 TEST(Driver, AutoButtonStartsAutoPlayAndBackStopsIt) {
     // Auto-play on at the first turn plays the hand's only floor match (24); the back key
     // while the computer plays stops it, and the user's next card is the scripted one.

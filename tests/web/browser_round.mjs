@@ -125,6 +125,18 @@ const start = (await events()).find((e) => e.event === 'round_start');
 if (start.user_money !== settledMoney && !(settledMoney <= 0))
   await fail(`money after the reload is ${start.user_money}, the round had left ${settledMoney}`);
 
+// A damaged stored record is set aside under a new name, as on the desktop, and the game
+// starts afresh.
+await page.evaluate((name) => { FS.writeFile(name, new Uint8Array(10)); Module.gsPersist.schedule(); }, recordName);
+await page.waitForTimeout(300);
+await page.waitForFunction(() => !Module.gsPersist.busy(), null, { timeout: 20000 });
+await reachTitle();
+await page.waitForTimeout(1000);
+const kept = Object.keys(await page.evaluate(() => Module.gsSaveFolder())).find((p) => p.includes('.damaged-'));
+if (!kept) await fail('the damaged record was not set aside');
+const fresh = await page.evaluate((name) => FS.stat(name).size, recordName).catch(() => 0);
+if (fresh !== 1348) await fail(`after the damaged record the game has no whole record (${fresh} bytes)`);
+
 // Quitting from the title leaves a page that offers to start again.
 const QUIT_BUTTON = [661, 738]; // the quit confirmation's right-hand button, design coordinates
 await reachTitle();
@@ -158,7 +170,7 @@ if (!tapped) await fail('taps on the phone did not start a round');
 await phonePage.screenshot({ path: path.join(shots, 'phone.png'), scale: 'css' });
 
 if (errors.length) await fail('the page reported errors');
-console.log(JSON.stringify({ phone_canvas_px: fitted[2], title_ms: toTitle, fps: Math.round(frames * 10) / 10, wasm_heap: memory.wasm, js_heap: memory.js,
+console.log(JSON.stringify({ damaged_kept_as: kept, phone_canvas_px: fitted[2], title_ms: toTitle, fps: Math.round(frames * 10) / 10, wasm_heap: memory.wasm, js_heap: memory.js,
   money_after_round: settledMoney, money_after_reload: start.user_money }));
 await browser.close();
 server.close();

@@ -420,6 +420,8 @@ void paintAdButton(cairo_t* cr, const PictureJob& job) {
              right - left, h - 20);
 }
 
+// The chosen option: the plain button's caption at the plain button's size (the two
+// alternate in one place), a yellow rim and a yellow check in the top left corner.
 void paintButtonLit(cairo_t* cr, const PictureJob& job) {
     const double w = job.width, h = job.height;
     buttonBody(cr, w, h, job.colour);
@@ -427,16 +429,15 @@ void paintButtonLit(cairo_t* cr, const PictureJob& job) {
     setColour(cr, 0xFFEB3B);
     cairo_set_line_width(cr, 5);
     cairo_stroke(cr);
-    double s = h * 0.18; // a check mark at the left
-    cairo_move_to(cr, 18, h / 2);
-    cairo_line_to(cr, 18 + s * 0.8, h / 2 + s * 0.8);
-    cairo_line_to(cr, 18 + s * 2.0, h / 2 - s);
-    setColour(cr, 0xFFFFFF);
-    cairo_set_line_width(cr, 5);
+    const double s = h * 0.1, x = 14, y = 12 + s;
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, x + s * 0.8, y + s * 0.8);
+    cairo_line_to(cr, x + s * 2.0, y - s);
+    setColour(cr, 0xFFEB3B);
+    cairo_set_line_width(cr, 4);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke(cr);
-    drawText(cr, job.label, w / 2 + s, h / 2 - 2, caption(h * 0.4, 0xFFFFFF, darker(job.colour, 0.6), 2.5),
-             w - 40 - 2 * s, h - 20);
+    drawText(cr, job.label, w / 2, h / 2 - 2, caption(h * 0.4, 0xFFFFFF, darker(job.colour, 0.6), 2.5), w - 28, h - 20);
 }
 
 void paintBalloon(cairo_t* cr, const PictureJob& job) {

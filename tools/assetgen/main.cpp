@@ -6,6 +6,7 @@
 #include "tools/assetgen/Art.h"
 #include "tools/assetgen/AssetTable.h"
 #include "tools/assetgen/Jpeg.h"
+#include "tools/assetgen/Paint.h"
 #include "tools/assetgen/Sheet.h"
 #include "tools/assetgen/Sound.h"
 
@@ -77,6 +78,45 @@ bool copyFont(const fs::path& root) {
     return false;
 }
 
+// The desktop icon: two overlapping hwatu cards on a green felt tile, the front one bright red
+// with the title's first syllable.
+bool writeIcon(const fs::path& path) {
+    constexpr int kSize = 256;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize, kSize);
+    cairo_t* cr = cairo_create(surface);
+    roundedRect(cr, 8, 8, kSize - 16, kSize - 16, 40);
+    setColour(cr, 0x1E6B3A);
+    cairo_fill(cr);
+    const struct {
+        double x, y, angle;
+        uint32_t face;
+    } cards[] = {{70, 60, -0.22, 0x2A3F8F}, {108, 62, 0.12, 0xC8242B}};
+    for (const auto& c : cards) {
+        cairo_save(cr);
+        cairo_translate(cr, c.x + 40, c.y + 66);
+        cairo_rotate(cr, c.angle);
+        roundedRect(cr, -42, -68, 84, 136, 10);
+        setColour(cr, 0xFFF8EC);
+        cairo_fill(cr);
+        roundedRect(cr, -35, -61, 70, 122, 6);
+        setColour(cr, c.face);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+    TextStyle style;
+    style.size = 64;
+    style.fill = 0xFFF8EC;
+    style.outline = 0x5A0E12;
+    style.outlineWidth = 4;
+    drawText(cr, "고", 148, 128, style);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    if (!ok) std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -106,8 +146,8 @@ int main(int argc, char** argv) {
     const fs::path root = argv[1];
     const fs::path art = argc == 3 ? fs::path(argv[2]) : fs::path();
     std::error_code ec;
-    for (const char* dir :
-         {"qmImage/card", "qmImage/badak", "qmImage/popup", "qmImage/effect", "qmImage/logo", "sounds", "font"}) {
+    for (const char* dir : {"qmImage/card", "qmImage/badak", "qmImage/popup", "qmImage/effect", "qmImage/logo",
+                            "sounds", "font", "icon"}) {
         fs::create_directories(root / dir, ec);
         if (ec) {
             std::fprintf(stderr, "assetgen: cannot create %s: %s\n", (root / dir).c_str(), ec.message().c_str());
@@ -137,6 +177,7 @@ int main(int argc, char** argv) {
         }
     }
     failures += copyFont(root) ? 0 : 1;
+    failures += writeIcon(root / "icon" / "gostop-morabi.png") ? 0 : 1;
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("assetgen: %d pictures, %zu sounds, 1 font (%d copied from real art) in %.2f s\n", pictures,

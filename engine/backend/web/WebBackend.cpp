@@ -33,12 +33,12 @@ EM_JS(int, gs_audio_play, (const char* path, int loop, float volume),
 EM_JS(void, gs_audio_volume, (int id, float volume), { Module.gsAudio.setVolume(id, volume); });
 EM_JS(void, gs_audio_stop_all, (), { Module.gsAudio.stopAll(); });
 EM_JS(void, gs_audio_pause, (int paused), { Module.gsAudio.pause(!!paused); });
-// Five numbers an event: kind, x, y (design coordinates), key, pressed.
+// Six numbers an event: kind, x, y (design coordinates), key, pressed, wheel notches.
 EM_JS(int, gs_take_input, (float* out, int max), {
     var q = Module.gsInput;
     var n = Math.min(q.length, max);
     for (var i = 0; i < n; ++i)
-        HEAPF32.set(q[i], (out >> 2) + 5 * i);
+        HEAPF32.set(q[i], (out >> 2) + 6 * i);
     q.splice(0, n);
     return n;
 });
@@ -53,6 +53,12 @@ EMSCRIPTEN_KEEPALIVE void gs_flush_files() { std::fflush(nullptr); }
 }
 
 namespace eng::backend {
+
+// The page (web/page.js) sends these numbers for the kinds and keys.
+static_assert(InputEvent::TouchDown == 0 && InputEvent::Key == 3 && InputEvent::Scroll == 5);
+static_assert((int)KeyCode::Back == 1 && (int)KeyCode::Menu == 2 && (int)KeyCode::Enter == 3 &&
+              (int)KeyCode::Space == 4 && (int)KeyCode::Digit0 == 6 && (int)KeyCode::Left == 16 &&
+              (int)KeyCode::Down == 19 && (int)KeyCode::KeyA == 20);
 
 namespace {
 
@@ -309,14 +315,15 @@ class BrowserBackend : public Backend {
 
     void pollInput(std::vector<InputEvent>& out) override {
         constexpr int kBatch = 64;
-        float data[5 * kBatch];
+        float data[6 * kBatch];
         for (;;) {
             int n = gs_take_input(data, kBatch);
             for (int i = 0; i < n; ++i) {
-                const float* e = data + 5 * i;
+                const float* e = data + 6 * i;
                 InputEvent ev{static_cast<InputEvent::Kind>((int)e[0]), {e[1], e[2]}};
                 ev.key = static_cast<KeyCode>((int)e[3]);
                 ev.pressed = e[4] != 0;
+                ev.notches = e[5];
                 out.push_back(ev);
             }
             if (n < kBatch) break;
