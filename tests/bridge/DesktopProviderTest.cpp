@@ -388,259 +388,260 @@ TEST_F(DesktopGameServiceTest, AFileWrittenByAnEarlierVersionIsReadAndKept) {
     DesktopGameService service = DesktopGameService::load();
     EXPECT_EQ(service.achievementProgress(9), 3) << "the best progress stays";
     EXPECT_EQ(service.leaderBoardValue(4), 600);
-    using DesktopPages = BridgeFixture;
+}
 
-    namespace {
+using DesktopPages = BridgeFixture;
 
-    // Presses the panel's button as a finger would.
-    void pressPanelButton() {
-        eng::Node* button = DesktopPanel::button();
-        ASSERT_NE(button, nullptr);
-        const eng::Vec2 at = button->getParent()->convertToWorldSpace(button->getPosition());
-        eng::EventDispatcher& d = eng::Director::getInstance().getEventDispatcher();
-        d.dispatchTouchBegan(at);
-        d.dispatchTouchEnded(at);
+namespace {
+
+// Presses the panel's button as a finger would.
+void pressPanelButton() {
+    eng::Node* button = DesktopPanel::button();
+    ASSERT_NE(button, nullptr);
+    const eng::Vec2 at = button->getParent()->convertToWorldSpace(button->getPosition());
+    eng::EventDispatcher& d = eng::Director::getInstance().getEventDispatcher();
+    d.dispatchTouchBegan(at);
+    d.dispatchTouchEnded(at);
+}
+
+void backKey() {
+    eng::EventDispatcher& d = eng::Director::getInstance().getEventDispatcher();
+    d.dispatchKey(eng::KeyCode::Back, true);
+    d.dispatchKey(eng::KeyCode::Back, false);
+}
+
+bool panelShowsText(const std::string& text) {
+    eng::Node* panel = DesktopPanel::shown();
+    if (!panel) return false;
+    for (eng::Node* child : panel->getChildren())
+        if (auto* label = dynamic_cast<eng::Label*>(child); label && label->getString() == text) return true;
+    return false;
+}
+
+struct RewardOutcome {
+    int watched = 0, failed = 0, code = -1;
+    void ask() {
+        JNI_RewardAds::GetInstance()->showRewardAds(
+            0, [this] { ++watched; }, [this](int c) { ++failed, code = c; });
     }
+};
 
-    void backKey() {
-        eng::EventDispatcher& d = eng::Director::getInstance().getEventDispatcher();
-        d.dispatchKey(eng::KeyCode::Back, true);
-        d.dispatchKey(eng::KeyCode::Back, false);
-    }
+} // namespace
 
-    bool panelShowsText(const std::string& text) {
-        eng::Node* panel = DesktopPanel::shown();
-        if (!panel) return false;
-        for (eng::Node* child : panel->getChildren())
-            if (auto* label = dynamic_cast<eng::Label*>(child); label && label->getString() == text) return true;
-        return false;
-    }
-
-    struct RewardOutcome {
-        int watched = 0, failed = 0, code = -1;
-        void ask() {
-            JNI_RewardAds::GetInstance()->showRewardAds(
-                0, [this] { ++watched; }, [this](int c) { ++failed, code = c; });
-        }
+TEST_F(DesktopPages, VersionAndPrivacyOpenAPanelThatTheButtonOrTheBackKeyCloses) {
+    struct Case {
+        void (*open)();
+        const char* title;
+        std::string mustShow;
+        bool byBackKey;
     };
-
-    } // namespace
-
-    TEST_F(DesktopPages, VersionAndPrivacyOpenAPanelThatTheButtonOrTheBackKeyCloses) {
-        struct Case {
-            void (*open)();
-            const char* title;
-            std::string mustShow;
-            bool byBackKey;
-        };
-        const Case cases[] = {
-            {JNI_Tool::CallMarketBrowser, DesktopJavaLayer::kVersionTitle,
-             "고스톱 모라비 " + DesktopJavaLayer::versionName() + " (" +
-                 std::to_string(DesktopJavaLayer::versionCode()) + ")",
-             false},
-            {JNI_Tool::CallMarketBrowser, DesktopJavaLayer::kVersionTitle, "라이선스", true},
-            {JNI_Tool::CallPrivacy, DesktopJavaLayer::kPrivacyTitle, "이 게임은 아무 정보도 밖으로 보내지 않습니다.",
-             false},
-            {JNI_Tool::CallPrivacy, DesktopJavaLayer::kPrivacyTitle, "(기록, 데스크톱 설정, 업적과 순위, 백업 사본)",
-             true},
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.title);
-            c.open();
-            ASSERT_NE(DesktopPanel::shown(), nullptr);
-            EXPECT_EQ(DesktopPanel::shownTitle(), c.title);
-            EXPECT_TRUE(panelShowsText(c.title));
-            EXPECT_TRUE(panelShowsText(c.mustShow)) << c.mustShow;
-            for (eng::Node* child : DesktopPanel::shown()->getChildren()) {
-                if (auto* label = dynamic_cast<eng::Label*>(child)) {
-                    EXPECT_GT(label->getContentSize().width, 0) << label->getString();
-                    EXPECT_LE(label->getContentSize().width * label->getScale(), DesktopPanel::kBoxWidth - 40)
-                        << label->getString();
-                }
-            }
-            c.open(); // a second press while it is open adds no second panel
-            frames(2);
-            if (c.byBackKey)
-                backKey();
-            else
-                pressPanelButton();
-            frames(1);
-            EXPECT_EQ(DesktopPanel::shown(), nullptr);
-        }
-    }
-
-    TEST_F(DesktopPages, ThePrivacyPanelNamesTheWholeSaveFolderEvenWhenItIsLong) {
-        const std::string folder = path(std::string(150, 'd') + "/한글폴더/" + std::string(30, 'e')) + "/";
-        std::filesystem::create_directories(folder);
-        eng::FileUtils::getInstance().setWritablePath(folder);
-        const std::vector<std::string> lines = DesktopJavaLayer::privacyLines();
-        // The folder's lines stand between the sentence that announces it and the last line.
-        auto first = std::find(lines.begin(), lines.end(), "기록은 이 컴퓨터의 다음 폴더에만 있습니다:");
-        ASSERT_NE(first, lines.end());
-        std::string joined;
-        for (auto it = first + 1; it + 1 < lines.end(); ++it) {
-            EXPECT_LE(it->size(), DesktopJavaLayer::kPathLineWidth) << *it;
-            joined += *it;
-        }
-        EXPECT_EQ(joined, folder);
-
-        // A folder given relative to the working folder is named in full.
-        const auto here = std::filesystem::current_path();
-        std::filesystem::current_path(m_dir);
-        eng::FileUtils::getInstance().setWritablePath("relative/");
-        joined.clear();
-        for (const std::string& line : DesktopJavaLayer::privacyLines())
-            joined += line;
-        std::filesystem::current_path(here);
-        EXPECT_NE(joined.find(path("relative") + "/"), std::string::npos) << joined;
-        eng::FileUtils::getInstance().setWritablePath(m_dir.string() + "/");
-    }
-
-    TEST_F(DesktopPages, MoreGamesSaysThereAreNoneAndShareCopiesAnInvitation) {
-        JNI_Tool::CallMorePage();
-        EXPECT_EQ(DesktopToast::visibleText(), DesktopJavaLayer::kNoMoreGames);
-        frames(int(2.2f * 60));
-        EXPECT_TRUE(m_desktop->clipboard().empty());
-        JNI_Tool::CallAppShare();
-        EXPECT_EQ(m_desktop->clipboard(), DesktopJavaLayer::kInvitation);
-        EXPECT_NE(m_desktop->clipboard().find("고스톱 모라비"), std::string::npos);
-        EXPECT_EQ(DesktopToast::visibleText(), DesktopJavaLayer::kShareCopied);
-    }
-
-    TEST_F(DesktopPages, OnlyAnIntermissionWaitedOutEarnsTheReward) {
-        RewardOutcome out;
-        out.ask();
+    const Case cases[] = {
+        {JNI_Tool::CallMarketBrowser, DesktopJavaLayer::kVersionTitle,
+         "고스톱 모라비 " + DesktopJavaLayer::versionName() + " (" + std::to_string(DesktopJavaLayer::versionCode()) +
+             ")",
+         false},
+        {JNI_Tool::CallMarketBrowser, DesktopJavaLayer::kVersionTitle, "라이선스", true},
+        {JNI_Tool::CallPrivacy, DesktopJavaLayer::kPrivacyTitle, "이 게임은 아무 정보도 밖으로 보내지 않습니다.",
+         false},
+        {JNI_Tool::CallPrivacy, DesktopJavaLayer::kPrivacyTitle, "(기록, 데스크톱 설정, 업적과 순위, 백업 사본)", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        c.open();
         ASSERT_NE(DesktopPanel::shown(), nullptr);
-        EXPECT_EQ(DesktopPanel::shownTitle(), DesktopPanel::kIntermissionTitle);
-        EXPECT_TRUE(panelShowsText("15"));
-        frames(140, 0.1f); // 14 s
-        EXPECT_EQ(out.watched, 0);
-        EXPECT_EQ(DesktopPanel::secondsLeft(), 1);
-        EXPECT_TRUE(panelShowsText("1"));
-        frames(12, 0.1f);
-        EXPECT_EQ(DesktopPanel::shown(), nullptr);
-        frames(2);
-        EXPECT_EQ(out.watched, 1);
-        EXPECT_EQ(out.failed, 0);
-    }
-
-    TEST_F(DesktopPages, TheBackKeyOrTheButtonCancelsTheIntermissionAsACancelledVideo) {
-        for (bool byBackKey : {true, false}) {
-            SCOPED_TRACE(byBackKey ? "back key" : "button");
-            RewardOutcome out;
-            out.ask();
-            frames(100, 0.1f);
-            if (byBackKey)
-                backKey();
-            else
-                pressPanelButton();
-            EXPECT_EQ(DesktopPanel::shown(), nullptr);
-            frames(30);
-            EXPECT_EQ(DesktopToast::visibleText(), "광고 시청을 취소했어요.");
-            frames(200, 0.1f);
-            EXPECT_EQ(out.watched, 0) << "the countdown does not go on after a cancel";
-            EXPECT_EQ(out.failed, 1);
-            EXPECT_EQ(out.code, DesktopJavaLayer::kRewardCancelCode);
+        EXPECT_EQ(DesktopPanel::shownTitle(), c.title);
+        EXPECT_TRUE(panelShowsText(c.title));
+        EXPECT_TRUE(panelShowsText(c.mustShow)) << c.mustShow;
+        for (eng::Node* child : DesktopPanel::shown()->getChildren()) {
+            if (auto* label = dynamic_cast<eng::Label*>(child)) {
+                EXPECT_GT(label->getContentSize().width, 0) << label->getString();
+                EXPECT_LE(label->getContentSize().width * label->getScale(), DesktopPanel::kBoxWidth - 40)
+                    << label->getString();
+            }
         }
+        c.open(); // a second press while it is open adds no second panel
+        frames(2);
+        if (c.byBackKey)
+            backKey();
+        else
+            pressPanelButton();
+        frames(1);
+        EXPECT_EQ(DesktopPanel::shown(), nullptr);
     }
+}
 
-    TEST_F(DesktopPages, TouchesAndKeysDoNotReachTheScreenUnderTheIntermission) {
-        int touched = 0, keys = 0;
-        eng::Scene* scene = eng::Director::getInstance().getRunningScene();
-        eng::Node* below = eng::Node::create();
-        scene->addChild(below, 10000);
-        auto* t = eng::EventListenerTouchOneByOne::create();
-        t->onTouchBegan = [&](eng::Touch*, eng::Event*) { return ++touched, true; };
-        auto* k = eng::EventListenerKeyboard::create();
-        k->onKeyReleased = [&](eng::KeyCode, eng::Event*) { ++keys; };
-        eng::EventDispatcher& d = eng::Director::getInstance().getEventDispatcher();
-        d.addEventListenerWithSceneGraphPriority(t, below);
-        d.addEventListenerWithSceneGraphPriority(k, below);
+TEST_F(DesktopPages, ThePrivacyPanelNamesTheWholeSaveFolderEvenWhenItIsLong) {
+    const std::string folder = path(std::string(150, 'd') + "/한글폴더/" + std::string(30, 'e')) + "/";
+    std::filesystem::create_directories(folder);
+    eng::FileUtils::getInstance().setWritablePath(folder);
+    const std::vector<std::string> lines = DesktopJavaLayer::privacyLines();
+    // The folder's lines stand between the sentence that announces it and the last line.
+    auto first = std::find(lines.begin(), lines.end(), "기록은 이 컴퓨터의 다음 폴더에만 있습니다:");
+    ASSERT_NE(first, lines.end());
+    std::string joined;
+    for (auto it = first + 1; it + 1 < lines.end(); ++it) {
+        EXPECT_LE(it->size(), DesktopJavaLayer::kPathLineWidth) << *it;
+        joined += *it;
+    }
+    EXPECT_EQ(joined, folder);
+
+    // A folder given relative to the working folder is named in full.
+    const auto here = std::filesystem::current_path();
+    std::filesystem::current_path(m_dir);
+    eng::FileUtils::getInstance().setWritablePath("relative/");
+    joined.clear();
+    for (const std::string& line : DesktopJavaLayer::privacyLines())
+        joined += line;
+    std::filesystem::current_path(here);
+    EXPECT_NE(joined.find(path("relative") + "/"), std::string::npos) << joined;
+    eng::FileUtils::getInstance().setWritablePath(m_dir.string() + "/");
+}
+
+TEST_F(DesktopPages, MoreGamesSaysThereAreNoneAndShareCopiesAnInvitation) {
+    JNI_Tool::CallMorePage();
+    EXPECT_EQ(DesktopToast::visibleText(), DesktopJavaLayer::kNoMoreGames);
+    frames(int(2.2f * 60));
+    EXPECT_TRUE(m_desktop->clipboard().empty());
+    JNI_Tool::CallAppShare();
+    EXPECT_EQ(m_desktop->clipboard(), DesktopJavaLayer::kInvitation);
+    EXPECT_NE(m_desktop->clipboard().find("고스톱 모라비"), std::string::npos);
+    EXPECT_EQ(DesktopToast::visibleText(), DesktopJavaLayer::kShareCopied);
+}
+
+TEST_F(DesktopPages, OnlyAnIntermissionWaitedOutEarnsTheReward) {
+    RewardOutcome out;
+    out.ask();
+    ASSERT_NE(DesktopPanel::shown(), nullptr);
+    EXPECT_EQ(DesktopPanel::shownTitle(), DesktopPanel::kIntermissionTitle);
+    EXPECT_TRUE(panelShowsText("15"));
+    frames(140, 0.1f); // 14 s
+    EXPECT_EQ(out.watched, 0);
+    EXPECT_EQ(DesktopPanel::secondsLeft(), 1);
+    EXPECT_TRUE(panelShowsText("1"));
+    frames(12, 0.1f);
+    EXPECT_EQ(DesktopPanel::shown(), nullptr);
+    frames(2);
+    EXPECT_EQ(out.watched, 1);
+    EXPECT_EQ(out.failed, 0);
+}
+
+TEST_F(DesktopPages, TheBackKeyOrTheButtonCancelsTheIntermissionAsACancelledVideo) {
+    for (bool byBackKey : {true, false}) {
+        SCOPED_TRACE(byBackKey ? "back key" : "button");
         RewardOutcome out;
         out.ask();
-        d.dispatchTouchBegan({100, 100});
-        d.dispatchTouchEnded({100, 100});
-        d.dispatchKey(eng::KeyCode::Space, true);
-        d.dispatchKey(eng::KeyCode::Space, false);
-        EXPECT_EQ(touched, 0);
-        EXPECT_EQ(keys, 0);
-        EXPECT_NE(DesktopPanel::shown(), nullptr);
-        frames(170, 0.1f);
-        EXPECT_EQ(out.watched, 1);
-        d.dispatchTouchBegan({100, 100});
-        EXPECT_EQ(touched, 1) << "input reaches the screen again once it is over";
-        d.dispatchTouchEnded({100, 100});
+        frames(100, 0.1f);
+        if (byBackKey)
+            backKey();
+        else
+            pressPanelButton();
+        EXPECT_EQ(DesktopPanel::shown(), nullptr);
+        frames(30);
+        EXPECT_EQ(DesktopToast::visibleText(), "광고 시청을 취소했어요.");
+        frames(200, 0.1f);
+        EXPECT_EQ(out.watched, 0) << "the countdown does not go on after a cancel";
+        EXPECT_EQ(out.failed, 1);
+        EXPECT_EQ(out.code, DesktopJavaLayer::kRewardCancelCode);
     }
+}
 
-    using DesktopToasts = BridgeFixture;
+TEST_F(DesktopPages, TouchesAndKeysDoNotReachTheScreenUnderTheIntermission) {
+    int touched = 0, keys = 0;
+    eng::Scene* scene = eng::Director::getInstance().getRunningScene();
+    eng::Node* below = eng::Node::create();
+    scene->addChild(below, 10000);
+    auto* t = eng::EventListenerTouchOneByOne::create();
+    t->onTouchBegan = [&](eng::Touch*, eng::Event*) { return ++touched, true; };
+    auto* k = eng::EventListenerKeyboard::create();
+    k->onKeyReleased = [&](eng::KeyCode, eng::Event*) { ++keys; };
+    eng::EventDispatcher& d = eng::Director::getInstance().getEventDispatcher();
+    d.addEventListenerWithSceneGraphPriority(t, below);
+    d.addEventListenerWithSceneGraphPriority(k, below);
+    RewardOutcome out;
+    out.ask();
+    d.dispatchTouchBegan({100, 100});
+    d.dispatchTouchEnded({100, 100});
+    d.dispatchKey(eng::KeyCode::Space, true);
+    d.dispatchKey(eng::KeyCode::Space, false);
+    EXPECT_EQ(touched, 0);
+    EXPECT_EQ(keys, 0);
+    EXPECT_NE(DesktopPanel::shown(), nullptr);
+    frames(170, 0.1f);
+    EXPECT_EQ(out.watched, 1);
+    d.dispatchTouchBegan({100, 100});
+    EXPECT_EQ(touched, 1) << "input reaches the screen again once it is over";
+    d.dispatchTouchEnded({100, 100});
+}
 
-    TEST_F(DesktopToasts, AToastShowsNearTheBottomOnTopOfEverythingForAboutTwoSeconds) {
-        AppManager::GetInstance()->showToastIdx(5);
-        eng::Node* toast = eng::Director::getInstance().getRunningScene()->getChildByName(DesktopToast::kNodeName);
-        ASSERT_NE(toast, nullptr);
-        EXPECT_EQ(DesktopToast::visibleText(), "광고 시청 성공!");
-        auto* label = dynamic_cast<eng::Label*>(toast->getChildByTag(1));
-        ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->getString(), "광고 시청 성공!");
-        EXPECT_GT(toast->getContentSize().width, label->getContentSize().width) << "the backing frames the text";
-        EXPECT_GT(toast->getLocalZOrder(), 10000);
-        EXPECT_LT(toast->getPositionY(), 400);
-        frames(int(1.8f * 60));
-        EXPECT_EQ(DesktopToast::visibleText(), "광고 시청 성공!");
-        frames(int(0.4f * 60));
-        EXPECT_EQ(DesktopToast::visibleText(), "");
-    }
+using DesktopToasts = BridgeFixture;
 
-    TEST_F(DesktopToasts, ToastsWaitForASceneAndForEachOther) {
-        eng::Director::getInstance().reset();
-        JNI_Tool::ShowToast("first");
-        JNI_Tool::ShowToast("second");
-        EXPECT_EQ(DesktopToast::pendingCount(), 2);
-        frames(3);
-        EXPECT_EQ(DesktopToast::pendingCount(), 2);
-        eng::Director::getInstance().runWithScene(eng::Scene::create());
-        frames(2);
-        EXPECT_EQ(DesktopToast::visibleText(), "first");
-        frames(int(2.2f * 60));
-        EXPECT_EQ(DesktopToast::visibleText(), "second");
-        EXPECT_EQ(DesktopToast::pendingCount(), 0);
-    }
+TEST_F(DesktopToasts, AToastShowsNearTheBottomOnTopOfEverythingForAboutTwoSeconds) {
+    AppManager::GetInstance()->showToastIdx(5);
+    eng::Node* toast = eng::Director::getInstance().getRunningScene()->getChildByName(DesktopToast::kNodeName);
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(DesktopToast::visibleText(), "광고 시청 성공!");
+    auto* label = dynamic_cast<eng::Label*>(toast->getChildByTag(1));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "광고 시청 성공!");
+    EXPECT_GT(toast->getContentSize().width, label->getContentSize().width) << "the backing frames the text";
+    EXPECT_GT(toast->getLocalZOrder(), 10000);
+    EXPECT_LT(toast->getPositionY(), 400);
+    frames(int(1.8f * 60));
+    EXPECT_EQ(DesktopToast::visibleText(), "광고 시청 성공!");
+    frames(int(0.4f * 60));
+    EXPECT_EQ(DesktopToast::visibleText(), "");
+}
 
-    TEST_F(DesktopToasts, AResetOfTheDirectorDropsTheToastsStillWaiting) {
-        for (const char* text : {"one", "two", "three"})
-            JNI_Tool::ShowToast(text);
-        EXPECT_EQ(DesktopToast::visibleText(), "one");
-        EXPECT_EQ(DesktopToast::pendingCount(), 2);
-        eng::Director::getInstance().reset();
-        EXPECT_EQ(DesktopToast::pendingCount(), 0);
-        eng::Director::getInstance().runWithScene(eng::Scene::create());
-        JNI_Tool::ShowToast("after");
-        frames(2);
-        EXPECT_EQ(DesktopToast::visibleText(), "after");
-        EXPECT_EQ(DesktopToast::pendingCount(), 0);
-        frames(int(2.2f * 60));
-        EXPECT_EQ(DesktopToast::visibleText(), "") << "nothing from before the reset follows";
-    }
+TEST_F(DesktopToasts, ToastsWaitForASceneAndForEachOther) {
+    eng::Director::getInstance().reset();
+    JNI_Tool::ShowToast("first");
+    JNI_Tool::ShowToast("second");
+    EXPECT_EQ(DesktopToast::pendingCount(), 2);
+    frames(3);
+    EXPECT_EQ(DesktopToast::pendingCount(), 2);
+    eng::Director::getInstance().runWithScene(eng::Scene::create());
+    frames(2);
+    EXPECT_EQ(DesktopToast::visibleText(), "first");
+    frames(int(2.2f * 60));
+    EXPECT_EQ(DesktopToast::visibleText(), "second");
+    EXPECT_EQ(DesktopToast::pendingCount(), 0);
+}
 
-    TEST(AppFinish, EndsTheEngineAfterStoppingItsWork) {
-        EXPECT_EXIT(
-            {
-                eng::Director& d = eng::Director::getInstance();
-                d.runWithScene(eng::Scene::create());
-                eng::Scene* scene = d.getRunningScene();
-                scene->scheduleOnce([](float) {}, 5, "k");
-                JNI_Tool::AppFinishRequest();
-                std::exit(d.isEnding() && !scene->isScheduled("k") ? 0 : 1);
-            },
-            ::testing::ExitedWithCode(0), "");
-        EXPECT_EXIT(
-            {
-                eng::Director& d = eng::Director::getInstance();
-                d.runWithScene(eng::Scene::create());
-                eng::Scene* scene = d.getRunningScene();
-                scene->scheduleOnce([](float) {}, 5, "k");
-                nativeAppFinish();
-                std::exit(d.isEnding() && !scene->isScheduled("k") ? 0 : 1);
-            },
-            ::testing::ExitedWithCode(0), "");
-    }
+TEST_F(DesktopToasts, AResetOfTheDirectorDropsTheToastsStillWaiting) {
+    for (const char* text : {"one", "two", "three"})
+        JNI_Tool::ShowToast(text);
+    EXPECT_EQ(DesktopToast::visibleText(), "one");
+    EXPECT_EQ(DesktopToast::pendingCount(), 2);
+    eng::Director::getInstance().reset();
+    EXPECT_EQ(DesktopToast::pendingCount(), 0);
+    eng::Director::getInstance().runWithScene(eng::Scene::create());
+    JNI_Tool::ShowToast("after");
+    frames(2);
+    EXPECT_EQ(DesktopToast::visibleText(), "after");
+    EXPECT_EQ(DesktopToast::pendingCount(), 0);
+    frames(int(2.2f * 60));
+    EXPECT_EQ(DesktopToast::visibleText(), "") << "nothing from before the reset follows";
+}
+
+TEST(AppFinish, EndsTheEngineAfterStoppingItsWork) {
+    EXPECT_EXIT(
+        {
+            eng::Director& d = eng::Director::getInstance();
+            d.runWithScene(eng::Scene::create());
+            eng::Scene* scene = d.getRunningScene();
+            scene->scheduleOnce([](float) {}, 5, "k");
+            JNI_Tool::AppFinishRequest();
+            std::exit(d.isEnding() && !scene->isScheduled("k") ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            eng::Director& d = eng::Director::getInstance();
+            d.runWithScene(eng::Scene::create());
+            eng::Scene* scene = d.getRunningScene();
+            scene->scheduleOnce([](float) {}, 5, "k");
+            nativeAppFinish();
+            std::exit(d.isEnding() && !scene->isScheduled("k") ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
