@@ -7,7 +7,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 ROUNDS ?= 100000
 
-.PHONY: setup build play test install clean format web serve fuzz soak bench-model
+.PHONY: setup build play test bench bench-model install clean format web serve fuzz soak
 
 setup:
 	@scripts/setup.sh
@@ -27,6 +27,11 @@ play: build
 test: build
 	@BUILD=$(BUILD) scripts/setup-web.sh || echo "browser toolchain not installed: the browser test will be skipped"
 	cd $(BUILD) && $$(command -v xvfb-run >/dev/null 2>&1 && echo "xvfb-run -a") ctest --output-on-failure -j $(JOBS) --timeout 900
+
+# Speed and memory figures (README, "Benchmark"); BASELINE=path/to/gostop runs an older build beside.
+bench: build
+	cmake --build $(BUILD) -j $(JOBS) --target benchrun alloccount
+	tools/bench/bench.sh $(BUILD) $(BASELINE)
 
 # DESTDIR (from the environment or the command line) stages the files for a package.
 install: build

@@ -164,6 +164,12 @@ void CSceneGame::update(float) {
     if (m_pGameMain) m_pGameMain->Update();
 }
 
+bool CSceneGame::updateIsIdle() const {
+    if (m_bPaused) return true;
+    const GameBackground* board = m_pG->m_pGameBackground;
+    return (!board || board->IsSettled()) && (!m_pGameMain || m_pGameMain->IsSettled());
+}
+
 void CSceneGame::pause() {
     if (!m_bPaused) {
         m_bPaused = true;

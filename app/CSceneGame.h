@@ -28,6 +28,7 @@ class CSceneGame : public ZemLayer, public RoundScene {
     bool init() override;
     void onEnterTransitionDidFinish() override;
     void update(float dt) override;
+    bool updateIsIdle() const override;
     void pause() override;
     void resume() override;
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;

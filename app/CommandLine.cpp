@@ -288,6 +288,21 @@ const std::vector<OptionSpec>& optionTable() {
              s.eventsPath = v;
              return true;
          }},
+        {"--frame-step", nullptr, "step every 1/60 s frame of the virtual clock (slower; the same run as without)",
+         [](RunSettings& s, const std::string&, std::string&) {
+             s.frameStep = true;
+             return true;
+         }},
+        {"--jobs", "N", "split --rounds over N processes with their own seeds and save folders, one summary",
+         [](RunSettings& s, const std::string& v, std::string& e) {
+             long long n = 0;
+             if (!parseWhole(v, 1, 256, n)) {
+                 e = "--jobs expects a whole number 1..256, got '" + v + "'";
+                 return false;
+             }
+             s.jobs = (int)n;
+             return true;
+         }},
         {"--version", nullptr, "show the program's version",
          [](RunSettings& s, const std::string&, std::string&) {
              s.version = true;
@@ -487,5 +502,6 @@ eng::RunOptions CommandLine::ToRunOptions(const RunSettings& settings) {
     o.title = "고스톱 모라비";
     o.endAtSeconds = settings.forSeconds;
     o.shots = settings.shots;
+    o.frameStep = settings.frameStep;
     return o;
 }

@@ -15,6 +15,18 @@ constexpr double kTimeSlack = 1e-6;
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kBackOvershoot = 1.70158f;
 
+// More steps than any run takes at once; keeps sums of counts far from overflow.
+constexpr unsigned kManySteps = 1u << 24;
+
+// Up to this many steps ahead an end is found exactly by adding the steps up.
+constexpr double kExactSteps = 8;
+
+// The clock of a part advances by the same additions a step at a time would make.
+void addSteps(double& elapsed, float dt, unsigned steps) {
+    for (unsigned i = 0; i < steps; ++i)
+        elapsed += dt;
+}
+
 template <class T> T* autoreleased(T* a) {
     a->autorelease();
     return a;
@@ -66,6 +78,20 @@ void Action::startWithTarget(Node* target) { m_target = target; }
 
 void Action::stop() { m_target = nullptr; }
 
+unsigned Action::callFreeSteps(float dt, unsigned /*enough*/) const {
+    const double remaining = timeToNextCall() - kTimeSlack;
+    if (remaining <= 0) return 0;
+    if (dt <= 0) return kManySteps;
+    // A step of margin: sums of steps and handed-on left-overs round a little.
+    const double steps = std::floor(remaining / dt) - 1;
+    return steps <= 0 ? 0 : (unsigned)std::min(steps, (double)kManySteps);
+}
+
+void Action::skipSteps(float dt, unsigned steps) {
+    for (unsigned i = 0; i < steps; ++i)
+        step(dt);
+}
+
 ActionInterval::ActionInterval(float duration) { m_duration = duration > 0 ? duration : 0; }
 
 void ActionInterval::startWithTarget(Node* target) {
@@ -83,6 +109,30 @@ void ActionInterval::step(float dt) {
     } else {
         update((float)std::clamp(m_elapsed / m_duration, 0.0, 1.0));
     }
+}
+
+unsigned ActionInterval::quietSteps(float dt, unsigned enough) const {
+    if (m_done) return 0;
+    const double remaining = m_duration - m_elapsed - kTimeSlack;
+    if (remaining <= 0) return 0;
+    if (dt <= 0) return kManySteps;
+    const double estimate = std::floor(remaining / dt);
+    // Far from the end, or past what the caller needs: a step of margin is as good.
+    if (estimate > kExactSteps || estimate - 1 >= enough) return (unsigned)std::min(estimate - 1, (double)kManySteps);
+    // Near the end, the very additions step() will make tell the step that ends it.
+    double elapsed = m_elapsed;
+    unsigned steps = 0;
+    for (;;) {
+        elapsed += dt;
+        if (elapsed + kTimeSlack >= m_duration) return steps;
+        ++steps;
+    }
+}
+
+void ActionInterval::skipSteps(float dt, unsigned steps) {
+    if (m_done || steps == 0) return;
+    addSteps(m_elapsed, dt, steps);
+    update((float)std::clamp(m_elapsed / m_duration, 0.0, 1.0));
 }
 
 float ActionInterval::leftover() const { return m_done ? (float)std::max(0.0, m_elapsed - m_duration) : 0.f; }
@@ -246,6 +296,40 @@ void Sequence::stop() {
     if (m_current < m_actions.size()) stopPart(m_actions[m_current]);
     ActionInterval::stop();
 }
+unsigned Sequence::quietSteps(float dt, unsigned enough) const {
+    return m_done || m_current >= m_actions.size() ? 0 : m_actions[m_current]->quietSteps(dt, enough);
+}
+void Sequence::skipSteps(float dt, unsigned steps) {
+    if (m_done || m_current >= m_actions.size()) return;
+    addSteps(m_elapsed, dt, steps);
+    m_actions[m_current]->skipSteps(dt, steps);
+}
+unsigned Sequence::callFreeSteps(float dt, unsigned enough) const {
+    if (m_done || m_current >= m_actions.size()) return 0;
+    const FiniteTimeAction* part = m_actions[m_current];
+    // Nothing calls back before the running part ends, found exactly.
+    const unsigned exact =
+        part->timeToCall() >= kNever ? part->quietSteps(dt, enough) : part->callFreeSteps(dt, enough);
+    return exact >= enough ? exact : std::max(exact, Action::callFreeSteps(dt, enough));
+}
+double Sequence::timeToCall() const {
+    if (m_done || m_current >= m_actions.size()) return kNever;
+    double call = m_actions[m_current]->timeToCall();
+    double start = m_actions[m_current]->timeLeft(); // when the next part starts
+    for (size_t i = m_current + 1; i < m_actions.size() && start < call; ++i) {
+        call = std::min(call, start + m_actions[i]->timeToFirstCall());
+        start += m_actions[i]->getDuration();
+    }
+    return call;
+}
+double Sequence::timeToFirstCall() const {
+    double call = kNever, start = 0;
+    for (size_t i = 0; i < m_actions.size() && start < call; ++i) {
+        call = std::min(call, start + m_actions[i]->timeToFirstCall());
+        start += m_actions[i]->getDuration();
+    }
+    return call;
+}
 Sequence* Sequence::clone() const { return create(cloneAll(m_actions)); }
 
 Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions) : ActionInterval(0), m_actions(retainAll(actions)) {
@@ -284,6 +368,43 @@ void Spawn::stop() {
     for (FiniteTimeAction* a : m_actions)
         stopPart(a);
     ActionInterval::stop();
+}
+unsigned Spawn::quietSteps(float dt, unsigned enough) const {
+    if (m_done) return 0;
+    unsigned quiet = kManySteps;
+    bool any = false;
+    for (FiniteTimeAction* a : m_actions) {
+        if (a->isDone()) continue;
+        any = true;
+        quiet = std::min(quiet, a->quietSteps(dt, enough));
+    }
+    return any ? quiet : 0;
+}
+void Spawn::skipSteps(float dt, unsigned steps) {
+    if (m_done) return;
+    addSteps(m_elapsed, dt, steps);
+    for (FiniteTimeAction* a : m_actions)
+        if (!a->isDone()) a->skipSteps(dt, steps);
+}
+unsigned Spawn::callFreeSteps(float dt, unsigned enough) const {
+    if (m_done) return 0;
+    unsigned parts = kManySteps;
+    for (FiniteTimeAction* a : m_actions)
+        if (!a->isDone()) parts = std::min(parts, a->callFreeSteps(dt, enough));
+    return parts >= enough ? parts : std::max(parts, Action::callFreeSteps(dt, enough));
+}
+double Spawn::timeToCall() const {
+    double call = kNever;
+    if (!m_done)
+        for (FiniteTimeAction* a : m_actions)
+            if (!a->isDone()) call = std::min(call, a->timeToCall());
+    return call;
+}
+double Spawn::timeToFirstCall() const {
+    double call = kNever;
+    for (FiniteTimeAction* a : m_actions)
+        call = std::min(call, a->timeToFirstCall());
+    return call;
 }
 Spawn* Spawn::clone() const { return create(cloneAll(m_actions)); }
 
@@ -327,6 +448,26 @@ void Repeat::stop() {
     stopPart(m_inner);
     ActionInterval::stop();
 }
+unsigned Repeat::quietSteps(float dt, unsigned enough) const {
+    return m_done || m_times == 0 ? 0 : m_inner->quietSteps(dt, enough);
+}
+void Repeat::skipSteps(float dt, unsigned steps) {
+    if (m_done || m_times == 0) return;
+    addSteps(m_elapsed, dt, steps);
+    m_inner->skipSteps(dt, steps);
+}
+unsigned Repeat::callFreeSteps(float dt, unsigned enough) const {
+    if (m_done || m_times == 0) return 0;
+    const unsigned inner = m_inner->callFreeSteps(dt, enough);
+    return inner >= enough ? inner : std::max(inner, Action::callFreeSteps(dt, enough));
+}
+double Repeat::timeToCall() const {
+    if (m_done || m_times == 0) return kNever;
+    double call = m_inner->timeToCall();
+    if (m_done_count + 1 < m_times) call = std::min(call, m_inner->timeLeft() + m_inner->timeToFirstCall());
+    return call;
+}
+double Repeat::timeToFirstCall() const { return m_times == 0 ? kNever : m_inner->timeToFirstCall(); }
 Repeat* Repeat::clone() const { return create(m_inner->clone(), m_times); }
 
 RepeatForever::RepeatForever(ActionInterval* a) : m_inner(a) { m_inner->retain(); }
@@ -349,6 +490,16 @@ void RepeatForever::step(float dt) {
         m_inner->step(left);
     }
 }
+unsigned RepeatForever::quietSteps(float dt, unsigned enough) const { return m_inner->quietSteps(dt, enough); }
+void RepeatForever::skipSteps(float dt, unsigned steps) { m_inner->skipSteps(dt, steps); }
+unsigned RepeatForever::callFreeSteps(float dt, unsigned enough) const {
+    const unsigned inner = m_inner->callFreeSteps(dt, enough);
+    return inner >= enough ? inner : std::max(inner, Action::callFreeSteps(dt, enough));
+}
+double RepeatForever::timeToCall() const {
+    return std::min(m_inner->timeToCall(), m_inner->timeLeft() + m_inner->timeToFirstCall());
+}
+double RepeatForever::timeToFirstCall() const { return m_inner->timeToFirstCall(); }
 void RepeatForever::stop() {
     stopPart(m_inner);
     Action::stop();
@@ -369,6 +520,21 @@ void Speed::stop() {
 }
 void Speed::step(float dt) { m_inner->step(dt * m_speed); }
 bool Speed::isDone() const { return m_inner->isDone(); }
+// The inner action's time runs at m_speed times the given steps.
+static double scaled(double innerTime, float speed) {
+    if (innerTime >= ActionInterval::kNever) return innerTime;
+    if (speed > 0) return innerTime / speed;
+    return speed == 0 ? ActionInterval::kNever : 0;
+}
+unsigned Speed::callFreeSteps(float dt, unsigned enough) const {
+    const unsigned inner = m_inner->callFreeSteps(dt * m_speed, enough);
+    return inner >= enough ? inner : std::max(inner, Action::callFreeSteps(dt, enough));
+}
+double Speed::timeToCall() const { return scaled(m_inner->timeToCall(), m_speed); }
+double Speed::timeToFirstCall() const { return scaled(m_inner->timeToFirstCall(), m_speed); }
+double Speed::timeLeft() const { return scaled(m_inner->timeLeft(), m_speed); }
+unsigned Speed::quietSteps(float dt, unsigned enough) const { return m_inner->quietSteps(dt * m_speed, enough); }
+void Speed::skipSteps(float dt, unsigned steps) { m_inner->skipSteps(dt * m_speed, steps); }
 
 // --- frame animation and the orbit turn ---------------------------------------------------------
 
@@ -443,6 +609,26 @@ void ActionEase::startWithTarget(Node* t) {
 void ActionEase::stop() {
     stopPart(m_inner);
     ActionInterval::stop();
+}
+// Driven by eased time, a composite's parts end at moments a plain step count cannot tell.
+unsigned ActionEase::quietSteps(float dt, unsigned enough) const {
+    return m_byTime ? 0 : ActionInterval::quietSteps(dt, enough);
+}
+unsigned ActionEase::callFreeSteps(float dt, unsigned enough) const {
+    return m_byTime ? Action::callFreeSteps(dt, enough) : ActionInterval::callFreeSteps(dt, enough);
+}
+// Eased time reaches the inner call-backs at moments of its own: with any, nothing is promised.
+double ActionEase::timeToCall() const {
+    if (!m_byTime) return kNever;
+    return std::min(m_inner->timeToCall(), m_inner->timeToFirstCall()) >= kNever ? kNever : 0;
+}
+double ActionEase::timeToFirstCall() const {
+    const bool composite =
+        dynamic_cast<Sequence*>(m_inner) || dynamic_cast<Spawn*>(m_inner) || dynamic_cast<Repeat*>(m_inner);
+    return composite && m_inner->timeToFirstCall() < kNever ? 0 : kNever;
+}
+void ActionEase::skipSteps(float dt, unsigned steps) {
+    if (!m_byTime) ActionInterval::skipSteps(dt, steps);
 }
 void ActionEase::update(float t) {
     const float e = t >= 1 ? 1.f : ease(t);

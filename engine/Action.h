@@ -5,6 +5,7 @@
 // with t = elapsed / duration clamped to [0, 1]; at completion update(1) is always called
 // exactly once, so end states are exact. A zero-duration interval completes on its first step.
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -24,6 +25,20 @@ class Action : public Ref {
     virtual void stop(); // detaches from the target
     virtual void step(float dt) = 0;
     virtual bool isDone() const = 0;
+    // Virtual clock: how many steps of dt certainly end nothing (no part finishes, no call-back
+    // runs; `enough`: the caller needs to know no more than that many), and taking that many
+    // steps at once. skipSteps must leave the action exactly as the
+    // same number of step(dt) calls would; an action that cannot promise that says 0.
+    virtual unsigned quietSteps(float /*dt*/, unsigned /*enough*/) const { return 0; }
+    virtual void skipSteps(float dt, unsigned steps);
+    // Game time (of the steps it is given) until the next call-back runs or the whole action
+    // ends; parts may end before. Never more than the truth, and 0 when unknown.
+    double timeToNextCall() const { return std::min(timeToCall(), timeLeft()); }
+    // Steps of dt certainly before the next call-back or the end (exact where it can be told).
+    virtual unsigned callFreeSteps(float dt, unsigned enough) const;
+    virtual double timeToCall() const { return 0; }      // from now; infinite when none is left
+    virtual double timeToFirstCall() const { return 0; } // from a fresh start
+    virtual double timeLeft() const { return 0; }        // until the action is done
     Node* getTarget() const { return m_target; }
     int getTag() const { return m_tag; }
     void setTag(int t) { m_tag = t; }
@@ -56,6 +71,16 @@ class ActionInterval : public FiniteTimeAction {
     float leftover() const override;
     // t in [0, 1]
     virtual void update(float t) = 0;
+    // Simple interval actions set their target from t alone, so the last update stands for all.
+    unsigned quietSteps(float dt, unsigned enough) const override;
+    void skipSteps(float dt, unsigned steps) override;
+    double timeToCall() const override { return kNever; }
+    double timeToFirstCall() const override { return kNever; }
+    double timeLeft() const override { return m_done ? 0 : m_duration - m_elapsed; }
+    unsigned callFreeSteps(float dt, unsigned enough) const override {
+        return quietSteps(dt, enough);
+    } // its end is the event
+    static constexpr double kNever = 1e300;
 
   protected:
     explicit ActionInterval(float duration);
@@ -70,6 +95,9 @@ class ActionInstant : public FiniteTimeAction {
     bool isDone() const override { return m_done; }
     float leftover() const override { return m_done ? m_leftover : 0; }
     virtual void execute() = 0;
+    double timeToCall() const override { return m_done ? ActionInterval::kNever : 0; }
+    double timeToFirstCall() const override { return 0; }
+    double timeLeft() const override { return 0; }
 
   protected:
     bool m_done = false;
@@ -218,6 +246,12 @@ class Sequence : public ActionInterval {
     Sequence* clone() const override;
     ~Sequence() override;
 
+    unsigned quietSteps(float dt, unsigned enough) const override;
+    void skipSteps(float dt, unsigned steps) override;
+    unsigned callFreeSteps(float dt, unsigned enough) const override;
+    double timeToCall() const override;
+    double timeToFirstCall() const override;
+
   protected:
     explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
     std::vector<FiniteTimeAction*> m_actions; // retained
@@ -236,6 +270,12 @@ class Spawn : public ActionInterval {
     Spawn* clone() const override;
     ~Spawn() override;
 
+    unsigned quietSteps(float dt, unsigned enough) const override;
+    void skipSteps(float dt, unsigned steps) override;
+    unsigned callFreeSteps(float dt, unsigned enough) const override;
+    double timeToCall() const override;
+    double timeToFirstCall() const override;
+
   protected:
     explicit Spawn(const std::vector<FiniteTimeAction*>& actions);
     std::vector<FiniteTimeAction*> m_actions; // retained
@@ -250,6 +290,12 @@ class Repeat : public ActionInterval {
     void update(float) override {}
     Repeat* clone() const override;
     ~Repeat() override;
+
+    unsigned quietSteps(float dt, unsigned enough) const override;
+    void skipSteps(float dt, unsigned steps) override;
+    unsigned callFreeSteps(float dt, unsigned enough) const override;
+    double timeToCall() const override;
+    double timeToFirstCall() const override;
 
   protected:
     Repeat(FiniteTimeAction* a, unsigned times);
@@ -309,6 +355,13 @@ class Speed : public Action {
     float getSpeed() const { return m_speed; }
     ~Speed() override;
 
+    unsigned quietSteps(float dt, unsigned enough) const override;
+    void skipSteps(float dt, unsigned steps) override;
+    unsigned callFreeSteps(float dt, unsigned enough) const override;
+    double timeToCall() const override;
+    double timeToFirstCall() const override;
+    double timeLeft() const override;
+
   protected:
     Speed(ActionInterval* a, float s);
     ActionInterval* m_inner;
@@ -323,6 +376,13 @@ class RepeatForever : public Action {
     void step(float dt) override;
     bool isDone() const override { return false; }
     ~RepeatForever() override;
+
+    unsigned quietSteps(float dt, unsigned enough) const override;
+    void skipSteps(float dt, unsigned steps) override;
+    unsigned callFreeSteps(float dt, unsigned enough) const override;
+    double timeToCall() const override;
+    double timeToFirstCall() const override;
+    double timeLeft() const override { return ActionInterval::kNever; }
 
   protected:
     explicit RepeatForever(ActionInterval* a);
@@ -341,6 +401,12 @@ class ActionEase : public ActionInterval {
     void update(float t) override;
     virtual float ease(float t) const = 0;
     ~ActionEase() override;
+
+    unsigned quietSteps(float dt, unsigned enough) const override;
+    void skipSteps(float dt, unsigned steps) override;
+    unsigned callFreeSteps(float dt, unsigned enough) const override;
+    double timeToCall() const override;
+    double timeToFirstCall() const override;
 
   protected:
     explicit ActionEase(ActionInterval* inner);

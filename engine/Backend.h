@@ -67,6 +67,9 @@ struct RunOptions {
     std::string title;
     double endAtSeconds = -1;                          // --for
     std::vector<std::pair<std::string, double>> shots; // --shot FILE@SECONDS
+    // Virtual clock only: every frame is stepped, instead of passing at once the frames in
+    // which nothing can happen.
+    bool frameStep = false;
 };
 
 // Creates a backend; on failure returns null and sets `error` (e.g. no display).
@@ -80,7 +83,11 @@ void postQuit();
 
 // The frame loop: input -> dispatch -> director frame -> draw -> present, until the director
 // ends, the window closes, the --for time passes, or the last shot is written. `perFrame`, if
-// set, runs before each frame's input dispatch (drivers inject input there).
-int runLoop(Backend& backend, const RunOptions& options, const std::function<void()>& perFrame = {});
+// set, runs before each frame's input dispatch (drivers inject input there). On the virtual
+// clock the loop passes quiet frames at once; with a perFrame it does so only when `quietFor`
+// is given, which says for how many seconds of game time perFrame will go on doing nothing
+// as long as nothing else changes (0: it acts now).
+int runLoop(Backend& backend, const RunOptions& options, const std::function<void()>& perFrame = {},
+            const std::function<double()>& quietFor = {});
 
 } // namespace eng

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "engine/Action.h"
 #include "engine/Renderer.h"
@@ -15,18 +16,47 @@ constexpr double kTimeSlack = 1e-6;
 
 bool g_directorAlive = false;
 
+constexpr unsigned kManyFrames = 1u << 24;
+
+// Frames of dt that certainly stay short of `remaining` seconds, one frame of margin kept so
+// the rounding of summed steps cannot cross it unseen.
+unsigned framesBefore(double remaining, float dt) {
+    remaining -= kTimeSlack;
+    if (remaining <= 0) return 0;
+    if (dt <= 0) return kManyFrames;
+    const double frames = std::floor(remaining / dt) - 1;
+    return frames <= 0 ? 0 : (unsigned)std::min(frames, (double)kManyFrames);
+}
+
+// Frames before the one whose added step reaches `due`: near it, found by making the very
+// additions the timer pass makes.
+unsigned framesBeforeDue(double elapsed, float due, float dt) {
+    if (elapsed + kTimeSlack >= due) return 0;
+    if (dt <= 0) return kManyFrames;
+    if ((due - elapsed) / dt > 64) return framesBefore(due - elapsed, dt);
+    unsigned frames = 0;
+    for (;;) {
+        elapsed += dt;
+        if (elapsed + kTimeSlack >= due) return frames;
+        ++frames;
+    }
+}
+
 } // namespace
 
 // --- Scheduler ----------------------------------------------------------------------------------
 
 void Scheduler::scheduleUpdate(Node* node) {
-    if (!node || std::find(m_updates.begin(), m_updates.end(), node) != m_updates.end()) return;
+    if (!node || node->m_updateScheduled) return;
+    node->m_updateScheduled = true;
     m_updates.push_back(node);
 }
 
 void Scheduler::unscheduleUpdate(Node* node) {
+    if (!node || !node->m_updateScheduled) return;
     auto it = std::find(m_updates.begin(), m_updates.end(), node);
     if (it == m_updates.end()) return;
+    node->m_updateScheduled = false;
     if (m_inUpdate) {
         *it = nullptr;
         m_dirty = true;
@@ -35,43 +65,42 @@ void Scheduler::unscheduleUpdate(Node* node) {
     }
 }
 
+void Scheduler::drop(Timer& t) {
+    t.removed = true;
+    m_dirty = true;
+    if (t.node) --t.node->m_timerCount;
+}
+
 void Scheduler::schedule(Node* node, const std::function<void(float)>& cb, float interval, unsigned repeat, float delay,
                          const std::string& key) {
     if (!cb) return;
-    for (Timer& t : m_timers) {
-        if (!t.removed && t.node == node && t.key == key) {
-            t.removed = true;
-            m_dirty = true;
-        }
-    }
+    if (!node || node->m_timerCount > 0)
+        for (Timer& t : m_timers)
+            if (!t.removed && t.node == node && t.key == key) drop(t);
+    if (node) ++node->m_timerCount;
     m_timers.push_back(Timer{node, key, std::make_shared<const std::function<void(float)>>(cb),
                              interval > 0 ? interval : 0, delay > 0 ? delay : 0, 0.0, repeat, 0, false});
     if (!m_inUpdate && m_dirty) compact();
 }
 
 void Scheduler::unschedule(Node* node, const std::string& key) {
-    for (Timer& t : m_timers) {
-        if (!t.removed && t.node == node && t.key == key) {
-            t.removed = true;
-            m_dirty = true;
-        }
-    }
+    if (node && node->m_timerCount == 0) return;
+    for (Timer& t : m_timers)
+        if (!t.removed && t.node == node && t.key == key) drop(t);
     if (!m_inUpdate && m_dirty) compact();
 }
 
 bool Scheduler::isScheduled(const Node* node, const std::string& key) const {
+    if (node && node->m_timerCount == 0) return false;
     for (const Timer& t : m_timers)
         if (!t.removed && t.node == node && t.key == key) return true;
     return false;
 }
 
 void Scheduler::unscheduleAllForTarget(Node* node) {
-    for (Timer& t : m_timers) {
-        if (!t.removed && t.node == node) {
-            t.removed = true;
-            m_dirty = true;
-        }
-    }
+    if (!node || node->m_timerCount > 0)
+        for (Timer& t : m_timers)
+            if (!t.removed && t.node == node) drop(t);
     unscheduleUpdate(node);
     if (!m_inUpdate && m_dirty) compact();
 }
@@ -114,15 +143,54 @@ void Scheduler::update(float dt) {
         // Keep the cadence of a repeating timer, but never fire more than once a frame.
         t.elapsed = (t.interval > 0 && t.elapsed - due < t.interval) ? std::max(0.0, t.elapsed - due) : 0.0;
         ++t.runs;
-        if (t.repeat != UINT_MAX && t.runs > t.repeat) {
-            t.removed = true;
-            m_dirty = true;
-        }
+        if (t.repeat != UINT_MAX && t.runs > t.repeat) drop(t);
         auto cb = t.cb; // t may move when the callback schedules another timer
         (*cb)(passed);
     }
     m_inUpdate = false;
     if (m_dirty) compact();
+}
+
+bool Scheduler::updatesIdle() const {
+    for (Node* node : m_updates)
+        if (node && node->isActive() && !node->updateIsIdle() && !node->updateIsSelfContained()) return false;
+    return true;
+}
+
+bool Scheduler::selfContainedUpdatesBusy() const {
+    for (Node* node : m_updates)
+        if (node && node->isActive() && !node->updateIsIdle()) return true;
+    return false;
+}
+
+void Scheduler::runSelfContainedUpdates(float dt) {
+    // As in a frame's pass, in the order scheduled (the others are idle).
+    for (Node* node : m_updates)
+        if (node && node->isActive() && !node->updateIsIdle()) node->update(dt);
+}
+
+unsigned Scheduler::quietFrames(float dt) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_mainThreadFns.empty()) return 0;
+    }
+    if (!updatesIdle()) return 0;
+    unsigned quiet = kManyFrames;
+    for (const Timer& t : m_timers) {
+        if (t.removed || (t.node && !t.node->isActive())) continue;
+        const float due = (t.runs == 0 && t.delay > 0) ? t.delay : t.interval;
+        quiet = std::min(quiet, framesBeforeDue(t.elapsed, due, dt));
+        if (quiet == 0) break;
+    }
+    return quiet;
+}
+
+void Scheduler::skipFrames(float dt, unsigned frames) {
+    for (Timer& t : m_timers) {
+        if (t.removed || (t.node && !t.node->isActive())) continue;
+        for (unsigned i = 0; i < frames; ++i)
+            t.elapsed += dt;
+    }
 }
 
 void Scheduler::compact() {
@@ -140,6 +208,10 @@ int Scheduler::timerCount() const {
 }
 
 void Scheduler::clear() {
+    for (Timer& t : m_timers)
+        if (!t.removed && t.node) --t.node->m_timerCount;
+    for (Node* node : m_updates)
+        if (node) node->m_updateScheduled = false;
     if (m_inUpdate) {
         for (Timer& t : m_timers)
             t.removed = true;
@@ -161,6 +233,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target || action->getTarget()) return;
     action->retain();
     target->retain();
+    ++target->m_actionCount;
     m_actions.push_back(Entry{action, target, paused, false});
     action->startWithTarget(target);
 }
@@ -170,10 +243,12 @@ void ActionManager::removeEntry(size_t i) {
     if (e.removed) return;
     e.removed = true;
     m_dirty = true;
+    --e.target->m_actionCount;
     if (e.action->getTarget()) e.action->stop();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
+    if (!target || target->m_actionCount == 0) return;
     bool any = false;
     for (size_t i = 0; i < m_actions.size(); ++i) {
         if (m_actions[i].target == target && !m_actions[i].removed) {
@@ -206,16 +281,14 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    if (!target || target->m_actionCount == 0) return nullptr;
     for (const Entry& e : m_actions)
         if (e.target == target && !e.removed && e.action->getTag() == tag) return e.action;
     return nullptr;
 }
 
 int ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    int n = 0;
-    for (const Entry& e : m_actions)
-        if (e.target == target && !e.removed) ++n;
-    return n;
+    return target ? (int)target->m_actionCount : 0;
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -242,6 +315,50 @@ void ActionManager::update(float dt) {
     }
     m_inUpdate = false;
     if (m_dirty) compact();
+}
+
+// Steps taken since a bound was found only use it up: it is asked again once spent.
+unsigned ActionManager::quietFrames(float dt, uint64_t now) {
+    unsigned quiet = kManyFrames;
+    for (Entry& e : m_actions) {
+        if (e.removed || e.paused || !e.target->isActive()) continue;
+        if (e.epoch != m_epoch) {
+            e.epoch = m_epoch;
+            e.quietUntil = e.callFreeUntil = now; // both unknown
+        }
+        unsigned q = e.quietUntil > now ? (unsigned)(e.quietUntil - now) : 0;
+        if (q == 0) {
+            q = e.action->quietSteps(dt, quiet);
+            e.quietUntil = now + std::min(q, kManyFrames);
+        }
+        quiet = std::min(quiet, q);
+        if (quiet == 0) break;
+    }
+    return quiet;
+}
+
+unsigned ActionManager::callFreeFrames(float dt, uint64_t now) {
+    unsigned quiet = kManyFrames;
+    for (Entry& e : m_actions) {
+        if (e.removed || e.paused || !e.target->isActive()) continue;
+        if (e.epoch != m_epoch) {
+            e.epoch = m_epoch;
+            e.quietUntil = e.callFreeUntil = now;
+        }
+        unsigned q = e.callFreeUntil > now ? (unsigned)(e.callFreeUntil - now) : 0;
+        if (q == 0) {
+            q = e.action->callFreeSteps(dt, quiet);
+            e.callFreeUntil = now + std::min(q, kManyFrames);
+        }
+        quiet = std::min(quiet, q);
+        if (quiet == 0) break;
+    }
+    return quiet;
+}
+
+void ActionManager::skipFrames(float dt, unsigned frames) {
+    for (const Entry& e : m_actions)
+        if (!e.removed && !e.paused && e.target->isActive()) e.action->skipSteps(dt, frames);
 }
 
 void ActionManager::compact() {
@@ -392,6 +509,7 @@ void Director::resume() { m_paused = false; }
 
 void Director::mainLoop(float dt) {
     if (dt < 0) dt = 0;
+    m_actions.forgetQuiet();
     m_inFrame = true;
     if (m_next) setNextScene();
     if (!m_paused) {
@@ -402,8 +520,67 @@ void Director::mainLoop(float dt) {
         m_scheduler.runFunctionsInMainThread();
     }
     ++m_frames;
+    ++m_stepped;
     m_inFrame = false;
     AutoreleasePool::drain();
+}
+
+unsigned Director::advance(float dt, unsigned maxFrames) {
+    if (dt < 0) dt = 0;
+    m_actions.forgetQuiet(); // input and the driver ran since the last frame
+    unsigned done = 0;
+    for (;;) {
+        // Asked again after each stretch: far-off ends are known with a frame of margin only.
+        unsigned frames = (m_next || done >= maxFrames) ? 0 : maxFrames - done;
+        if (frames > 0) frames = std::min(frames, m_scheduler.quietFrames(dt));
+        if (frames > 0 && !m_paused) frames = std::min(frames, m_actions.callFreeFrames(dt, m_frames));
+        if (frames == 0) break;
+        if (m_paused) { // only hand-overs would run, and there are none
+            m_frames += frames;
+            return done + frames;
+        }
+        bool idle = true;
+        done += passQuietFrames(dt, frames, idle);
+        if (!idle) return done;
+    }
+    // The frame where something is due follows here: whoever gave maxFrames expects nothing of
+    // its own before it, and nothing else changed since.
+    if (done < maxFrames || done == 0) {
+        mainLoop(dt);
+        ++done;
+    }
+    return done;
+}
+
+// Frames in which no call-back runs and no timer fires: stretches where no part of an action
+// ends pass at once; a frame where one does runs the action pass alone (the rest of such a
+// frame would do nothing). Stops early, not idle, when a per-frame update has something to do.
+unsigned Director::passQuietFrames(float dt, unsigned frames, bool& idle) {
+    m_inFrame = true;
+    unsigned done = 0;
+    idle = true;
+    while (done < frames && idle) {
+        // A self-contained update (particles) reads what the actions change: frame by frame.
+        const bool ticking = m_scheduler.selfContainedUpdatesBusy();
+        unsigned n = ticking ? 1 : std::min(frames - done, m_actions.quietFrames(dt, m_frames));
+        if (n >= 2) {
+            m_actions.skipFrames(dt, n);
+        } else {
+            n = 1;
+            if (ticking) m_scheduler.runSelfContainedUpdates(dt);
+            m_actions.update(dt);
+        }
+        m_scheduler.skipFrames(dt, n);
+        for (unsigned i = 0; i < n; ++i)
+            m_totalTime += dt;
+        m_frames += n;
+        done += n;
+        // A part that began may have changed what a per-frame update looks at.
+        idle = m_scheduler.updatesIdle();
+    }
+    m_inFrame = false;
+    AutoreleasePool::drain();
+    return done;
 }
 
 void Director::drawScene(Renderer& r) {
@@ -434,6 +611,7 @@ void Director::reset() {
     m_animating = true;
     m_totalTime = 0;
     m_frames = 0;
+    m_stepped = 0;
     // From inside a frame, a callback of what was dropped may still be running.
     if (!m_inFrame) AutoreleasePool::drain();
 }

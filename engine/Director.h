@@ -1,6 +1,7 @@
 // The director: running scene, transitions, the engine clock, the scheduler of timers and
 // per-frame updates, the action pass, and the main-thread hand-over.
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -33,6 +34,14 @@ class Scheduler {
     void runFunctionsInMainThread();
     void update(float dt);
     int timerCount() const;
+    // Virtual clock: frames of dt during which no timer fires, every per-frame update is idle
+    // and nothing is handed over; skipFrames adds those frames' time to every timer as
+    // stepping them one by one would.
+    unsigned quietFrames(float dt);
+    void skipFrames(float dt, unsigned frames);
+    bool updatesIdle() const; // every busy update is self-contained
+    bool selfContainedUpdatesBusy() const;
+    void runSelfContainedUpdates(float dt);
     // Drops every timer, update and pending hand-over.
     void clear();
 
@@ -48,6 +57,7 @@ class Scheduler {
         bool removed;
     };
     void compact();
+    void drop(Timer& t);
     std::vector<Node*> m_updates; // null = unscheduled during a pass
     std::vector<Timer> m_timers;
     bool m_inUpdate = false;
@@ -69,6 +79,16 @@ class ActionManager {
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     void update(float dt);
+    // Virtual clock: frames of dt in which no running action ends a part or calls back, and
+    // taking them at once with the same result as stepping.
+    // `now` is the frame count: what was found stays good, counted down, until forgetQuiet.
+    unsigned quietFrames(float dt, uint64_t now);
+    void skipFrames(float dt, unsigned frames);
+    // Frames of dt in which no call-back runs and no action ends as a whole (parts may end:
+    // those frames are stepped through the action pass alone).
+    unsigned callFreeFrames(float dt, uint64_t now);
+    // Anything may have changed (a call-back ran, an action came or went).
+    void forgetQuiet() { ++m_epoch; }
     int totalActions() const { return (int)m_actions.size(); }
     void clear();
 
@@ -78,7 +98,11 @@ class ActionManager {
         Node* target;   // retained while the action runs
         bool paused;
         bool removed;
+        // What the virtual clock found out, good until frame ..Until while the epoch holds.
+        unsigned epoch = 0;
+        uint64_t quietUntil = 0, callFreeUntil = 0;
     };
+    unsigned m_epoch = 1;
     void removeEntry(size_t i);
     void compact();
     std::vector<Entry> m_actions;
@@ -140,7 +164,9 @@ class Director {
 
     // The one engine clock: seconds of game time since start.
     double getTotalTime() const { return m_totalTime; }
-    unsigned getTotalFrames() const { return m_frames; }
+    uint64_t getTotalFrames() const { return m_frames; }
+    // Frames run one by one (mainLoop calls); the rest were passed at once by advance.
+    uint64_t getSteppedFrames() const { return m_stepped; }
 
     Scheduler& getScheduler() { return m_scheduler; }
     ActionManager& getActionManager() { return m_actions; }
@@ -149,6 +175,10 @@ class Director {
     // One frame: pending scene change, scheduler, actions, autorelease drain, then drawing
     // (when the backend draws). Input must have been dispatched before.
     void mainLoop(float dt);
+    // Up to `maxFrames` frames of dt: at once when nothing discrete can happen in them (no
+    // scene change, hand-over, timer, action end, busy per-frame update), else one mainLoop.
+    // Returns the frames passed; times, counts and states end as frame stepping leaves them.
+    unsigned advance(float dt, unsigned maxFrames);
     void drawScene(Renderer& r);
 
     // For tests and for the end of the app: drop the running scene, listeners, timers, actions.
@@ -158,13 +188,15 @@ class Director {
     friend class TransitionFade;
     Director();
     void setNextScene();
+    unsigned passQuietFrames(float dt, unsigned frames, bool& idle);
     void finishTransition(TransitionFade* t);
 
     RefPtr<Scene> m_running, m_next;
     Size m_design{960, 1600};
     double m_animationInterval = 1.0 / 60;
     double m_totalTime = 0;
-    unsigned m_frames = 0;
+    uint64_t m_frames = 0; // 64 bits: a long simulation passes 2^32 frames
+    uint64_t m_stepped = 0;
     bool m_displayStats = false, m_animating = true, m_paused = false, m_ending = false;
     bool m_inFrame = false; // inside mainLoop: the pool drains at the frame's end
     Scheduler m_scheduler;

@@ -75,6 +75,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     if (!listener || !node || listener->m_registered) return;
     listener->retain();
     listener->m_node = node;
+    ++node->m_listenerCount;
     listener->m_registered = true;
     listener->m_paused = false;
     m_listeners.push_back(listener);
@@ -86,17 +87,20 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     if (it == m_listeners.end()) return;
     m_listeners.erase(it);
     listener->m_registered = false;
+    if (listener->m_node) --listener->m_node->m_listenerCount;
     listener->m_node = nullptr;
     listener->release(); // a dispatch in progress holds its own reference
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
     if (!node) return;
-    std::vector<EventListener*> mine;
-    for (EventListener* l : m_listeners)
-        if (l->m_node == node) mine.push_back(l);
-    for (EventListener* l : mine)
-        removeEventListener(l);
+    if (node->m_listenerCount > 0) {
+        std::vector<EventListener*> mine;
+        for (EventListener* l : m_listeners)
+            if (l->m_node == node) mine.push_back(l);
+        for (EventListener* l : mine)
+            removeEventListener(l);
+    }
     if (recursive)
         for (Node* child : node->getChildren())
             removeEventListenersForTarget(child, true);
@@ -107,6 +111,7 @@ void EventDispatcher::removeAllEventListeners() {
     all.swap(m_listeners);
     for (EventListener* l : all) {
         l->m_registered = false;
+        if (l->m_node) --l->m_node->m_listenerCount;
         l->m_node = nullptr;
         l->release();
     }
@@ -131,6 +136,7 @@ void EventDispatcher::clearClaimed() {
 }
 
 void EventDispatcher::dispatchTouchBegan(Vec2 location) {
+    ++m_dispatches;
     if (!m_enabled) return;
     if (m_touchActive) dispatchTouchCancelled(); // one touch at a time
     m_touch.setTouchInfo(++m_nextTouchId, location, location, location);
@@ -152,6 +158,7 @@ void EventDispatcher::dispatchTouchBegan(Vec2 location) {
 }
 
 void EventDispatcher::dispatchTouchMoved(Vec2 location) {
+    ++m_dispatches;
     if (!m_touchActive) return;
     m_touch.setTouchInfo(m_touch.getId(), location, m_touch.getStartLocation(), m_touch.getLocation());
     std::vector<EventListenerTouchOneByOne*> owners = m_claimed;
@@ -167,6 +174,7 @@ void EventDispatcher::dispatchTouchMoved(Vec2 location) {
 }
 
 void EventDispatcher::dispatchTouchEnded(Vec2 location) {
+    ++m_dispatches;
     if (!m_touchActive) return;
     m_touch.setTouchInfo(m_touch.getId(), location, m_touch.getStartLocation(), m_touch.getLocation());
     m_touchActive = false;
@@ -182,6 +190,7 @@ void EventDispatcher::dispatchTouchEnded(Vec2 location) {
 }
 
 void EventDispatcher::dispatchTouchCancelled() {
+    ++m_dispatches;
     if (!m_touchActive) return;
     m_touchActive = false;
     std::vector<EventListenerTouchOneByOne*> owners;
@@ -196,6 +205,7 @@ void EventDispatcher::dispatchTouchCancelled() {
 }
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
+    ++m_dispatches;
     if (!m_enabled) return;
     std::vector<EventListenerKeyboard*> order;
     collectInOrder(order);
@@ -214,6 +224,7 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
 }
 
 void EventDispatcher::dispatchScroll(Vec2 location, float notches) {
+    ++m_dispatches;
     if (!m_enabled) return;
     std::vector<EventListenerMouse*> order;
     collectInOrder(order);

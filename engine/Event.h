@@ -136,6 +136,8 @@ class EventDispatcher {
     // Topmost listener first, until one stops the event.
     void dispatchScroll(Vec2 location, float notches);
     bool isTouchActive() const { return m_touchActive; }
+    // Inputs dispatched so far (a frame with none is one where input changed nothing).
+    unsigned long dispatchCount() const { return m_dispatches; }
     // Off during scene transitions: input is dropped.
     void setEnabled(bool on) { m_enabled = on; }
     bool isEnabled() const { return m_enabled; }
@@ -150,6 +152,7 @@ class EventDispatcher {
     Touch m_touch;
     bool m_touchActive = false;
     bool m_enabled = true;
+    unsigned long m_dispatches = 0;
     int m_nextTouchId = 0;
 };
 

@@ -32,9 +32,9 @@ Node::Node() : m_orderOfArrival(++g_nextArrival) {}
 Node::~Node() {
     if (Director::exists()) {
         Director& d = Director::getInstance();
-        d.getActionManager().removeAllActionsFromTarget(this);
-        d.getScheduler().unscheduleAllForTarget(this);
-        d.getEventDispatcher().removeEventListenersForTarget(this);
+        if (m_actionCount > 0) d.getActionManager().removeAllActionsFromTarget(this);
+        if (m_timerCount > 0 || m_updateScheduled) d.getScheduler().unscheduleAllForTarget(this);
+        if (m_listenerCount > 0) d.getEventDispatcher().removeEventListenersForTarget(this);
     }
     for (Node* child : m_children) {
         child->m_parent = nullptr;
@@ -220,7 +220,9 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { Director::getInstance().getActionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    if (m_actionCount > 0) Director::getInstance().getActionManager().removeAllActionsFromTarget(this);
+}
 
 void Node::stopAction(Action* action) {
     if (action && action->getTarget() == this) Director::getInstance().getActionManager().removeAction(action);
@@ -232,9 +234,7 @@ Action* Node::getActionByTag(int tag) const {
     return Director::getInstance().getActionManager().getActionByTag(tag, this);
 }
 
-int Node::getNumberOfRunningActions() const {
-    return Director::getInstance().getActionManager().getNumberOfRunningActionsInTarget(this);
-}
+int Node::getNumberOfRunningActions() const { return (int)m_actionCount; }
 
 void Node::scheduleUpdate() { Director::getInstance().getScheduler().scheduleUpdate(this); }
 
@@ -254,7 +254,9 @@ bool Node::isScheduled(const std::string& key) const {
     return Director::getInstance().getScheduler().isScheduled(this, key);
 }
 
-void Node::unscheduleAllCallbacks() { Director::getInstance().getScheduler().unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    if (m_timerCount > 0 || m_updateScheduled) Director::getInstance().getScheduler().unscheduleAllForTarget(this);
+}
 
 void Node::pause() { m_paused = true; }
 
@@ -265,17 +267,20 @@ void Node::resume() { m_paused = false; }
 void Node::onEnter() {
     m_transitionFinished = false;
     m_running = true;
+    if (m_children.empty()) return; // most nodes are leaves: no snapshot to copy
     for (Node* c : snapshot(m_children))
         if (c->m_parent == this && !c->m_running) c->onEnter();
 }
 
 void Node::onEnterTransitionDidFinish() {
     m_transitionFinished = true;
+    if (m_children.empty()) return;
     for (Node* c : snapshot(m_children))
         if (c->m_parent == this && c->m_running && !c->m_transitionFinished) c->onEnterTransitionDidFinish();
 }
 
 void Node::onExitTransitionDidStart() {
+    if (m_children.empty()) return;
     for (Node* c : snapshot(m_children))
         if (c->m_parent == this) c->onExitTransitionDidStart();
 }
@@ -283,6 +288,7 @@ void Node::onExitTransitionDidStart() {
 void Node::onExit() {
     m_running = false;
     m_transitionFinished = false;
+    if (m_children.empty()) return;
     for (Node* c : snapshot(m_children))
         if (c->m_parent == this && c->m_running) c->onExit();
 }
@@ -290,6 +296,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
+    if (m_children.empty()) return;
     for (Node* c : snapshot(m_children))
         if (c->m_parent == this) c->cleanup();
 }

@@ -122,6 +122,12 @@ class Node : public Ref {
     void scheduleUpdate(); // update(dt) every frame while running and not paused
     void unscheduleUpdate();
     virtual void update(float /*dt*/) {}
+    // True when update(dt) would change nothing now and keeps so until something else changes
+    // (a call-back, a timer, input): then a virtual clock may pass frames without calling it.
+    virtual bool updateIsIdle() const { return false; }
+    // True when update(dt) changes only this node's own state and calls nothing: a virtual clock
+    // may then run it alone, frame by frame, with the action pass.
+    virtual bool updateIsSelfContained() const { return false; }
     // Repeating timer under a key (interval 0 = every frame). Replaces a timer of the same key.
     void schedule(const std::function<void(float)>& cb, float interval, const std::string& key);
     void scheduleOnce(const std::function<void(float)>& cb, float delay, const std::string& key);
@@ -189,6 +195,11 @@ class Node : public Ref {
     bool m_transitionFinished = false;
     bool m_ignoreAnchor = false;
     void* m_userData = nullptr;
+    // What the engine holds for this node, so tearing a node down skips the lists it is not in.
+    unsigned m_actionCount = 0;   // live entries of the action manager
+    unsigned m_timerCount = 0;    // live timers of the scheduler
+    unsigned m_listenerCount = 0; // registered event listeners
+    bool m_updateScheduled = false;
 };
 
 } // namespace eng

@@ -138,6 +138,9 @@ class ParticleSun : public Node {
     int getParticleCount() const { return (int)m_particles.size(); }
     void onEnter() override;
     void update(float dt) override;
+    // The system only moves its own particles: a virtual clock may run it alone each frame.
+    bool updateIsSelfContained() const override { return true; }
+    bool updateIsIdle() const override { return !m_active && m_particles.empty(); }
     void draw(Renderer& r, const DrawState& state) override;
 
   private:

@@ -135,6 +135,11 @@ void GameMain::Update() {
     m_pCardSlotManager->GetHand(1)->setVisible(m_pG->m_bUserHandShow);
 }
 
+bool GameMain::IsSettled() const {
+    if (!m_pCardSlotManager || m_pG->m_bUserHandSmall) return true;
+    return m_pCardSlotManager->GetHand(1)->isVisible() == m_pG->m_bUserHandShow;
+}
+
 void GameMain::fn_set_user_cardview(bool shown) {
     m_pG->m_bUserHandShow = shown;
     m_pG->m_bUserHandSmall = !shown;

@@ -37,6 +37,7 @@ class GameMain {
     void initGame(RoundScene* scene);
     void StartGameReadyEffect();
     void Update();
+    bool IsSettled() const; // Update would change nothing
     void fn_set_user_cardview(bool shown);
 
     void CheckBadakOpenedBonusCard();

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
+#include <tuple>
 
 #include "app/CSceneGame.h"
 #include "cards/CardSlotManager.h"
@@ -293,6 +295,28 @@ void ScriptRunner::Fail(const ScriptCommand& c, const std::string& why) {
 }
 
 void ScriptRunner::Step() {
+    const auto state = [this] {
+        return std::make_tuple(m_next, m_waitUntil, m_lastPopup, m_popupFrames, m_failures, m_answerSince,
+                               m_answerIdleSince);
+    };
+    const auto before = state();
+    const unsigned long dispatched = director().getEventDispatcher().dispatchCount();
+    StepOnce();
+    m_quiet = state() == before && director().getEventDispatcher().dispatchCount() == dispatched;
+}
+
+double ScriptRunner::QuietFor() const {
+    if (!m_quiet) return 0;
+    // Until the first of the moments the runner waits for.
+    const double now = director().getTotalTime();
+    double quiet = std::numeric_limits<double>::infinity();
+    if (m_waitUntil >= 0) quiet = m_waitUntil - now;
+    if (m_answerIdleSince >= 0) quiet = std::min(quiet, m_answerIdleSince + kAnswerIdleSeconds - now);
+    if (m_answerSince >= 0) quiet = std::min(quiet, m_answerSince + kAnswerWaitSeconds - now);
+    return quiet;
+}
+
+void ScriptRunner::StepOnce() {
     if (m_waitUntil >= 0) {
         if (director().getTotalTime() < m_waitUntil) return;
         m_waitUntil = -1;

@@ -42,6 +42,9 @@ class ScriptRunner {
 
     // Called once per frame, before the frame's input is dispatched.
     void Step();
+    // Seconds of game time the runner goes on doing nothing while the game stays as it is
+    // (0 when the last Step acted or counts frames).
+    double QuietFor() const;
 
     bool Done() const { return m_next >= m_commands.size(); }
     // Commands that could not be carried out (a card not in the hand, no button for a value,
@@ -52,6 +55,7 @@ class ScriptRunner {
     static int DefaultAnswerForOpenPopup();
 
   private:
+    void StepOnce();
     bool StepPopup();
     bool StepCommand(const ScriptCommand& c);
     void StepAuto();
@@ -66,6 +70,7 @@ class ScriptRunner {
     int m_failures = 0;
     const void* m_lastPopup = nullptr; // the popup tapped last, so it is not tapped twice
     int m_popupFrames = 0;
+    bool m_quiet = false; // the last Step changed nothing
 };
 
 // Where a player would touch now to move the game on: the button of the computer's answer on

@@ -1,8 +1,11 @@
 #include "app/driver/GameDriver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <limits>
 #include <sstream>
 #include <typeinfo>
 
@@ -11,6 +14,7 @@
 #include "app/CSceneGame.h"
 #include "app/DesktopWindow.h"
 #include "app/SaveFolder.h"
+#include "app/driver/JobSplit.h"
 #include "bridge/JNI_Tool.h"
 #include "cards/CardSlotManager.h"
 #include "economy/G.h"
@@ -111,7 +115,8 @@ std::string DriverSummary::Text() const {
         << "user balance: " << userMoney << "\n"
         << "computer balance: " << comMoney << "\n"
         << "user level: " << level << "\n"
-        << "rounds per second: " << rate << "\n";
+        << "rounds per second: " << rate << "\n"
+        << "frames: " << frames << " (" << steppedFrames << " stepped one by one)\n";
     if (!saveError.empty()) out << "last save failed: " << saveError << "\n";
     if (quitByInput) out << "ended: the input quit the game before the rounds were played\n";
     return out.str();
@@ -201,6 +206,14 @@ void GameDriver::PerFrame() {
     }
 }
 
+// Until the script acts or waits out, or the stall check comes due.
+double GameDriver::QuietFor() const {
+    double quiet = m_pRunner ? m_pRunner->QuietFor() : std::numeric_limits<double>::infinity();
+    if (driven(m_settings) && !m_summary.stalled)
+        quiet = std::min(quiet, m_lastProgress + kStallSeconds - eng::Director::getInstance().getTotalTime());
+    return quiet;
+}
+
 void GameDriver::Launch() {
     G* g = G::GetInstance();
     if (!driven(m_settings)) {
@@ -236,7 +249,8 @@ int GameDriver::Run(eng::Backend& backend) {
     Launch();
     Progress();
     const auto start = std::chrono::steady_clock::now();
-    int code = eng::runLoop(backend, CommandLine::ToRunOptions(m_settings), [this] { PerFrame(); });
+    int code = eng::runLoop(
+        backend, CommandLine::ToRunOptions(m_settings), [this] { PerFrame(); }, [this] { return QuietFor(); });
     m_summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // The game ended itself (its quit confirmed), or the loop stopped with neither a run time nor
     // shots to end it (the window closed): the input quit before the rounds were played.
@@ -248,6 +262,8 @@ int GameDriver::Run(eng::Backend& backend) {
     m_summary.userMoney = g->m_l유저머니;
     m_summary.comMoney = g->m_l컴머니;
     m_summary.level = g->m_i유저레벨;
+    m_summary.frames = eng::Director::getInstance().getTotalFrames();
+    m_summary.steppedFrames = eng::Director::getInstance().getSteppedFrames();
     m_summary.scriptFailures = m_pRunner ? m_pRunner->Failures() : 0;
     if (g->LastSaveFailed()) m_summary.saveError = g->LastSaveError();
     m_events.Close();
@@ -283,6 +299,11 @@ int GostopMain(int argc, const char* const* argv, const std::vector<RoundObserve
     if (!CommandLine::CheckFiles(settings, error)) {
         std::fprintf(stderr, "gostop: %s\n", error.c_str());
         return 2;
+    }
+    if (settings.jobs > 1) {
+        std::error_code ec;
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+        return RunJobs(ec ? std::string(argv[0]) : self, settings);
     }
     setUpAssets(settings);
     SaveFolder folder;

@@ -23,6 +23,7 @@ struct DriverSummary {
     bool stalled = false;
     bool quitByInput = false; // the run's own input (script, keys, window) quit the game first
     int scriptFailures = 0;
+    unsigned long long frames = 0, steppedFrames = 0; // of game time; run one by one
     std::string saveError; // the reason the last record write failed; empty when it succeeded
     double RoundsPerSecond() const { return wallSeconds > 0 ? rounds / wallSeconds : 0; }
     std::string Text() const;
@@ -56,6 +57,7 @@ class GameDriver : public RoundObserver {
   private:
     bool RoundGate();
     void PerFrame();
+    double QuietFor() const;
     void Progress();
     void Launch();
 

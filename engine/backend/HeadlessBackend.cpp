@@ -1,5 +1,8 @@
 // No pixels, no sound, no input: pictures and texts only give their sizes.
 #include <cstdio>
+#include <map>
+#include <tuple>
+#include <utility>
 
 #include "engine/backend/Backends.h"
 #include "engine/backend/ImageSize.h"
@@ -29,10 +32,18 @@ class HeadlessBackend : public Backend {
         return new Texture2D(info.width, info.height, nullptr, fullPath);
     }
     Texture2D* renderText(const std::string& fontFullPath, float size, const std::string& utf8, int align) override {
-        TTF_Font* font = openFont(fontFullPath, size);
-        if (!font) return nullptr;
-        TextLayout layout = layoutText(font, utf8, align);
-        return new Texture2D(layout.width, layout.height, nullptr);
+        // Shaping is most of a headless label's cost and the same few texts come back all
+        // the time: their sizes are kept.
+        TextKey key{fontFullPath, size, align, utf8};
+        auto it = m_textSizes.find(key);
+        if (it == m_textSizes.end()) {
+            TTF_Font* font = openFont(fontFullPath, size);
+            if (!font) return nullptr;
+            TextLayout layout = layoutText(font, utf8, align);
+            if (m_textSizes.size() >= kTextSizesKept) m_textSizes.clear();
+            it = m_textSizes.emplace(std::move(key), std::make_pair(layout.width, layout.height)).first;
+        }
+        return new Texture2D(it->second.first, it->second.second, nullptr);
     }
     Renderer& renderer() override { return m_renderer; }
     std::unique_ptr<AudioDevice> createAudio() override { return nullptr; }
@@ -43,7 +54,10 @@ class HeadlessBackend : public Backend {
     bool realTime() const override { return false; }
 
   private:
+    using TextKey = std::tuple<std::string, float, int, std::string>;
+    static constexpr size_t kTextSizesKept = 4096;
     NullRenderer m_renderer;
+    std::map<TextKey, std::pair<int, int>> m_textSizes;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // The one frame loop of every backend.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 
@@ -17,6 +18,8 @@ using Clock = std::chrono::steady_clock;
 // Sums of the frame interval drift below the exact time; a time counts as reached within this.
 constexpr double kTimeSlack = 1e-6;
 constexpr double kMaxRealStep = 0.1;
+// Frames passed at once at most, so a run with nothing due still comes round to its checks.
+constexpr unsigned kMaxJump = 1u << 16;
 
 volatile std::sig_atomic_t g_quitPosted = 0;
 
@@ -62,16 +65,28 @@ double frameInterval(const Director& director) {
     return interval > 0 ? interval : 1.0 / 60;
 }
 
+// Frames of `interval` that keep the clock short of `at` (one frame of margin), so the frame
+// that reaches it is stepped and looked at on its own.
+unsigned framesBefore(double clock, double at, double interval) {
+    const double frames = std::floor((at - clock - kTimeSlack) / interval) - 1;
+    return frames <= 0 ? 0 : (unsigned)std::min(frames, (double)kMaxJump);
+}
+
 } // namespace
 
 void setQuitHandler(std::function<void()> handler) { quitHandler() = std::move(handler); }
 
 void postQuit() { g_quitPosted = 1; }
 
-int runLoop(Backend& backend, const RunOptions& options, const std::function<void()>& perFrame) {
+int runLoop(Backend& backend, const RunOptions& options, const std::function<void()>& perFrame,
+            const std::function<double()>& quietFor) {
     Director& director = Director::getInstance();
     const bool realTime = backend.realTime();
     const bool draws = backend.renderer().drawsPixels();
+    // The virtual clock jumps over frames in which nothing can happen; a driver without a
+    // quietFor might act in any of them.
+    const bool jumps = !realTime && !options.frameStep && (!perFrame || quietFor);
+    EventDispatcher& events = director.getEventDispatcher();
 
     auto shots = options.shots;
     std::stable_sort(shots.begin(), shots.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
@@ -92,6 +107,7 @@ int runLoop(Backend& backend, const RunOptions& options, const std::function<voi
             last = frameStart;
         }
 
+        const unsigned long dispatched = events.dispatchCount();
         if (perFrame) perFrame();
         input.clear();
         backend.pollInput(input);
@@ -99,10 +115,25 @@ int runLoop(Backend& backend, const RunOptions& options, const std::function<voi
             g_quitPosted = 0;
             input.push_back({InputEvent::Quit, {}});
         }
-        if (!dispatchInput(input, director.getEventDispatcher())) break;
+        if (!dispatchInput(input, events)) break;
 
-        director.mainLoop((float)dt);
-        clock += dt;
+        unsigned frames = 1;
+        if (jumps && input.empty() && events.dispatchCount() == dispatched) {
+            frames = kMaxJump;
+            if (quietFor) frames = std::min(frames, framesBefore(0, quietFor(), interval));
+            if (nextShot < shots.size())
+                frames = std::min(frames, framesBefore(clock, shots[nextShot].second, interval));
+            if (options.endAtSeconds >= 0)
+                frames = std::min(frames, framesBefore(clock, options.endAtSeconds, interval));
+        }
+        if (frames > 1) {
+            frames = director.advance((float)dt, frames);
+        } else {
+            frames = 1;
+            director.mainLoop((float)dt);
+        }
+        for (unsigned i = 0; i < frames; ++i)
+            clock += dt;
 
         auto shotDue = [&] { return nextShot < shots.size() && clock + kTimeSlack >= shots[nextShot].second; };
         // Offscreen draws only the frames it saves; the window draws every frame.

@@ -33,8 +33,9 @@ DesktopGameService DesktopGameService::load() {
     return service;
 }
 
-bool DesktopGameService::save() const {
-    const std::string path = filePath();
+bool DesktopGameService::save() const { return saveTo(filePath()); }
+
+bool DesktopGameService::saveTo(const std::string& path) const {
     const std::string temp = path + ".tmp";
     {
         std::ofstream out(temp, std::ios::trunc);
@@ -51,19 +52,26 @@ bool DesktopGameService::save() const {
     return std::rename(temp.c_str(), path.c_str()) == 0;
 }
 
-void DesktopGameService::unlockAchievement(int id) { m_achievements[id].unlocked = true; }
-
-void DesktopGameService::reportAchievement(int id, int value) {
-    Achievement& a = m_achievements[id];
-    a.progress = std::max(a.progress, value);
+bool DesktopGameService::unlockAchievement(int id) {
+    auto [it, added] = m_achievements.try_emplace(id);
+    if (it->second.unlocked) return false;
+    it->second.unlocked = true;
+    return true;
 }
 
-void DesktopGameService::submitLeaderBoard(int id, int64_t value) {
-    auto it = m_leaderBoards.find(id);
-    if (it == m_leaderBoards.end())
-        m_leaderBoards[id] = value;
-    else
-        it->second = std::max(it->second, value);
+bool DesktopGameService::reportAchievement(int id, int value) {
+    auto [it, added] = m_achievements.try_emplace(id);
+    if (!added && value <= it->second.progress) return false;
+    it->second.progress = std::max(it->second.progress, value);
+    return true;
+}
+
+bool DesktopGameService::submitLeaderBoard(int id, int64_t value) {
+    auto [it, added] = m_leaderBoards.try_emplace(id, value);
+    if (added) return true;
+    if (value <= it->second) return false;
+    it->second = value;
+    return true;
 }
 
 bool DesktopGameService::isAchievementUnlocked(int id) const {

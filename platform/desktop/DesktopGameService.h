@@ -18,12 +18,14 @@ class DesktopGameService {
     static DesktopGameService load();
     // Written to a temporary file and renamed over the old one, so a failed write loses nothing.
     bool save() const;
+    bool saveTo(const std::string& path) const;
 
-    void unlockAchievement(int id);
+    // Each returns whether anything changed.
+    bool unlockAchievement(int id);
     // Progress: the highest value reported stays.
-    void reportAchievement(int id, int value);
+    bool reportAchievement(int id, int value);
     // The best value submitted stays.
-    void submitLeaderBoard(int id, int64_t value);
+    bool submitLeaderBoard(int id, int64_t value);
 
     bool isAchievementUnlocked(int id) const;
     int achievementProgress(int id) const; // 0 when never reported

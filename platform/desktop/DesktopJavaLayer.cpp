@@ -176,6 +176,29 @@ DesktopJavaLayer::Options DesktopJavaLayer::Options::fromEnvironment() {
 
 DesktopJavaLayer::DesktopJavaLayer(Options options) : m_options(options) {}
 
+DesktopJavaLayer::~DesktopJavaLayer() {
+    *m_alive = false;
+    flushGameService();
+}
+
+DesktopGameService& DesktopJavaLayer::gameService() {
+    const std::string path = DesktopGameService::filePath();
+    if (path != m_servicePath) {
+        flushGameService(); // the folder changed: the old one gets what it was owed
+        m_service = DesktopGameService::load();
+        m_servicePath = path;
+        m_serviceChanged = false;
+    }
+    return m_service;
+}
+
+bool DesktopJavaLayer::flushGameService() {
+    if (!m_serviceChanged) return true;
+    if (!m_service.saveTo(m_servicePath)) return false; // kept as changed: the next flush tries again
+    m_serviceChanged = false;
+    return true;
+}
+
 int DesktopJavaLayer::versionCode() { return GOSTOP_VERSION_CODE; }
 std::string DesktopJavaLayer::versionName() { return GOSTOP_VERSION; }
 
@@ -242,14 +265,27 @@ JavaResult DesktopJavaLayer::answer(const std::string& cls, const std::string& m
         return done();
     }
     if (method == "SendAchievement" || method == "SendLeaderBoard") {
-        DesktopGameService service = DesktopGameService::load();
+        DesktopGameService& service = gameService();
+        bool changed = false;
         if (method == "SendLeaderBoard")
-            service.submitLeaderBoard(intArg(args, 0), std::get<int64_t>(args.at(1)));
+            changed = service.submitLeaderBoard(intArg(args, 0), std::get<int64_t>(args.at(1)));
         else if (args.size() == 1)
-            service.unlockAchievement(intArg(args, 0));
+            changed = service.unlockAchievement(intArg(args, 0));
         else
-            service.reportAchievement(intArg(args, 0), intArg(args, 1));
-        service.save();
+            changed = service.reportAchievement(intArg(args, 0), intArg(args, 1));
+        m_serviceChanged = m_serviceChanged || changed;
+        // One write once the calls of this frame are in.
+        // (A queue dropped by a director reset is noticed by its frame having passed.)
+        const uint64_t frame = eng::Director::getInstance().getTotalFrames();
+        if (m_serviceChanged && (!m_flushQueued || m_flushQueuedAt != frame)) {
+            m_flushQueued = true;
+            m_flushQueuedAt = frame;
+            nextFrame([this, alive = m_alive] {
+                if (!*alive) return;
+                m_flushQueued = false;
+                flushGameService();
+            });
+        }
         return done();
     }
     if (method == "ShowADFront") {

@@ -2,10 +2,12 @@
 // Answers that the phone delivers later reach the native methods on the next frame.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/JavaLayer.h"
+#include "platform/desktop/DesktopGameService.h"
 
 class DesktopJavaLayer : public JavaLayer {
   public:
@@ -44,6 +46,7 @@ class DesktopJavaLayer : public JavaLayer {
 
     DesktopJavaLayer() : DesktopJavaLayer(Options{}) {}
     explicit DesktopJavaLayer(Options options);
+    ~DesktopJavaLayer() override; // writes the achievements and leaderboards if they changed
 
     JavaResult call(const std::string& cls, const std::string& method, const std::string& signature,
                     const std::vector<JavaArg>& args) override;
@@ -63,14 +66,26 @@ class DesktopJavaLayer : public JavaLayer {
     static std::vector<std::string> versionLines();
     static std::vector<std::string> privacyLines();
     bool hasLoadedData() const { return m_hasLoaded; }
+    // Writes the achievements and leaderboards now if they changed since the last write.
+    bool flushGameService();
 
   private:
     JavaResult answer(const std::string& cls, const std::string& method, const std::vector<JavaArg>& args);
     void cloudSave();
     void cloudLoad();
     void chkPrevSave();
+    DesktopGameService& gameService();
     void share();
     void showIntermission();
+
+    // The game service's file is read once and written once after each burst of changes (a
+    // settled round sends about twenty), not on every call.
+    DesktopGameService m_service;
+    std::string m_servicePath; // the file m_service belongs to; empty until read
+    bool m_serviceChanged = false;
+    bool m_flushQueued = false;
+    uint64_t m_flushQueuedAt = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // for the queued flush
 
     Options m_options;
     std::vector<std::string> m_calls;

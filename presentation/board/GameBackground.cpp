@@ -311,6 +311,15 @@ void GameBackground::Update() {
     if (GameBar* bar = G::GetInstance()->m_pGameBar) bar->Update();
 }
 
+bool GameBackground::IsSettled() const {
+    for (int a : {0, 1}) {
+        const GameManager* m = engine(a);
+        if (m && m_pScoreNum[a] && m->m_iScore != m_iShownScore[a]) return false;
+    }
+    const GameBar* bar = G::GetInstance()->m_pGameBar;
+    return !bar || bar->IsSettled();
+}
+
 // --- event marks ---------------------------------------------------------------------------
 
 void GameBackground::fn_check_go(int a) {

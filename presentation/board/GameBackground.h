@@ -46,6 +46,8 @@ class GameBackground : public eng::Node {
     void init_back_ground();
     void TurnStart();
     void Update();
+    // True when Update would change nothing (the shown numbers are the current ones).
+    bool IsSettled() const;
 
     void fn_check_go(int a);
     void fn_check_shake(int a);

@@ -18,6 +18,7 @@ class GameBar : public eng::Node {
     void start_ani_game_bar();
     // Money numbers from the save record (redrawn only when a balance changed).
     void Update();
+    bool IsSettled() const; // Update would change nothing
 
     // "7승 / 3패 (70.00%)" from wins and losses.
     static std::string RecordText(int32_t wins, int32_t losses);

@@ -1,6 +1,9 @@
 // The desktop stand-in for the Java layer: the cloud copy, the previous-save import, the app
 // information, the local game service, the failure switches and the toasts in the window.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "BridgeFixture.h"
 #include "app/AppManager.h"
@@ -338,6 +341,53 @@ TEST_F(DesktopGameServiceTest, DamagedLinesAreSkipped) {
     EXPECT_EQ(service.leaderBoardValue(3), 99);
     EXPECT_EQ(service.achievements().size(), 1u);
     EXPECT_EQ(service.leaderBoards().size(), 1u);
+}
+
+TEST_F(DesktopGameServiceTest, TheFileIsWrittenOnceAfterEachFrameOfChangesAndAtTheEnd) {
+    JNI_Google* google = JNI_Google::GetInstance();
+    const std::string file = DesktopGameService::filePath();
+    auto text = [&] {
+        std::ifstream in(file);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    };
+    google->SendAchievement(3);
+    google->SendAchievement(5, 40);
+    google->SendLeaderBoard(2, 10);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "not one write per call";
+    frames(1);
+    // The lines the earlier versions wrote and read.
+    EXPECT_EQ(text(), "achievement 3 0 1\nachievement 5 40 0\nleaderboard 2 10\n");
+
+    std::filesystem::remove(file);
+    google->SendAchievement(3);
+    google->SendAchievement(5, 20);
+    google->SendLeaderBoard(2, 9);
+    frames(2);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "nothing changed: nothing written";
+
+    google->SendLeaderBoard(2, 11);
+    frames(1);
+    EXPECT_EQ(text(), "achievement 3 0 1\nachievement 5 40 0\nleaderboard 2 11\n");
+
+    google->SendAchievement(7);
+    installDesktop({}); // the old provider goes, as at the end of the game
+    EXPECT_EQ(text(), "achievement 3 0 1\nachievement 5 40 0\nachievement 7 0 1\nleaderboard 2 11\n");
+}
+
+TEST_F(DesktopGameServiceTest, AFileWrittenByAnEarlierVersionIsReadAndKept) {
+    {
+        std::ofstream out(DesktopGameService::filePath());
+        out << "achievement 9 3 0\nleaderboard 4 500\n";
+    }
+    installDesktop({});
+    JNI_Google::GetInstance()->SendAchievement(9, 2);
+    JNI_Google::GetInstance()->SendLeaderBoard(4, 600);
+    frames(1);
+    DesktopGameService service = DesktopGameService::load();
+    EXPECT_EQ(service.achievementProgress(9), 3) << "the best progress stays";
+    EXPECT_EQ(service.leaderBoardValue(4), 600);
 }
 
 using DesktopPages = BridgeFixture;

@@ -113,6 +113,8 @@ TEST_F(DesktopBoards, TheSettingsShowWhatTheDesktopProviderKept) {
     JNI_Google::GetInstance()->SendLeaderBoard(2, 41);
     JNI_Google::GetInstance()->SendAchievement(3);
     JNI_Google::GetInstance()->SendAchievement(14, 2);
+    EXPECT_FALSE(dir.has(DesktopGameService::kFileName)) << "one write for the frame's calls, not one each";
+    advance(1.0f / 60);
     ASSERT_TRUE(dir.has(DesktopGameService::kFileName));
 
     CPopup_Setup* setup = openSetup();

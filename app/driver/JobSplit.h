@@ -1,0 +1,23 @@
+// A seeded simulation split over processes: job j of N plays its share of the rounds with seed
+// S·N + j in a save folder of its own; the summaries are merged into one.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+struct JobPlan {
+    unsigned long long seed = 0;
+    long long rounds = 0;
+    std::string saveDir;
+};
+
+// The jobs of a split run, in order; `saveRoot` holds their save folders.
+std::vector<JobPlan> PlanJobs(const RunSettings& settings, const std::string& saveRoot);
+
+// The options one job runs with (without the program name).
+std::vector<std::string> JobArguments(const RunSettings& settings, const JobPlan& job);
+
+// Runs `settings.jobs` copies of `program` side by side and prints the merged summary; returns
+// the exit code (2 for options a split run refuses).
+int RunJobs(const std::string& program, const RunSettings& settings);

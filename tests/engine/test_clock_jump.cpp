@@ -1,0 +1,199 @@
+// The virtual clock that passes quiet frames at once: every call-back comes at the same time
+// and frame, and every node ends in the same state, as when the same frames are stepped one
+// by one.
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "EngineTestSupport.h"
+
+using namespace enginetest;
+using eng::Vec2;
+
+namespace {
+
+// Notes the engine clock bit for bit, so a sum that drifts by the last digit shows.
+std::string at(const std::string& what) {
+    char text[96];
+    std::snprintf(text, sizeof text, "@%a/%llu", eng::Director::getInstance().getTotalTime(),
+                  (unsigned long long)eng::Director::getInstance().getTotalFrames());
+    return what + text;
+}
+
+std::string stateOf(const eng::Node* n) {
+    char text[160];
+    std::snprintf(text, sizeof text, "pos %a,%a scale %a rot %a op %d vis %d", n->getPosition().x, n->getPosition().y,
+                  n->getScaleX(), n->getRotation(), (int)n->getOpacity(), (int)n->isVisible());
+    if (auto* sun = dynamic_cast<const eng::ParticleSun*>(n))
+        return text + (" particles " + std::to_string(sun->getParticleCount()));
+    return text;
+}
+
+// A node whose per-frame update only counts, and says whether it may be passed over.
+class CountingNode : public eng::Node {
+  public:
+    static CountingNode* create(bool idle) {
+        auto* n = eng::makeAutoreleased<CountingNode>();
+        n->m_idle = idle;
+        return n;
+    }
+    void update(float) override { ++updates; }
+    bool updateIsIdle() const override { return m_idle; }
+    int updates = 0;
+
+  private:
+    bool m_idle = false;
+};
+
+struct Outcome {
+    std::vector<std::string> log;
+    std::vector<std::string> finals;
+    unsigned passes = 0; // calls into the director
+};
+
+} // namespace
+
+class ClockJump : public EngineTest {
+  protected:
+    using Setup = std::function<std::vector<eng::Node*>(eng::Scene*, std::vector<std::string>&)>;
+
+    // Runs `frames` frames of the setup, stepped or passed at once where quiet.
+    Outcome run(const Setup& setup, unsigned frames, bool jump) {
+        director().reset();
+        scene = eng::Scene::create();
+        director().runWithScene(scene);
+        Outcome r;
+        std::vector<eng::Node*> nodes = setup(scene, r.log);
+        for (eng::Node* n : nodes)
+            n->retain();
+        while (director().getTotalFrames() < frames) {
+            ++r.passes;
+            if (jump)
+                director().advance(kFrame, frames - (unsigned)director().getTotalFrames());
+            else
+                director().mainLoop(kFrame);
+        }
+        for (eng::Node* n : nodes) {
+            r.finals.push_back(stateOf(n));
+            n->release();
+        }
+        return r;
+    }
+};
+
+TEST_F(ClockJump, PassingQuietFramesAtOnceEndsAsSteppingThem) {
+    auto called = [](std::vector<std::string>& log, const std::string& what) {
+        return eng::CallFunc::create([&log, what] { log.push_back(at(what)); });
+    };
+    struct Case {
+        const char* what;
+        Setup setup;
+        unsigned frames;
+        bool jumps; // the quiet stretches are long enough to pass at once
+    } cases[] = {
+        {"a move, its call-back, a turn for ever and a repeating timer",
+         [&](eng::Scene* s, std::vector<std::string>& log) -> std::vector<eng::Node*> {
+             auto* a = eng::Node::create();
+             auto* b = eng::Node::create();
+             s->addChild(a);
+             s->addChild(b);
+             a->runAction(eng::Sequence::create({eng::MoveTo::create(1.f, {300, 120}), called(log, "moved"),
+                                                 eng::ScaleTo::create(0.7f, 2.5f), called(log, "scaled")}));
+             b->runAction(eng::RepeatForever::create(eng::RotateBy::create(0.25f, 33)));
+             eng::Director::getInstance().getScheduler().schedule(
+                 b, [&log](float passed) { log.push_back(at("timer " + std::to_string(passed))); }, 0.3f, 3, 0.7f, "t");
+             return {a, b};
+         },
+         240, true},
+        {"a spawn whose parts end apart, a fade and a blink",
+         [&](eng::Scene* s, std::vector<std::string>& log) -> std::vector<eng::Node*> {
+             auto* a = eng::Node::create();
+             s->addChild(a);
+             a->runAction(
+                 eng::Spawn::create({eng::MoveTo::create(0.8f, {10, 20}),
+                                     eng::Sequence::create({eng::DelayTime::create(0.5f), called(log, "half")}),
+                                     eng::FadeTo::create(1.2f, 40), eng::Blink::create(1.5f, 5)}));
+             return {a};
+         },
+         150, true},
+        {"slowed by a speed, repeated thirds of a second",
+         [&](eng::Scene* s, std::vector<std::string>& log) -> std::vector<eng::Node*> {
+             auto* a = eng::Node::create();
+             auto* b = eng::Node::create();
+             s->addChild(a);
+             s->addChild(b);
+             a->runAction(
+                 eng::Speed::create(eng::Sequence::create({eng::MoveBy::create(0.4f, {50, 0}), called(log, "slow"),
+                                                           eng::MoveBy::create(0.4f, {0, 50})}),
+                                    0.5f));
+             b->runAction(eng::Repeat::create(
+                 eng::Sequence::create({eng::DelayTime::create(1.f / 3), called(log, "third")}), 4));
+             return {a, b};
+         },
+         200, true},
+        {"an ease over a sequence steps by eased time",
+         [&](eng::Scene* s, std::vector<std::string>& log) -> std::vector<eng::Node*> {
+             auto* a = eng::Node::create();
+             s->addChild(a);
+             a->runAction(
+                 eng::EaseOut::create(eng::Sequence::create({eng::DelayTime::create(0.5f), called(log, "eased"),
+                                                             eng::MoveTo::create(0.5f, {90, 90})}),
+                                      2.f));
+             a->runAction(eng::Sequence::create({eng::DelayTime::create(2.f), called(log, "late")}));
+             return {a};
+         },
+         180, true},
+        {"particles that follow a moving emitter",
+         [&](eng::Scene* s, std::vector<std::string>& log) -> std::vector<eng::Node*> {
+             auto* sun = eng::ParticleSun::createWithTotalParticles(40);
+             sun->setDuration(0.8f);
+             sun->setEmissionRate(30);
+             sun->setLife(0.3f);
+             sun->setLifeVar(0.1f);
+             s->addChild(sun);
+             sun->runAction(eng::Sequence::create({eng::MoveBy::create(1.f, {200, 0}), called(log, "moved")}));
+             return {sun};
+         },
+         120, true},
+        {"a busy per-frame update keeps every frame",
+         [&](eng::Scene* s, std::vector<std::string>& log) -> std::vector<eng::Node*> {
+             auto* n = CountingNode::create(false);
+             s->addChild(n);
+             n->scheduleUpdate();
+             n->runAction(eng::Sequence::create({eng::DelayTime::create(1.f), called(log, "second")}));
+             return {n};
+         },
+         90, false},
+        {"an idle per-frame update lets frames pass",
+         [&](eng::Scene* s, std::vector<std::string>& log) -> std::vector<eng::Node*> {
+             auto* n = CountingNode::create(true);
+             s->addChild(n);
+             n->scheduleUpdate();
+             n->runAction(eng::Sequence::create({eng::DelayTime::create(1.f), called(log, "second")}));
+             return {n};
+         },
+         90, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome stepped = run(c.setup, c.frames, false);
+        const Outcome jumped = run(c.setup, c.frames, true);
+        EXPECT_FALSE(stepped.log.empty());
+        EXPECT_EQ(jumped.log, stepped.log);
+        EXPECT_EQ(jumped.finals, stepped.finals);
+        EXPECT_EQ(stepped.passes, c.frames);
+        if (c.jumps)
+            EXPECT_LT(jumped.passes * 2, c.frames) << "most frames pass at once";
+        else
+            EXPECT_EQ(jumped.passes, c.frames);
+    }
+}
+
+TEST_F(ClockJump, NothingPassesOverAPendingSceneChangeOrHandOver) {
+    scene->runAction(eng::Sequence::create({eng::DelayTime::create(5.f), eng::CallFunc::create([] {})}));
+    director().getScheduler().performFunctionInMainThread([] {});
+    EXPECT_EQ(director().advance(kFrame, 100), 1u) << "the hand-over runs in a frame of its own";
+    EXPECT_GT(director().advance(kFrame, 100), 1u);
+    director().replaceScene(eng::Scene::create());
+    EXPECT_EQ(director().advance(kFrame, 100), 1u) << "the new scene enters in a frame of its own";
+}

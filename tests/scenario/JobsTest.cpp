@@ -1,0 +1,86 @@
+// A simulation split over processes: every job plays its share with a seed of its own, the
+// merged summary adds up, each job is the run its seed gives alone, and what cannot be split
+// is refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "Harness.h"
+#include "app/driver/JobSplit.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::map<std::string, std::string> fields(const std::string& text) {
+    std::map<std::string, std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        const size_t colon = line.find(": ");
+        if (colon != std::string::npos) out[line.substr(0, colon)] = line.substr(colon + 2);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(Jobs, SeedsAndRoundsAreSharedWithoutOverlap) {
+    RunSettings s;
+    s.kind = eng::BackendKind::Headless;
+    s.rounds = 10;
+    s.seed = 5;
+    s.jobs = 3;
+    const std::vector<JobPlan> jobs = PlanJobs(s, "/saves");
+    ASSERT_EQ(jobs.size(), 3u);
+    EXPECT_EQ(jobs[0].seed, 15u);
+    EXPECT_EQ(jobs[2].seed, 17u);
+    EXPECT_EQ(jobs[0].rounds + jobs[1].rounds + jobs[2].rounds, 10);
+    EXPECT_EQ(jobs[0].rounds, 4);
+    EXPECT_EQ(jobs[1].saveDir, "/saves/job-2");
+    s.seed = 6; // the next base seed starts after the last job of this one
+    EXPECT_EQ(PlanJobs(s, "/saves")[0].seed, 18u);
+    s.rounds = 2; // fewer rounds than jobs: no empty job
+    EXPECT_EQ(PlanJobs(s, "/saves").size(), 2u);
+}
+
+TEST(Jobs, TheMergedSummaryAddsUpTheJobsEachPlayedAsItsSeedAlone) {
+    const fs::path dir = fs::temp_directory_path() / ("gostop-jobs-test-" + std::to_string(getpid()));
+    RunResult split = RunGostopRaw({"--headless", "--rounds", "24", "--seed", "2", "--jobs", "3", "--save-dir",
+                                    (dir / "split").string(), "--assets", GOSTOP_ASSET_DIR});
+    ASSERT_EQ(split.code, 0) << split.err;
+    auto merged = fields(split.out);
+    EXPECT_EQ(merged["rounds played"], "24");
+    EXPECT_EQ(merged["jobs"], "3");
+    EXPECT_EQ(
+        std::stoll(merged["user wins"]) + std::stoll(merged["computer wins"]) + std::stoll(merged["drawn rounds"]), 24);
+    ASSERT_NE(merged.find("job 2"), merged.end()) << split.out;
+    EXPECT_EQ(merged["job 2"].rfind("seed 7, rounds 8,", 0), 0u) << merged["job 2"];
+
+    RunResult alone = RunGostopRaw({"--headless", "--rounds", "8", "--seed", "7", "--save-dir",
+                                    (dir / "alone").string(), "--assets", GOSTOP_ASSET_DIR});
+    fs::remove_all(dir);
+    ASSERT_EQ(alone.code, 0) << alone.err;
+    auto single = fields(alone.out);
+    EXPECT_NE(merged["job 2"].find("user balance " + single["user balance"] + ", computer balance " +
+                                   single["computer balance"] + ", user level " + single["user level"]),
+              std::string::npos)
+        << merged["job 2"];
+}
+
+TEST(Jobs, WhatCannotBeSplitIsRefused) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--headless", "--jobs", "2"},    // no rounds
+        {"--rounds", "4", "--jobs", "2"}, // the window
+        {"--headless", "--rounds", "4", "--jobs", "2", "--events", "e.jsonl"},
+        {"--headless", "--rounds", "4", "--jobs", "0"},
+        {"--headless", "--rounds", "4", "--jobs", "many"},
+    };
+    for (const auto& args : cases) {
+        RunResult r = RunGostopRaw(args);
+        EXPECT_EQ(r.code, 2) << args.back() << ": " << r.err;
+        EXPECT_NE(r.err.find("--jobs"), std::string::npos) << r.err;
+    }
+}
