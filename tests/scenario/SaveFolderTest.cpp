@@ -254,9 +254,14 @@ TEST_F(SaveFolder, ASecondGameOnTheFolderOfARunningOneIsRefusedAndTheFolderIsFre
     EXPECT_NE(second.err.find("already running"), std::string::npos) << second.err;
     EXPECT_NE(second.err.find(save.string()), std::string::npos) << second.err;
 
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") == 0) {
-        // A second window says so on stderr and in the window, then ends without writing.
-        Result window = Run({"--for", "2", "--save-dir", save.string()}, "xvfb-run -a -s '-screen 0 1024x1024x24'");
+    // A second window says so on stderr and in the window, then ends without writing. The
+    // suite's own virtual display serves when there is one: starting another races with the
+    // other tests' displays.
+    const char* display = std::getenv("DISPLAY");
+    const bool haveDisplay = display && *display;
+    if (haveDisplay || std::system("command -v xvfb-run >/dev/null 2>&1") == 0) {
+        Result window = Run({"--for", "2", "--save-dir", save.string()},
+                            haveDisplay ? "" : "xvfb-run -a -s '-screen 0 1024x1024x24'");
         EXPECT_EQ(window.code, 1) << window.err;
         EXPECT_NE(window.err.find("already running"), std::string::npos) << window.err;
     }
