@@ -16,11 +16,13 @@
 #include "popups/CPopup_Mission.h"
 #include "popups/CPopup_Result.h"
 #include "popups/CPopup_User_Pasan.h"
+#include "popups/PopupCommon.h"
 #include "presentation/board/GameBackground.h"
 #include "presentation/board/GameBar.h"
 #include "presentation/board/RoundGlance.h"
 #include "presentation/effects/CEffect_Popup.h"
 #include "presentation/numbers/CTimer.h"
+#include "round/ComExpert.h"
 #include "round/GameMain.h"
 #include "round/GameManager.h"
 #include "round/MissionManager.h"
@@ -533,6 +535,7 @@ void CSceneGame::fn_display_finger() {
 }
 
 void CSceneGame::fn_hide_finger() {
+    clearHint(); // every way of playing a card passes here
     if (!m_pFinger) return;
     if (m_pFinger->isVisible()) m_bFingerDone = true;
     m_pFinger->stopAllActions();
@@ -694,7 +697,33 @@ void CSceneGame::onKeyReleased(eng::KeyCode key, eng::Event* event) {
         }
     } else if (const int digit = eng::DigitOf(key); digit >= 0 && waits) {
         playHandCard(digit == 0 ? 9 : digit - 1);
+    } else if (key == eng::KeyCode::KeyH && waits && !m_pG->m_bAutoPlay) {
+        showHint();
     }
+}
+
+void CSceneGame::showHint() {
+    UserClosedSlot* hand = m_pG->m_pCardSlotManager ? m_pG->m_pCardSlotManager->GetHand(1) : nullptr;
+    if (!hand || hand->GetCardCount() == 0) return;
+    clearHint();
+    // The same search as the expert opponent, from what the user sees.
+    const int index = ComExpert::ChooseCard(1);
+    if (index < 0 || index >= hand->GetCardCount()) return;
+    auto* card = (eng::Node*)hand->GetCardReference(index);
+    const eng::Size size = card->getContentSize();
+    auto* plate = eng::LayerColor::create(eng::Color4B{240, 190, 40, 255}, size.width, 64);
+    plate->setName(kHintName);
+    plate->setPosition(eng::Vec2(0, size.height - 64));
+    popup::MakeText(plate, "추천", eng::Vec2(size.width / 2, 32), 44, popup::kBlack);
+    card->addChild(plate, 100);
+}
+
+void CSceneGame::clearHint() {
+    UserClosedSlot* hand = m_pG->m_pCardSlotManager ? m_pG->m_pCardSlotManager->GetHand(1) : nullptr;
+    if (!hand) return;
+    for (int i = 0; i < hand->GetCardCount(); ++i)
+        if (eng::Node* mark = ((eng::Node*)hand->GetCardReference(i))->getChildByName(kHintName))
+            mark->removeFromParent();
 }
 
 void CSceneGame::playHandCard(int index) {

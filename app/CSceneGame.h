@@ -109,7 +109,14 @@ class CSceneGame : public ZemLayer, public RoundScene {
     void trackHandMotion();
     // Card `index` of the hand as laid out (the keys 1..9 and 0).
     void playHandCard(int index);
+    // The "추천" mark on the hand card the expert would play, shown only when asked for.
+    void showHint();
+    void clearHint();
 
+  public:
+    static constexpr const char* kHintName = "hint";
+
+  private:
     // Where each hand card was last seen and since when it has stood there.
     struct CardRest {
         const Card* card;

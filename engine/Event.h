@@ -67,6 +67,7 @@ enum class KeyCode {
     Up,
     Down,
     KeyA,
+    KeyH,
 };
 // 0..9 for a digit key, -1 for any other.
 inline int DigitOf(KeyCode key) {

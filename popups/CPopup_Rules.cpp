@@ -89,6 +89,7 @@ std::vector<CPopup_Rules::Section> MakeSections() {
                      Row{"Enter", "고른 것을 정하기", {}, 0},
                      Row{"Space", "기본 답", {}, 0},
                      Row{"A", "자동 치기 켜고 끄기", {}, 0},
+                     Row{"H", "추천 카드 보기", {}, 0},
                      Row{"M", "메뉴", {}, 0},
                      Row{"Esc", "뒤로", {}, 0},
                      Row{"F11, Alt+Enter", "전체 화면", {}, 0},

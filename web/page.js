@@ -5,9 +5,9 @@ var DESIGN_W = 960, DESIGN_H = 1600;
 var SAVE_DIR = '/save';
 var KIND = { down: 0, move: 1, up: 2, key: 3, quit: 4, scroll: 5 };
 // The engine's key codes: Back 1, Menu 2, Enter 3, Space 4, digits 0-9 at 6-15, arrows
-// left, right, up, down at 16-19, A at 20.
+// left, right, up, down at 16-19, A at 20, H at 21.
 var KEYS = { Escape: 1, Backspace: 1, BrowserBack: 1, ContextMenu: 2, m: 2, M: 2, Enter: 3, ' ': 4,
-  ArrowLeft: 16, ArrowRight: 17, ArrowUp: 18, ArrowDown: 19, a: 20, A: 20 };
+  ArrowLeft: 16, ArrowRight: 17, ArrowUp: 18, ArrowDown: 19, a: 20, A: 20, h: 21, H: 21 };
 for (var d = 0; d <= 9; ++d) KEYS[String(d)] = 6 + d;
 
 Module.gsInput = [];

@@ -262,7 +262,8 @@ bool KeyByName(const std::string& name, eng::KeyCode* key) {
     static const std::pair<const char*, eng::KeyCode> kNames[] = {
         {"left", eng::KeyCode::Left}, {"right", eng::KeyCode::Right}, {"up", eng::KeyCode::Up},
         {"down", eng::KeyCode::Down}, {"enter", eng::KeyCode::Enter}, {"space", eng::KeyCode::Space},
-        {"a", eng::KeyCode::KeyA},    {"m", eng::KeyCode::Menu},      {"back", eng::KeyCode::Back},
+        {"a", eng::KeyCode::KeyA},    {"h", eng::KeyCode::KeyH},      {"m", eng::KeyCode::Menu},
+        {"back", eng::KeyCode::Back},
     };
     if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
         *key = eng::KeyCode((int)eng::KeyCode::Digit0 + (name[0] - '0'));

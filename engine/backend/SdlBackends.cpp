@@ -86,6 +86,8 @@ KeyCode keyCodeOf(SDL_Keycode key) {
         return KeyCode::Menu;
     case SDLK_a:
         return KeyCode::KeyA;
+    case SDLK_h:
+        return KeyCode::KeyH;
     case SDLK_LEFT:
         return KeyCode::Left;
     case SDLK_RIGHT:

@@ -238,3 +238,28 @@ TEST_F(KeysOverARound, AWholeRoundIsPlayedFromTheKeyboardAlone) {
 }
 
 } // namespace
+
+namespace {
+
+int HintMarks(UserClosedSlot* hand) {
+    int marks = 0;
+    for (int i = 0; i < hand->GetCardCount(); ++i)
+        marks += ((eng::Node*)hand->GetCardReference(i))->getChildByName(CSceneGame::kHintName) != nullptr;
+    return marks;
+}
+
+} // namespace
+
+TEST_F(KeysOverARound, HMarksOneHandCardOnlyWhenAskedAndPlayingTakesTheMarkAway) {
+    ASSERT_NE(game, nullptr);
+    G* g = G::GetInstance();
+    ASSERT_TRUE(runUntil([&] { return userTurn(); }, 30));
+    UserClosedSlot* hand = g->m_pCardSlotManager->GetHand(1);
+    EXPECT_EQ(HintMarks(hand), 0) << "never shown by itself";
+    key(eng::KeyCode::KeyH);
+    EXPECT_EQ(HintMarks(hand), 1);
+    key(eng::KeyCode::KeyH);
+    EXPECT_EQ(HintMarks(hand), 1) << "asking again moves the one mark";
+    key(eng::KeyCode::Digit1);
+    EXPECT_EQ(HintMarks(hand), 0) << "the card played, the advice is over";
+}

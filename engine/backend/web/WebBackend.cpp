@@ -58,7 +58,7 @@ namespace eng::backend {
 static_assert(InputEvent::TouchDown == 0 && InputEvent::Key == 3 && InputEvent::Scroll == 5);
 static_assert((int)KeyCode::Back == 1 && (int)KeyCode::Menu == 2 && (int)KeyCode::Enter == 3 &&
               (int)KeyCode::Space == 4 && (int)KeyCode::Digit0 == 6 && (int)KeyCode::Left == 16 &&
-              (int)KeyCode::Down == 19 && (int)KeyCode::KeyA == 20);
+              (int)KeyCode::Down == 19 && (int)KeyCode::KeyA == 20 && (int)KeyCode::KeyH == 21);
 
 namespace {
 
