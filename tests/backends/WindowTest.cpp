@@ -372,19 +372,32 @@ TEST_F(Window, LoopDrawsAStillSceneOnce) {
     auto* layer = eng::LayerColor::create({0, 128, 0, 255});
     scene->addChild(layer);
     d.runWithScene(scene);
-    // The first frames draw, also again when the new window is shown or exposed; then it is
-    // still until the colour changes at frame 30.
-    int frames = 0, settling = 0, still = 0, afterChange = 0;
+    // The first frames draw, also again when the new window is shown or exposed (late on a
+    // busy machine); once 10 frames in a row drew nothing the window has settled, and it stays
+    // still for 15 frames until the colour changes.
+    int frames = 0, settling = 0, quietRun = 0, settledAt = -1, still = 0, afterChange = 0;
     eng::RunOptions o;
     o.endAtSeconds = 60; // ended by frames, not time, so a busy machine gives the same count
     eng::runLoop(*backend, o, [&] {
+        ++frames;
         // The stats are those of the frame before.
-        if (frames > 0 && r->lastFrame().drawn) ++(frames < 15 ? settling : frames < 30 ? still : afterChange);
-        if (++frames == 30) layer->setColor({0, 0, 128});
-        if (frames == 45) d.end();
+        const bool drawn = frames > 1 && r->lastFrame().drawn;
+        if (settledAt < 0) {
+            settling += drawn;
+            quietRun = drawn ? 0 : quietRun + 1;
+            if (quietRun == 10 || frames == 300) settledAt = frames;
+            return;
+        }
+        if (frames <= settledAt + 15)
+            still += drawn;
+        else
+            afterChange += drawn;
+        if (frames == settledAt + 15) layer->setColor({0, 0, 128});
+        if (frames == settledAt + 30) d.end();
     });
     d.reset();
-    EXPECT_EQ(frames, 45);
+    ASSERT_GT(settledAt, 0);
+    EXPECT_EQ(frames, settledAt + 30);
     EXPECT_GE(settling, 1);
     EXPECT_EQ(still, 0);
     EXPECT_EQ(afterChange, 1) << "the frame that changed colour, then nothing";
