@@ -546,7 +546,7 @@ void CSceneGame::fn_hide_finger() {
 // --- input -------------------------------------------------------------------------------------
 
 void CSceneGame::trackHandMotion() {
-    UserClosedSlot* hand = m_pG->m_pCardSlotManager ? m_pG->m_pCardSlotManager->GetHand(1) : nullptr;
+    UserClosedSlot* hand = userHand();
     if (!hand) return;
     const double now = eng::Director::getInstance().getTotalTime();
     std::vector<CardRest>& seen = m_cardRestNext; // kept between frames: no allocation per frame
@@ -576,7 +576,7 @@ bool CSceneGame::IsHandCardSettled(const Card* card) const {
 }
 
 bool CSceneGame::IsHandSettled() const {
-    UserClosedSlot* hand = m_pG->m_pCardSlotManager ? m_pG->m_pCardSlotManager->GetHand(1) : nullptr;
+    UserClosedSlot* hand = userHand();
     if (!hand) return false;
     for (const Card* card : hand->GetCards())
         if (!IsHandCardSettled(card)) return false;
@@ -601,7 +601,7 @@ bool CSceneGame::onTouchBegan(eng::Touch* touch, eng::Event*) {
             m_pPressedCard = nullptr;
             m_pPressNode = nullptr;
         }
-        UserClosedSlot* hand = m_pG->m_pCardSlotManager ? m_pG->m_pCardSlotManager->GetHand(1) : nullptr;
+        UserClosedSlot* hand = userHand();
         if (m_pG->m_iTurn == 1 && hand) {
             int index = hand->TouchCheck(x, y);
             if (index >= 0 && !IsHandCardSettled(hand->GetCardReference(index))) return true; // still moving
@@ -632,7 +632,7 @@ void CSceneGame::onTouchEnded(eng::Touch* touch, eng::Event*) {
     m_pPressedCard = nullptr;
     m_pPressNode = nullptr;
     if (m_pG->m_bHomeReady) {
-        UserClosedSlot* hand = m_pG->m_pCardSlotManager ? m_pG->m_pCardSlotManager->GetHand(1) : nullptr;
+        UserClosedSlot* hand = userHand();
         if (pressed) {
             if (m_pG->m_iTurn == 1 && hand) {
                 int index = hand->TouchCheck(x, y);
@@ -702,8 +702,12 @@ void CSceneGame::onKeyReleased(eng::KeyCode key, eng::Event* event) {
     }
 }
 
+UserClosedSlot* CSceneGame::userHand() const {
+    return m_pG->m_pCardSlotManager ? m_pG->m_pCardSlotManager->GetHand(1) : nullptr;
+}
+
 void CSceneGame::showHint() {
-    UserClosedSlot* hand = m_pG->m_pCardSlotManager ? m_pG->m_pCardSlotManager->GetHand(1) : nullptr;
+    UserClosedSlot* hand = userHand();
     if (!hand || hand->GetCardCount() == 0) return;
     clearHint();
     // The same search as the expert opponent, from what the user sees.
@@ -719,7 +723,7 @@ void CSceneGame::showHint() {
 }
 
 void CSceneGame::clearHint() {
-    UserClosedSlot* hand = m_pG->m_pCardSlotManager ? m_pG->m_pCardSlotManager->GetHand(1) : nullptr;
+    UserClosedSlot* hand = userHand();
     if (!hand) return;
     for (int i = 0; i < hand->GetCardCount(); ++i)
         if (eng::Node* mark = ((eng::Node*)hand->GetCardReference(i))->getChildByName(kHintName))
@@ -727,7 +731,7 @@ void CSceneGame::clearHint() {
 }
 
 void CSceneGame::playHandCard(int index) {
-    UserClosedSlot* hand = m_pG->m_pCardSlotManager ? m_pG->m_pCardSlotManager->GetHand(1) : nullptr;
+    UserClosedSlot* hand = userHand();
     if (!hand || index >= hand->GetCardCount() || !m_pG->m_pUserManager) return;
     fn_hide_finger();
     m_pG->m_pUserManager->UserCardSelect(index);

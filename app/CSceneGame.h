@@ -13,6 +13,7 @@
 class G;
 class AppManager;
 class GameMain;
+class UserClosedSlot;
 class CTimer;
 class Card;
 
@@ -109,6 +110,7 @@ class CSceneGame : public ZemLayer, public RoundScene {
     void trackHandMotion();
     // Card `index` of the hand as laid out (the keys 1..9 and 0).
     void playHandCard(int index);
+    UserClosedSlot* userHand() const; // null before the round's containers exist
     // The "추천" mark on the hand card the expert would play, shown only when asked for.
     void showHint();
     void clearHint();

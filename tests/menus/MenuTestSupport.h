@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,6 +73,12 @@ struct TempDir {
 };
 
 inline void step() { eng::Director::getInstance().mainLoop(kFrame); }
+// Frames until `done` or `limit` seconds; whether `done` came.
+inline bool runUntil(const std::function<bool()>& done, float limit) {
+    for (float t = 0; t < limit && !done(); t += kFrame)
+        step();
+    return done();
+}
 inline void advance(float seconds) {
     for (float t = 0; t < seconds - 1e-4f; t += kFrame)
         step();

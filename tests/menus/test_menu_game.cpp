@@ -30,11 +30,6 @@ class MenusOverARound : public MenuFixture {
         MenuFixture::TearDown();
         TxUtil::ClearRandomSeed();
     }
-    bool runUntil(const std::function<bool()>& done, float limit) {
-        for (float t = 0; t < limit && !done(); t += kFrame)
-            step();
-        return done();
-    }
     bool menuReady() const {
         G* g = G::GetInstance();
         return g->m_bHomeReady && g->m_iTurn == 1 && game->m_pBtnMenu && game->m_pBtnMenu->isVisible() &&

@@ -170,11 +170,6 @@ class KeysOverARound : public MenuFixture {
         MenuFixture::TearDown();
         TxUtil::ClearRandomSeed();
     }
-    bool runUntil(const std::function<bool()>& done, float limit) {
-        for (float t = 0; t < limit && !done(); t += kFrame)
-            step();
-        return done();
-    }
     bool userTurn() const {
         G* g = G::GetInstance();
         return g->m_bHomeReady && g->m_iTurn == 1 && game->m_pBtnMenu->isVisible() &&

@@ -40,12 +40,6 @@ class Launch : public MenuFixture {
         return s ? s->getChildByName("mainlayer") : nullptr;
     }
     template <class T> static T* running() { return dynamic_cast<T*>(mainLayer()); }
-    // Frames until `done` or `limit` seconds.
-    static bool runUntil(const std::function<bool()>& done, float limit) {
-        for (float t = 0; t < limit && !done(); t += kFrame)
-            step();
-        return done();
-    }
     // The title: waits for its popup to accept input and taps to play.
     void playFromTitle() {
         CSceneTitle* title = running<CSceneTitle>();

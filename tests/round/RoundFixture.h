@@ -396,6 +396,17 @@ class RoundTest : public ::testing::Test {
     UserOpenedSlot* Pile(int p) { return slots->GetCaptured(p); }
     GameManager* M(int p) { return flow.Manager(p); }
 
+    // Round `index` of a long seeded mix: jokers 0 and 3, missions off and on, both leaders,
+    // computer levels 0-2 in turn, and money enough that nobody goes bankrupt.
+    void SetUpMixedRound(uint64_t seed, int index) {
+        TxUtil::SetRandomSeed(seed);
+        g->m_i조커개수 = (index / 3) % 2 ? 3 : 0;
+        g->m_b미션룰 = (index / 6) % 2;
+        g->m_i현재게임선 = index % 2;
+        g->m_l유저머니 = g->m_l컴머니 = 1'000'000'000;
+        GameMain::SetForcedComLevel(index % 3);
+    }
+
     static std::vector<int> Numbers(const std::vector<Card*>& cards) {
         std::vector<int> out;
         for (const Card* c : cards)

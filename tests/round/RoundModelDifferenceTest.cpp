@@ -157,12 +157,7 @@ TEST_F(RoundModelDifferenceTest, ReplaysEveryEventOfTwoThousandSeededRounds) {
     model::Round round;
     std::vector<model::Event> events;
     for (int r = 0; r < kRounds && differences.size() < 10; ++r) {
-        TxUtil::SetRandomSeed(5000 + r);
-        g->m_i조커개수 = (r / 3) % 2 ? 3 : 0;
-        g->m_b미션룰 = (r / 6) % 2;
-        g->m_i현재게임선 = r % 2;
-        g->m_l유저머니 = g->m_l컴머니 = 1'000'000'000;
-        GameMain::SetForcedComLevel(r % 3);
+        SetUpMixedRound(5000 + r, r);
         rec = Recorder();
         testScene->gameOvers = 0;
         log.stake = g->m_i점당판돈;

@@ -103,12 +103,7 @@ TEST_F(ScoreModelDifferenceTest, AgreesWithTheGameTurnByTurnOverTwoThousandRound
     int settled = 0, drawn = 0;
     g->m_bAutoPlay = 1;
     for (int round = 0; round < kRounds && differences.size() < 20; ++round) {
-        TxUtil::SetRandomSeed(1000 + round);
-        g->m_i조커개수 = (round / 3) % 2 ? 3 : 0;
-        g->m_b미션룰 = (round / 6) % 2;
-        g->m_i현재게임선 = round % 2;
-        g->m_l유저머니 = g->m_l컴머니 = 1'000'000'000;
-        GameMain::SetForcedComLevel(round % 3);
+        SetUpMixedRound(1000 + round, round);
         feed.Reset();
         rec = Recorder();
         testScene->gameOvers = 0;

@@ -254,17 +254,22 @@ TEST(Driver, ScriptCardNotInTheHandIsReportedAndTheRunFails) {
     EXPECT_EQ(r.All("round_end").size(), 1u) << "auto-play finishes the round";
 }
 
-TEST(Driver, KeysPlayTheHandAsLaidOutAndToggleAutoPlay) {
-    // A turns auto-play on at the first turn (it plays the only floor match, 24), the back key
-    // stops it; then 1 plays the first card of the hand as laid out (the lowest number, 1) and
-    // 3 on the next turn the third of 2, 3, 37, ...
+// A table whose only floor match in the user's hand is 24, played with `script`.
+RunResult RunOnTheTableWithOneMatch(const std::string& script) {
     Table t;
     t.floor = {7, 11, 15, 19, 23, 27, 31, 35};
     t.user = {24, 1, 2, 3, 37, 38, 41, 42, 45, 46};
     RunSpec spec;
     spec.table = t;
-    spec.script = "key a\nkey back\nkey 1\nkey 3\n";
-    RunResult r = RunGostop(spec);
+    spec.script = script;
+    return RunGostop(spec);
+}
+
+TEST(Driver, KeysPlayTheHandAsLaidOutAndToggleAutoPlay) {
+    // A turns auto-play on at the first turn (it plays the only floor match, 24), the back key
+    // stops it; then 1 plays the first card of the hand as laid out (the lowest number, 1) and
+    // 3 on the next turn the third of 2, 3, 37, ...
+    RunResult r = RunOnTheTableWithOneMatch("key a\nkey back\nkey 1\nkey 3\n");
     ASSERT_EQ(r.code, 0) << r.err;
     std::vector<Event> userPlays = r.All("play", "player", 1);
     ASSERT_GE(userPlays.size(), 3u);
@@ -276,13 +281,7 @@ TEST(Driver, KeysPlayTheHandAsLaidOutAndToggleAutoPlay) {
 TEST(Driver, AutoButtonStartsAutoPlayAndBackStopsIt) {
     // Auto-play on at the first turn plays the hand's only floor match (24); the back key
     // while the computer plays stops it, and the user's next card is the scripted one.
-    Table t;
-    t.floor = {7, 11, 15, 19, 23, 27, 31, 35};
-    t.user = {24, 1, 2, 3, 37, 38, 41, 42, 45, 46};
-    RunSpec spec;
-    spec.table = t;
-    spec.script = "auto\nback\nplay 1\n";
-    RunResult r = RunGostop(spec);
+    RunResult r = RunOnTheTableWithOneMatch("auto\nback\nplay 1\n");
     ASSERT_EQ(r.code, 0) << r.err;
     std::vector<Event> userPlays = r.All("play", "player", 1);
     ASSERT_GE(userPlays.size(), 2u);
