@@ -4,6 +4,7 @@
 
 #include "cards/CardSlotManager.h"
 #include "economy/G.h"
+#include "round/DecisionTimes.h"
 #include "round/GameManager.h"
 #include "round/model/Expert.h"
 #include "util/TxUtil.h"
@@ -88,6 +89,7 @@ uint64_t Seed() { return (uint64_t(TxUtil::RandomEngine()()) << 32) ^ TxUtil::Ra
 namespace ComExpert {
 
 int ChooseCard(int player) {
+    const DecisionTimes::Scope timed(DecisionTimes::Kind::Card);
     model::Position v;
     const model::CardSet unseen = View(v, player, false);
     const int card = model::ExpertCard(v, unseen, model::ExpertBudget{}, Seed());
@@ -98,6 +100,7 @@ int ChooseCard(int player) {
 }
 
 bool DecideGo() {
+    const DecisionTimes::Scope timed(DecisionTimes::Kind::GoStop);
     model::Position v;
     const model::CardSet unseen = View(v, 0, true);
     return model::ExpertGo(v, unseen, model::ExpertBudget{}, Seed());
