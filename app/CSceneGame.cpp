@@ -744,7 +744,7 @@ void CSceneGame::fn_auto_play_start() {
     show(m_pBtnAutoOff, true);
     m_pG->m_bAutoPlay = 1;
     fn_hide_finger();
-    if (GameManager* user = m_pG->m_pUserManager) user->UserCardSelect(user->UserAutoChoice());
+    if (GameManager* user = m_pG->m_pUserManager) user->PlayAutoChoice();
 }
 
 void CSceneGame::fn_auto_play_stop() {

@@ -2,13 +2,35 @@
 // model's search. It reads its own hand, the floor, both piles, the counts and the public marks;
 // never the user's cards nor the deck order.
 #pragma once
+#include <functional>
 
 namespace ComExpert {
 
+// A decision taken in two halves, so that the thinking may run off the main thread. Planning
+// reads the live round (main thread only) and draws the decision's random numbers there, so a
+// game's random sequence is the same wherever the thinking runs. `think` touches nothing of the
+// game, may run on any thread and returns the answer; when it is empty, `answer` is final.
+struct Plan {
+    int answer = 0;
+    std::function<int()> think;
+};
+int Settle(const Plan& plan); // the answer, thought in place
+
 // The index in the hand of player (0 computer, 1 user) of the card the expert would play there,
 // from what that player sees.
+Plan PlanCard(int player);
+// Go (1) or Stop (0) for the computer.
+Plan PlanGo();
+// Which of the two floor cards at floor place `slot` player takes: 0 the first, 1 the second.
+// The cards are told apart by the fixed rules for now.
+Plan PlanFloorCard(int player, int slot);
+// Whether player makes card 33, just captured, double junk (1) or keeps it an animal (0). The
+// fixed rule (always double junk) for now.
+Plan PlanCard33(int player);
+
 int ChooseCard(int player = 0);
-// Go (true) or Stop for the computer.
 bool DecideGo();
+int ChooseFloorCard(int player, int slot);
+bool Card33AsJunk(int player);
 
 } // namespace ComExpert
