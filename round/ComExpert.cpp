@@ -1,6 +1,7 @@
 #include "round/ComExpert.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "cards/CardSlotManager.h"
@@ -92,7 +93,7 @@ namespace ComExpert {
 
 int Settle(const Plan& plan) { return plan.think ? plan.think() : plan.answer; }
 
-Plan PlanCard(int player) {
+Plan PlanCard(int player, bool timed) {
     model::Position v;
     const model::CardSet unseen = View(v, player, false);
     const uint64_t seed = Seed();
@@ -101,9 +102,11 @@ Plan PlanCard(int player) {
     UserClosedSlot* slot = G::GetInstance()->m_pCardSlotManager->GetHand(player);
     for (int i = 0; i < slot->GetCardCount(); ++i)
         hand.push_back(slot->GetCardReference(i)->m_iCardNum);
-    return {0, [v, unseen, seed, hand = std::move(hand)] {
-                const DecisionTimes::Scope timed(DecisionTimes::Kind::Card);
+    return {0, [v, unseen, seed, timed, hand = std::move(hand)] {
+                std::optional<DecisionTimes::Scope> timing;
+                if (timed) timing.emplace(DecisionTimes::Kind::Card);
                 const int card = model::ExpertCard(v, unseen, model::ExpertBudget{}, seed);
+                timing.reset();
                 const auto at = std::find(hand.begin(), hand.end(), card);
                 return at == hand.end() ? 0 : int(at - hand.begin());
             }};

@@ -17,8 +17,8 @@ struct Plan {
 int Settle(const Plan& plan); // the answer, thought in place
 
 // The index in the hand of player (0 computer, 1 user) of the card the expert would play there,
-// from what that player sees.
-Plan PlanCard(int player);
+// from what that player sees. Advice for the user is not a decision of the game: untimed.
+Plan PlanCard(int player, bool timed = true);
 // Go (1) or Stop (0) for the computer.
 Plan PlanGo();
 // Which of the two floor cards at floor place `slot` player takes: 0 the first, 1 the second.
