@@ -122,7 +122,7 @@ Plan PlanGo() {
             }};
 }
 
-Plan PlanFloorCard(int, int slot) {
+Plan PlanFloorCard(int slot, int) {
     BadakOpenedSlot* floor = G::GetInstance()->m_pCardSlotManager->GetFloor();
     const Card* a = floor->GetCardReference(slot, 0);
     const Card* b = floor->GetCardReference(slot, 1);
@@ -135,7 +135,7 @@ int ChooseCard(int player) { return Settle(PlanCard(player)); }
 
 bool DecideGo() { return Settle(PlanGo()) == 1; }
 
-int ChooseFloorCard(int player, int slot) { return Settle(PlanFloorCard(player, slot)); }
+int ChooseFloorCard(int slot, int player) { return Settle(PlanFloorCard(slot, player)); }
 
 bool Card33AsJunk(int player) { return Settle(PlanCard33(player)) == 1; }
 

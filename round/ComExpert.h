@@ -21,16 +21,18 @@ int Settle(const Plan& plan); // the answer, thought in place
 Plan PlanCard(int player, bool timed = true);
 // Go (1) or Stop (0) for the computer.
 Plan PlanGo();
-// Which of the two floor cards at floor place `slot` player takes: 0 the first, 1 the second.
-// The cards are told apart by the fixed rules for now.
-Plan PlanFloorCard(int player, int slot);
-// Whether player makes card 33, just captured, double junk (1) or keeps it an animal (0). The
-// fixed rule (always double junk) for now.
+// In the middle of player's turn, when the place `slot` of the floor holds two cards of a month
+// and the card that came to them: which of the two to take, 0 the first or 1 the second (as
+// ComRules::ChooseFloorCard answers). The fixed rules for now.
+Plan PlanFloorCard(int slot, int player);
+// Card 33 lying on the floor, about to be taken by player: 1 to take it as double junk, 0 as
+// an animal. The fixed rule (double junk) for now.
 Plan PlanCard33(int player);
 
+// The same, thought in place.
 int ChooseCard(int player = 0);
 bool DecideGo();
-int ChooseFloorCard(int player, int slot);
-bool Card33AsJunk(int player);
+int ChooseFloorCard(int slot, int player = 0);
+bool Card33AsJunk(int player = 0);
 
 } // namespace ComExpert

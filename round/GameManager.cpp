@@ -647,7 +647,7 @@ void GameManager::BadakSlotCardSelect(int slot, Next next) {
         return;
     }
     if (ExpertDecides(m_iUser)) {
-        ComThinker::Think(m_pScene, ComExpert::PlanFloorCard(m_iUser, slot), take);
+        ComThinker::Think(m_pScene, ComExpert::PlanFloorCard(slot, m_iUser), take);
         return;
     }
     take(ComRules::ChooseFloorCard(a, b));
