@@ -236,7 +236,7 @@ const std::vector<OptionSpec>& optionTable() {
              s.seedGiven = true;
              return true;
          }},
-        {"--deck", "n1,n2,...", "heap order of the first round's shuffle (h0 first)",
+        {"--deck", "n1,n2,...", "heap order of the first round's shuffle (h0 first; with --match, of every pair)",
          [](RunSettings& s, const std::string& v, std::string& e) { return parseDeck(v, s.deck, e); }},
         {"--com-level", "L", "the computer plays at level L (0, 1, 2 or 3, the expert) in every round",
          [](RunSettings& s, const std::string& v, std::string& e) {
@@ -374,7 +374,6 @@ bool matchChecks(RunSettings& s, std::string& error) {
         return false;
     }
     const char* clash = s.rounds > 0            ? "--rounds"
-                        : !s.deck.empty()       ? "--deck"
                         : !s.scriptPath.empty() ? "--script"
                         : s.comLevel >= 0       ? "--com-level"
                         : s.userLevel >= 0      ? "--user-level"

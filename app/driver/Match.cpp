@@ -308,7 +308,10 @@ void Play::BeforeRound(long long played) {
     std::memcpy(record, m_record.data(), kSaveRecordSize);
     m_pair = m_settings.firstDeal + played / 2;
     m_leg = int(played % 2);
-    if (m_leg == 0) m_deal = MakeDeal(m_settings.seed, m_pair, g->m_i조커개수);
+    if (m_leg == 0) {
+        m_deal = MakeDeal(m_settings.seed, m_pair, g->m_i조커개수);
+        if (!m_settings.deck.empty()) m_deal.heap = m_settings.deck; // one stacked deal for every pair
+    }
     const int leader = m_leg == 0 ? m_deal.firstLeader : 1 - m_deal.firstLeader;
     g->m_i현재게임선 = leader;
     const int64_t balance = G::SaturatingProduct(g->fn_GetStake(), kBalanceStakes, 1);
@@ -329,6 +332,8 @@ void Play::BeforeRound(long long played) {
             }
         slots->SetForcedDeck(m_deal.heap);
     }
+    // The draws before the heap is laid (the big game's offer among them) repeat in both rounds.
+    TxUtil::SetRandomSeed(mix(roundSeed(m_settings.seed, m_pair)));
     const int seatA = m_tally.seatA;
     GameMain::SetForcedComLevel(seatA == 0 ? m_levelA : m_levelB);
     Opponent::SetUserAutoLevel(seatA == 1 ? m_levelA : m_levelB);
@@ -380,6 +385,12 @@ std::vector<std::string> JobArguments(const RunSettings& s, long long firstPair,
                        std::to_string(firstPair), "--seed", std::to_string(s.seed), "--save-dir", saveDir, "--pairs",
                        roundsFile});
     if (!s.assetDir.empty()) a.insert(a.end(), {"--assets", s.assetDir});
+    if (!s.deck.empty()) {
+        std::string deck;
+        for (int n : s.deck)
+            deck += (deck.empty() ? "" : ",") + std::to_string(n);
+        a.insert(a.end(), {"--deck", deck});
+    }
     for (const auto& [name, value] : s.fields)
         a.insert(a.end(), {"--set", name + "=" + value});
     if (s.frameStep) a.push_back("--frame-step");

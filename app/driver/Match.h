@@ -28,6 +28,7 @@ int SeatOfA(int levelA, int levelB);
 
 // Deal pair number `pair` (1-based) of seed `seed`: its heap (h0 first) and the seat that leads
 // its first round. It depends on the seed and the number alone, so a split run plays the same.
+// With --deck every pair plays that heap instead (the leader still comes from here).
 struct Deal {
     std::vector<int> heap;
     int firstLeader = 0; // 1 user, 0 computer
