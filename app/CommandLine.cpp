@@ -294,7 +294,8 @@ const std::vector<OptionSpec>& optionTable() {
              s.frameStep = true;
              return true;
          }},
-        {"--jobs", "N", "split --rounds over N processes with their own seeds and save folders, one summary",
+        {"--jobs", "N",
+         "split --rounds over N processes with their own seeds and save folders (a match: its pairs), one summary",
          [](RunSettings& s, const std::string& v, std::string& e) {
              long long n = 0;
              if (!parseWhole(v, 1, 256, n)) {
@@ -550,6 +551,9 @@ std::string CommandLine::Usage() {
     }
     text += "\nPlay in the window keeps the record in " + eng::FileUtils::defaultWritablePath("gostop-morabi") +
             "\n(every other run uses a fresh temporary folder) unless --save-dir names one.\n";
+    text += "\nA match (--match A:B --deals N) plays each deal twice, once with each seat leading, and prints A's\n"
+            "wins, losses, drawn rounds, win share of decided rounds, points and money per round (in stakes)\n"
+            "with 95 % intervals over the pairs, and the expert's decision times.\n";
     text += "\nFields of --set NAME=VALUE (an empty VALUE restores the default):\n";
     for (const S_SAVE_FIELD& f : g_SaveFieldTable) {
         if (f.position == kPosNotStored) continue;
