@@ -284,6 +284,10 @@ Play::Play(const RunSettings& settings) : m_settings(settings) {
     m_tally.seed = m_settings.seed;
     m_tally.firstPair = settings.firstDeal;
     m_tally.pairsAsked = settings.deals;
+    for (const auto& [name, value] : settings.fields) {
+        if (name == "m_l유저머니") m_userMoneySet = !value.empty();
+        if (name == "m_l컴머니") m_comMoneySet = !value.empty();
+    }
     RoundObservers::Add(this);
 }
 
@@ -314,10 +318,11 @@ void Play::BeforeRound(long long played) {
     }
     const int leader = m_leg == 0 ? m_deal.firstLeader : 1 - m_deal.firstLeader;
     g->m_i현재게임선 = leader;
+    // Balances given with --set stay (payments are then cut short as in play).
     const int64_t balance = G::SaturatingProduct(g->fn_GetStake(), kBalanceStakes, 1);
-    g->m_l유저머니 = balance;
-    g->m_l컴머니 = balance;
-    m_startMoneyA = balance;
+    if (!m_userMoneySet) g->m_l유저머니 = balance;
+    if (!m_comMoneySet) g->m_l컴머니 = balance;
+    m_startMoneyA = m_tally.seatA == 1 ? g->m_l유저머니 : g->m_l컴머니;
     // Nothing carries from the round before: no drawn-round multiplier, and every third pair
     // is a big game with missions on, as every third settled round is in play.
     g->m_iNagariCount = 0;

@@ -100,6 +100,7 @@ class Play : public RoundObserver {
     long long m_pair = 0;
     int m_leg = 0;
     int64_t m_startMoneyA = 0;
+    bool m_userMoneySet = false, m_comMoneySet = false; // by --set: kept for every round
     Tally m_tally;
 };
 

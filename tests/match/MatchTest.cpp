@@ -335,6 +335,29 @@ TEST(MatchCounting, AStackedDealThatTheLeaderWinsAtOnceSplitsEveryPair) {
         EXPECT_NE(out.find(line), std::string::npos) << "missing '" << line << "' in\n" << out;
 }
 
+// A balance given with --set is where every round starts, and a payment it cannot cover is cut
+// short as in play: the computer holding 30 pays 30 of the 70 it owes.
+TEST(MatchCounting, ABalanceSetForTheMatchStartsEveryRoundAndLimitsWhatIsPaid) {
+    TempDir dir;
+    const std::vector<int> heap = stackedHeap({1, 2, 3, 4, 6, 10, 14, 18}, {5, 9, 13, 17, 21, 25, 29, 33, 37, 41},
+                                              {22, 26, 30, 34, 38, 42, 45, 46, 47, 7});
+    std::string out, err;
+    ASSERT_EQ(run("--headless --match LEVEL2:LEVEL0 --deals 2 --seed 5 --set m_i조커개수=0 --set m_b미션룰=0 --set "
+                  "m_l컴머니=30 --deck " +
+                      joined(heap) + " --pairs " + dir.path + "rounds.txt --save-dir " + dir.path + "save",
+                  &out, &err),
+              0)
+        << err;
+    match::Tally t;
+    std::string error;
+    ASSERT_TRUE(match::ReadRoundsFile(dir.path + "rounds.txt", t, error)) << error;
+    ASSERT_EQ(t.rounds.size(), 4u);
+    for (const match::RoundResult& r : t.rounds) {
+        ASSERT_NE(r.outcome, 0);
+        EXPECT_EQ(r.money, r.outcome > 0 ? 7 * r.stake : -30) << "pair " << r.pair << " round " << r.leg + 1;
+    }
+}
+
 // --- the pairing --------------------------------------------------------------------------------
 
 TEST(MatchPairing, BothRoundsOfAPairDealTheSameCardsWithTheHandsAndTheLeadSwapped) {
