@@ -203,7 +203,9 @@ std::string Tally::Text() const {
         << a << " wins: " << wins << "\n"
         << a << " losses: " << losses << "\n"
         << "drawn rounds: " << drawn << " (" << percent(total ? double(drawn) / double(total) : 0) << ")\n"
-        << a << " win share of decided rounds: " << intervalText(RatioInterval(pairWins, pairDecided), 1, false, true)
+        << a << " win share of decided rounds: "
+        << (wins + losses > 0 ? intervalText(RatioInterval(pairWins, pairDecided), 1, false, true)
+                              : std::string("none (no decided rounds)"))
         << "\n"
         << a << " points per round: " << intervalText(PerRoundInterval(pairPoints), 2, true, false) << "\n"
         << a << " money per round, in stakes: " << intervalText(PerRoundInterval(pairMoney), 2, true, false) << "\n";

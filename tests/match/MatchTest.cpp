@@ -335,6 +335,31 @@ TEST(MatchCounting, AStackedDealThatTheLeaderWinsAtOnceSplitsEveryPair) {
         EXPECT_NE(out.find(line), std::string::npos) << "missing '" << line << "' in\n" << out;
 }
 
+// A deal that neither side can win with level 1 (the first matching card, nothing at random):
+// every round of the match is drawn, and nothing is paid.
+TEST(MatchCounting, ADrawnDealIsCountedDrawnInBothRounds) {
+    const std::vector<int> heap = {44, 2,  42, 35, 25, 31, 20, 45, 32, 26, 28, 29, 7,  6,  40, 4,
+                                   3,  24, 14, 46, 38, 19, 48, 39, 5,  1,  16, 27, 15, 22, 9,  47,
+                                   18, 34, 41, 21, 37, 10, 30, 13, 33, 17, 11, 8,  43, 12, 23, 36};
+    TempDir dir;
+    std::string out, err;
+    ASSERT_EQ(run("--headless --match LEVEL1:LEVEL1 --deals 2 --seed 8 --set m_i조커개수=0 --set m_b미션룰=0 --deck " +
+                      joined(heap) + " --pairs " + dir.path + "rounds.txt --save-dir " + dir.path + "save",
+                  &out, &err),
+              0)
+        << err;
+    for (const char* line : {"pairs of deals: 2\n", "rounds played: 4\n", "LEVEL1 wins: 0\n", "LEVEL1 losses: 0\n",
+                             "drawn rounds: 4 (100.0 %)\n", "LEVEL1 win share of decided rounds: none",
+                             "LEVEL1 points per round: +0.00", "LEVEL1 money per round, in stakes: +0.00"})
+        EXPECT_NE(out.find(line), std::string::npos) << "missing '" << line << "' in\n" << out;
+    match::Tally t;
+    std::string error;
+    ASSERT_TRUE(match::ReadRoundsFile(dir.path + "rounds.txt", t, error)) << error;
+    ASSERT_EQ(t.rounds.size(), 4u);
+    for (const match::RoundResult& r : t.rounds)
+        EXPECT_EQ(std::vector<long long>({r.outcome, r.points, r.money}), std::vector<long long>({0, 0, 0}));
+}
+
 // A balance given with --set is where every round starts, and a payment it cannot cover is cut
 // short as in play: the computer holding 30 pays 30 of the 70 it owes.
 TEST(MatchCounting, ABalanceSetForTheMatchStartsEveryRoundAndLimitsWhatIsPaid) {
