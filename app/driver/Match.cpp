@@ -87,8 +87,9 @@ const char* kindName(int kind) {
 }
 
 std::string timesLine(const std::vector<int64_t>& t) {
-    return std::to_string(t.size()) + " decisions, median " + milliseconds(DecisionTimes::Quantile(t, 0.5)) + ", p95 " +
-           milliseconds(DecisionTimes::Quantile(t, 0.95)) + ", max " + milliseconds(DecisionTimes::Quantile(t, 1.0));
+    return std::to_string(t.size()) + (t.size() == 1 ? " decision, median " : " decisions, median ") +
+           milliseconds(DecisionTimes::Quantile(t, 0.5)) + ", p95 " + milliseconds(DecisionTimes::Quantile(t, 0.95)) +
+           ", max " + milliseconds(DecisionTimes::Quantile(t, 1.0));
 }
 
 } // namespace

@@ -282,7 +282,7 @@ TEST(MatchCounting, SummaryCountsRoundsAndPairsOnlyWhenBothRoundsWerePlayed) {
              "EXPERT money per round, in stakes: +1.00",
              "expert decision time: 4 decisions, median 1.00 ms, p95 3.00 ms, max 3.00 ms\n",
              "  card: 3 decisions, median 2.00 ms",
-             "  go/stop: 1 decisions, median 0.50 ms",
+             "  go/stop: 1 decision, median 0.50 ms",
          })
         EXPECT_NE(text.find(line), std::string::npos) << "missing '" << line << "' in\n" << text;
 
