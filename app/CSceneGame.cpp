@@ -23,6 +23,7 @@
 #include "presentation/effects/CEffect_Popup.h"
 #include "presentation/numbers/CTimer.h"
 #include "round/ComExpert.h"
+#include "round/ComThinker.h"
 #include "round/GameMain.h"
 #include "round/GameManager.h"
 #include "round/MissionManager.h"
@@ -720,16 +721,25 @@ void CSceneGame::showHint() {
     UserClosedSlot* hand = userHand();
     if (!hand || hand->GetCardCount() == 0) return;
     clearHint();
-    // The same search as the expert opponent, from what the user sees.
-    const int index = ComExpert::Settle(ComExpert::PlanCard(1, false));
-    if (index < 0 || index >= hand->GetCardCount()) return;
-    auto* card = (eng::Node*)hand->GetCardReference(index);
-    const eng::Size size = card->getContentSize();
-    auto* plate = eng::LayerColor::create(eng::Color4B{240, 190, 40, 255}, size.width, 64);
-    plate->setName(kHintName);
-    plate->setPosition(eng::Vec2(0, size.height - 64));
-    popup::MakeText(plate, "추천", eng::Vec2(size.width / 2, 32), 44, popup::kBlack);
-    card->addChild(plate, 100);
+    // The same search as the expert opponent, from what the user sees. In the window the answer
+    // may come a few frames later: it is shown only if the hand still waits as it was asked.
+    const std::vector<Card*> asked = hand->GetCards();
+    const int round = m_iRoundsStarted;
+    auto mark = [this, asked, round](int index) {
+        UserClosedSlot* now = userHand();
+        if (!now || now->GetCards() != asked || round != m_iRoundsStarted || !m_pG->m_bHomeReady ||
+            m_pG->m_iTurn != 1 || m_pG->m_bAutoPlay || index < 0 || index >= (int)asked.size())
+            return;
+        clearHint();
+        auto* card = (eng::Node*)asked[(size_t)index];
+        const eng::Size size = card->getContentSize();
+        auto* plate = eng::LayerColor::create(eng::Color4B{240, 190, 40, 255}, size.width, 64);
+        plate->setName(kHintName);
+        plate->setPosition(eng::Vec2(0, size.height - 64));
+        popup::MakeText(plate, "추천", eng::Vec2(size.width / 2, 32), 44, popup::kBlack);
+        card->addChild(plate, 100);
+    };
+    ComThinker::Think(this, ComExpert::PlanCard(1, false), mark);
 }
 
 void CSceneGame::clearHint() {

@@ -9,6 +9,7 @@
 #include "MenuTestSupport.h"
 #include "app/CSceneGame.h"
 #include "app/driver/DriverScript.h"
+#include "cards/Card.h"
 #include "cards/CardSlotManager.h"
 #include "cards/UserClosedSlot.h"
 #include "platform/desktop/DesktopJavaLayer.h"
@@ -46,11 +47,11 @@ class WallClockBackend : public eng::Backend {
 // the wall time a window's would.
 void WallFrame() { std::this_thread::sleep_for(std::chrono::milliseconds(16)); }
 
-// Frames, each taking a window's wall time, until `done` or `limit` seconds.
+// Frames until `done` or `limit` seconds; those in which a worker thinks take a window's time.
 bool RunWallUntil(const std::function<bool()>& done, float limit) {
     for (float t = 0; t < limit && !done(); t += kFrame) {
         step();
-        WallFrame();
+        if (ComThinker::Waiting()) WallFrame();
     }
     return done();
 }
@@ -189,6 +190,43 @@ TEST_F(ExpertRound, ThinkingBesideTheFramesPlaysTheRoundThatThinkingInPlacePlays
     EXPECT_GT(besideWaits, 0) << "the thinking ran beside the frames";
     EXPECT_GE(inPlace.size(), 20u);
     EXPECT_EQ(beside, inPlace);
+}
+
+// The "추천" marks anywhere on the table (a late one could land on a card already played).
+int HintMarks(const eng::Node* node) {
+    int marks = node->getName() == CSceneGame::kHintName;
+    for (const eng::Node* child : node->getChildren())
+        marks += HintMarks(child);
+    return marks;
+}
+
+TEST_F(ExpertRound, AHintThoughtBesideTheFramesIsShownOnlyIfItsTurnStillWaits) {
+    WallClockBackend wallClock;
+    std::atomic<bool> holding{false};
+    ComThinker::SetWorkerHook([&] {
+        for (int i = 0; i < 20000 && holding.load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    StartRound(11);
+    G* g = G::GetInstance();
+    ASSERT_TRUE(RunWallUntil([&] { return userTurn(); }, 30));
+
+    holding = true;
+    TapAt(CentreOf(game->m_pBtnHint));
+    EXPECT_TRUE(ComThinker::Waiting());
+    EXPECT_EQ(HintMarks(game), 0) << "not before the answer";
+    holding = false;
+    EXPECT_TRUE(RunWallUntil([&] { return HintMarks(game) == 1; }, 10));
+
+    PressKey(eng::KeyCode::Digit1);
+    ASSERT_TRUE(RunWallUntil([&] { return userTurn(); }, 30));
+    holding = true;
+    TapAt(CentreOf(game->m_pBtnHint));
+    ASSERT_TRUE(ComThinker::Waiting());
+    PressKey(eng::KeyCode::Digit1); // played before the advice came
+    holding = false;
+    EXPECT_TRUE(RunWallUntil([&] { return !ComThinker::Waiting() && g->m_iTurn == 0; }, 10));
+    EXPECT_EQ(HintMarks(game), 0) << "advice for a hand that has moved on is dropped";
 }
 
 } // namespace
