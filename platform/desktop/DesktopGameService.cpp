@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/FileUtils.h"
+#include "util/TxUtil.h"
 
 std::string DesktopGameService::filePath() { return eng::FileUtils::getInstance().getWritablePath() + kFileName; }
 
@@ -49,7 +50,7 @@ bool DesktopGameService::saveTo(const std::string& path) const {
             return false;
         }
     }
-    return std::rename(temp.c_str(), path.c_str()) == 0;
+    return TxUtil::ReplaceFile(temp, path);
 }
 
 bool DesktopGameService::unlockAchievement(int id) {
