@@ -398,7 +398,12 @@ int TxUtil::getDailyChk(int64_t t, int64_t now) {
 
 int TxUtil::PlayEff(const std::string& folder, const std::string& file, bool enabled, bool loop) {
     if (!enabled) return -1;
-    return eng::AudioEngine::play2d(folder + file, loop, 1.0f);
+    return PlayEff(folder + file, true, loop);
+}
+
+int TxUtil::PlayEff(const std::string& path, bool enabled, bool loop) {
+    if (!enabled) return -1;
+    return eng::AudioEngine::play2d(path, loop, 1.0f);
 }
 
 void TxUtil::StopEffAll() { eng::AudioEngine::stopAll(); }

@@ -83,5 +83,7 @@ class TxUtil {
 
     // Sound.
     static int PlayEff(const std::string& folder, const std::string& file, bool enabled, bool loop);
+    // The same with the folder and file already joined.
+    static int PlayEff(const std::string& path, bool enabled, bool loop);
     static void StopEffAll();
 };
