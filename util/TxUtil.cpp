@@ -164,7 +164,7 @@ void TxUtil::SetDurableWrites(bool durable) { durableWrites() = durable; }
 bool TxUtil::DurableWrites() { return durableWrites(); }
 
 bool TxUtil::ReplaceFile(const std::string& from, const std::string& to) {
-#if defined(__linux__) && defined(RENAME_EXCHANGE)
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(RENAME_EXCHANGE)
     // Without a sync the two names are swapped and the old file, now under the temporary name,
     // removed: ext4 writes a file back before it is renamed over another, a wait of a
     // millisecond or more that the swap does not have. A crash leaves at worst that old file
