@@ -99,6 +99,32 @@ int ChooseCard(int player) {
     return 0;
 }
 
+int ChooseFloorCard(int slot, int player) {
+    const DecisionTimes::Scope timed(DecisionTimes::Kind::FloorCard);
+    model::Position v;
+    const model::CardSet unseen = View(v, player, false);
+    if (slot < 0 || slot >= model::kPlaces || v.floorN[slot] < 3) return 0;
+    // The last card of the place is the one that came to it; it is taken with either.
+    const int last = v.floorN[slot] - 1;
+    const model::Position options[2] = {model::AfterTaking(v, player, slot, 0, last, true),
+                                        model::AfterTaking(v, player, slot, 1, last, true)};
+    return model::ExpertBest(options, 2, player, unseen, model::ExpertBudget{}, Seed());
+}
+
+bool Card33AsJunk(int player) {
+    const DecisionTimes::Scope timed(DecisionTimes::Kind::Card33);
+    model::Position v;
+    const model::CardSet unseen = View(v, player, false);
+    for (int s = 0; s < model::kPlaces; ++s)
+        for (int i = 0; i < v.floorN[s]; ++i)
+            if (v.floor[s][i] == model::kCard33) {
+                const model::Position options[2] = {model::AfterTaking(v, player, s, i, -1, true),
+                                                    model::AfterTaking(v, player, s, i, -1, false)};
+                return model::ExpertBest(options, 2, player, unseen, model::ExpertBudget{}, Seed()) == 0;
+            }
+    return true;
+}
+
 bool DecideGo() {
     const DecisionTimes::Scope timed(DecisionTimes::Kind::GoStop);
     model::Position v;

@@ -6,8 +6,9 @@ namespace {
 
 constexpr int kBlank = 52;
 
-// One hidden deal: the opponent's unknown cards and the deck drawn from the unseen cards.
-void Determinize(const Position& view, const uint8_t* unseen, int unseenN, Rng& rng, Position& out) {
+// One hidden deal for player `me`: the opponent's unknown cards and the deck drawn from the
+// unseen cards.
+void Determinize(const Position& view, int me, const uint8_t* unseen, int unseenN, Rng& rng, Position& out) {
     out = view;
     uint8_t pool[64];
     for (int i = 0; i < unseenN; ++i)
@@ -18,7 +19,7 @@ void Determinize(const Position& view, const uint8_t* unseen, int unseenN, Rng& 
         pool[i] = pool[j];
         pool[j] = t;
     }
-    const int me = view.turn, opp = 1 - me;
+    const int opp = 1 - me;
     // Keep the opponent's public blanks; fill the rest of its hand from the pool.
     int blanks = 0;
     for (int i = 0; i < view.handN[opp]; ++i)
@@ -50,6 +51,12 @@ int Unseen(CardSet set, uint8_t* out) {
     return n;
 }
 
+// A round over at once (nobody left to play) is worth its scores as they stand.
+int64_t Settled(const Round& round, int me) {
+    if (round.Result() == 0 || round.Result() == 1) return ValueFor(round, me);
+    return round.Player(me).Score() - round.Player(1 - me).Score();
+}
+
 } // namespace
 
 int ExpertCard(const Position& view, CardSet unseen, const ExpertBudget& budget, uint64_t seed) {
@@ -71,14 +78,15 @@ int ExpertCard(const Position& view, CardSet unseen, const ExpertBudget& budget,
     Rng deals(seed);
     Position sample;
     Round round;
-    for (int s = 0; s < budget.samples; ++s) {
-        Determinize(view, pool, poolN, deals, sample);
+    const int samples = budget.SamplesFor(m);
+    for (int s = 0; s < samples; ++s) {
+        Determinize(view, me, pool, poolN, deals, sample);
         const uint64_t playSeed = deals.Next();
         for (int c = 0; c < m; ++c) {
             round.Set(sample);
             round.Play(choices[c]);
             Rng rng(playSeed); // the same playout luck for every choice
-            PlayOut(round, rng);
+            PlayOut(round, rng, budget.policy);
             total[c] += ValueFor(round, me);
         }
     }
@@ -96,18 +104,71 @@ bool ExpertGo(const Position& view, CardSet unseen, const ExpertBudget& budget, 
     Rng deals(seed);
     Position sample;
     Round round;
-    for (int s = 0; s < budget.samples * 2; ++s) {
-        Determinize(view, pool, poolN, deals, sample);
+    const int samples = budget.SamplesFor(2);
+    for (int s = 0; s < samples; ++s) {
+        Determinize(view, me, pool, poolN, deals, sample);
         Rng rng(deals.Next());
         round.Set(sample);
         round.Decide(false);
         stop += ValueFor(round, me);
         round.Set(sample);
         round.Decide(true);
-        PlayOut(round, rng);
+        PlayOut(round, rng, budget.policy);
         go += ValueFor(round, me);
     }
     return go > stop;
+}
+
+Position AfterTaking(const Position& v, int me, int place, int first, int second, bool card33Junk) {
+    Position o = v;
+    Side& side = o.side[me];
+    const int n = o.floorN[place];
+    for (int index : {first > second ? first : second, first > second ? second : first}) {
+        if (index < 0 || index >= o.floorN[place]) continue;
+        const int card = o.floor[place][index];
+        for (int i = index + 1; i < o.floorN[place]; ++i)
+            o.floor[place][i - 1] = o.floor[place][i];
+        --o.floorN[place];
+        if (card == kCard33) {
+            o.card33Junk = card33Junk;
+            side.pile.card33Junk = card33Junk;
+        }
+        side.pile.Add(card);
+        side.NoteAnimals();
+    }
+    if (o.floorN[place] == 0 && n > 0) o.stuckBy[place] = -1;
+    AfterTurn(o.side[1], o.side[0]);
+    o.turns[me] += 1;
+    o.goStop = side.Score() >= o.needed[me] && o.handN[0] > 0 && o.handN[1] > 0;
+    o.turn = o.goStop ? me : 1 - me;
+    return o;
+}
+
+int ExpertBest(const Position* options, int count, int me, CardSet unseen, const ExpertBudget& budget, uint64_t seed) {
+    if (count <= 1) return 0;
+    uint8_t pool[64];
+    const int poolN = Unseen(unseen, pool);
+    int64_t total[kMaxOptions] = {};
+    if (count > kMaxOptions) count = kMaxOptions;
+    Rng deals(seed);
+    Position sample;
+    Round round;
+    const int samples = budget.SamplesFor(count);
+    for (int s = 0; s < samples; ++s) {
+        const uint64_t dealSeed = deals.Next(), playSeed = deals.Next();
+        for (int o = 0; o < count; ++o) {
+            Rng dealing(dealSeed); // the same hidden deal for every option
+            Determinize(options[o], me, pool, poolN, dealing, sample);
+            round.Set(sample);
+            Rng rng(playSeed);
+            PlayOut(round, rng, budget.policy);
+            total[o] += Settled(round, me);
+        }
+    }
+    int best = 0;
+    for (int o = 1; o < count; ++o)
+        if (total[o] > total[best]) best = o;
+    return best;
 }
 
 } // namespace model

@@ -1,6 +1,6 @@
 // The expert: chooses from what its player may see by sampling the hidden cards (the
 // opponent's hand and the deck order) consistently with it, playing every sample out on the
-// model with the fast policy, and taking the choice worth the most money on average.
+// model, and taking the choice worth the most money on average.
 #pragma once
 #include <cstdint>
 
@@ -9,7 +9,16 @@
 namespace model {
 
 struct ExpertBudget {
-    int samples = 48; // hidden deals tried per choice (the same deals for every choice)
+    // Playouts per decision, shared among the choices; every choice is tried on the same
+    // hidden deals, between the least and the most samples below.
+    int playouts = 1600;
+    int minSamples = 48, maxSamples = 400;
+    Policy policy = Policy::Level2;
+
+    int SamplesFor(int choices) const {
+        const int s = choices > 0 ? playouts / choices : maxSamples;
+        return s < minSamples ? minSamples : s > maxSamples ? maxSamples : s;
+    }
 };
 
 // `view` is the position as the mover sees it: its own hand, the floor, both piles and
@@ -17,5 +26,17 @@ struct ExpertBudget {
 // be in them (the opponent's bomb blanks, which are public, stay in view.hand).
 int ExpertCard(const Position& view, CardSet unseen, const ExpertBudget& budget, uint64_t seed);
 bool ExpertGo(const Position& view, CardSet unseen, const ExpertBudget& budget, uint64_t seed);
+
+// The best of a few positions for player `me` (the index): each is what one answer to a
+// choice in the middle of a turn leaves, seen by `me` as above, all tried on the same hidden
+// deals. A position whose round is over at once counts its scores as they stand.
+constexpr int kMaxOptions = 4;
+
+// What taking floor cards `first` and `second` (-1 for none) of `place` in the middle of
+// `me`'s turn leaves, handed on as the next decision: `me`'s Go or Stop when the take reaches
+// its points, else the other's turn. Card 33 taken is of the kind given. The rest of the turn
+// (the other place, steals) is the same for every answer and left out.
+Position AfterTaking(const Position& view, int me, int place, int first, int second, bool card33Junk);
+int ExpertBest(const Position* options, int count, int me, CardSet unseen, const ExpertBudget& budget, uint64_t seed);
 
 } // namespace model

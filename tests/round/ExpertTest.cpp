@@ -2,6 +2,8 @@
 // of random cards on duplicate deals (each deal with the seats swapped).
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "round/model/Expert.h"
 
 namespace {
@@ -23,6 +25,81 @@ CardSet Hide(Position& v) {
         v.deck[i] = 0;
     }
     return unseen;
+}
+
+// A position in the middle of player 0's turn (it led the round), from what player 0 sees: its
+// pile, its hand and the floor (place 0 first); the other hand holds one card more, the deck
+// the rest of the 48.
+struct Seen {
+    Position view;
+    CardSet unseen = 0;
+};
+Seen MidTurn(std::initializer_list<int> pile, std::initializer_list<std::initializer_list<int>> floor,
+             std::initializer_list<int> hand) {
+    Seen s;
+    Position& v = s.view;
+    CardSet seen = 0;
+    for (int c : pile) {
+        v.side[0].pile.Add(c);
+        seen |= Bit(c);
+    }
+    int place = 0;
+    for (const auto& cards : floor) {
+        for (int c : cards) {
+            v.floor[place][v.floorN[place]++] = uint8_t(c);
+            seen |= Bit(c);
+        }
+        ++place;
+    }
+    for (int c : hand) {
+        v.hand[0][v.handN[0]++] = uint8_t(c);
+        seen |= Bit(c);
+    }
+    for (int c = 1; c <= 48; ++c)
+        if (!(seen & Bit(c))) s.unseen |= Bit(c);
+    v.handN[1] = uint8_t(v.handN[0] + 1);
+    v.deckN = Count(s.unseen) - v.handN[1];
+    v.turns[0] = v.turns[1] = 9 - v.handN[0];
+    v.turn = 0;
+    return s;
+}
+
+TEST(Expert, TakesTheFloorCardAndGivesCard33TheKindWorthMore) {
+    struct Case {
+        const char* name;
+        Seen seen;
+        int place, first, second; // the takes of the options: (first, last) and (second, last)
+        bool card33;              // the options are card 33 as junk, then as an animal
+        int best;
+    };
+    const Case cases[] = {
+        {"the third bright before junk", MidTurn({1, 29}, {{9, 11, 12}, {22}, {38}}, {2, 6, 14, 18, 26}), 0, 0, 1,
+         false, 0},
+        {"the same, the bright second", MidTurn({1, 29}, {{11, 9, 12}, {22}, {38}}, {2, 6, 14, 18, 26}), 0, 0, 1, false,
+         1},
+        {"the third red ribbon before junk", MidTurn({2, 6}, {{11, 10, 12}, {22}, {38}}, {1, 5, 14, 18, 26}), 0, 0, 1,
+         false, 1},
+        {"33 as junk to the tenth junk",
+         MidTurn({3, 4, 7, 8, 15, 16, 19, 20, 23}, {{33, 34}, {22}, {38}}, {1, 5, 14, 18, 26}), 0, 0, -1, true, 0},
+        {"33 as the seventh animal", MidTurn({13, 17, 21, 25, 37, 46}, {{33, 34}, {22}, {38}}, {1, 5, 14, 18, 26}), 0,
+         0, -1, true, 1},
+    };
+    for (const Case& c : cases) {
+        const Position& v = c.seen.view;
+        const int last = c.card33 ? -1 : v.floorN[c.place] - 1;
+        Position options[2];
+        if (c.card33) {
+            options[0] = AfterTaking(v, 0, c.place, c.first, -1, true);
+            options[1] = AfterTaking(v, 0, c.place, c.first, -1, false);
+        } else {
+            options[0] = AfterTaking(v, 0, c.place, c.first, last, true);
+            options[1] = AfterTaking(v, 0, c.place, c.second, last, true);
+        }
+        EXPECT_EQ(options[0].floorN[c.place] + (c.card33 ? 1 : 2), v.floorN[c.place]) << c.name;
+        for (uint64_t seed : {1, 2, 3})
+            EXPECT_EQ(ExpertBest(options, 2, 0, c.seen.unseen, ExpertBudget{}, seed), c.best)
+                << c.name << ", seed " << seed;
+    }
 }
 
 TEST(Expert, DecidesTheSameWhateverTheHiddenCardsAre) {
