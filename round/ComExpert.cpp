@@ -6,12 +6,38 @@
 #include "economy/G.h"
 #include "round/DecisionTimes.h"
 #include "round/GameManager.h"
+#include "round/RoundObserver.h"
 #include "round/model/Expert.h"
 #include "util/TxUtil.h"
 
 namespace {
 
 constexpr int kBlank = 52;
+
+// What each player's plays told of its hand: a card played that took nothing while other
+// months lay on the floor makes cards of those months unlikely in that hand. Listens from the
+// expert's first decision on.
+struct PassedUpCards : RoundObserver {
+    model::CardSet unlikely[2] = {0, 0};
+    PassedUpCards() { RoundObservers::Add(this); }
+    ~PassedUpCards() override { RoundObservers::Remove(this); }
+    void OnRoundStart(int, int, const std::vector<int>&) override { unlikely[0] = unlikely[1] = 0; }
+    void OnCardPlayed(int player, int card) override {
+        if ((player != 0 && player != 1) || card < 1 || card > 48) return;
+        BadakOpenedSlot* floor = G::GetInstance()->m_pCardSlotManager->GetFloor();
+        const int month = model::kCards[card].month;
+        if (floor->FindSlotID(month) >= 0) return;
+        model::CardSet passed = model::Bit(49) | model::Bit(50) | model::Bit(51);
+        for (int c = 1; c <= 48; ++c)
+            if (floor->FindSlotID(model::kCards[c].month) >= 0) passed |= model::Bit(c);
+        unlikely[player] |= passed;
+    }
+};
+
+PassedUpCards& Passed() {
+    static PassedUpCards passed;
+    return passed;
+}
 
 model::Side SideOf(const GameManager* m, const UserOpenedSlot* pile) {
     model::Side s;
@@ -76,6 +102,7 @@ model::CardSet View(model::Position& v, int me, bool goStop) {
         if (c->m_bMission) v.mission |= model::Bit(c->m_iCardNum);
         if (c->m_iCardNum == model::kCard33) v.card33Junk = c->m_bPee;
     }
+    v.unlikely[1 - me] = Passed().unlikely[1 - me];
     model::CardSet unseen = 0;
     for (int n : BadakClosedSlot::DeckNumbers(g->m_i조커개수))
         if (!(seen & model::Bit(n))) unseen |= model::Bit(n);

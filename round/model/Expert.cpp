@@ -7,8 +7,9 @@ namespace {
 constexpr int kBlank = 52;
 
 // One hidden deal for player `me`: the opponent's unknown cards and the deck drawn from the
-// unseen cards.
-void Determinize(const Position& view, int me, const uint8_t* unseen, int unseenN, Rng& rng, Position& out) {
+// unseen cards; a card the opponent is unlikely to hold goes to its hand only by chance.
+void Determinize(const Position& view, int me, const uint8_t* unseen, int unseenN, Rng& rng, Position& out,
+                 int unlikelyPercent) {
     out = view;
     uint8_t pool[64];
     for (int i = 0; i < unseenN; ++i)
@@ -25,10 +26,19 @@ void Determinize(const Position& view, int me, const uint8_t* unseen, int unseen
     for (int i = 0; i < view.handN[opp]; ++i)
         blanks += view.hand[opp][i] == kBlank ? 1 : 0;
     const int hidden = view.handN[opp] - blanks;
+    const CardSet unlikely = unlikelyPercent < 100 ? view.unlikely[opp] : 0;
+    uint8_t rest[64];
+    int n = 0, r = 0;
+    for (int i = 0; i < unseenN; ++i) {
+        const uint8_t c = pool[i];
+        if (n < hidden && (!(unlikely & Bit(c)) || rng.Below(100) < unlikelyPercent))
+            out.hand[opp][n++] = c;
+        else
+            rest[r++] = c;
+    }
     int k = 0;
-    int n = 0;
-    for (; n < hidden && k < unseenN; ++n)
-        out.hand[opp][n] = pool[k++];
+    while (n < hidden && k < r) // too few likely cards
+        out.hand[opp][n++] = rest[k++];
     for (int i = 0; i < blanks; ++i)
         out.hand[opp][n++] = kBlank;
     out.handN[opp] = uint8_t(n);
@@ -40,8 +50,8 @@ void Determinize(const Position& view, int me, const uint8_t* unseen, int unseen
                 out.hand[1][j] = t;
             }
     out.deckN = 0;
-    for (int i = 0; i < view.deckN && k < unseenN; ++i)
-        out.deck[out.deckN++] = pool[k++];
+    for (int i = 0; i < view.deckN && k < r; ++i)
+        out.deck[out.deckN++] = rest[k++];
 }
 
 int Unseen(CardSet set, uint8_t* out) {
@@ -58,6 +68,16 @@ int64_t Settled(const Round& round, int me) {
 }
 
 } // namespace
+
+CardSet PassedUp(const Round& before, int card) {
+    if (before.Captures(card)) return 0;
+    CardSet passed = Bit(49) | Bit(50) | Bit(51);
+    for (int month = 1; month <= 12; ++month)
+        if (before.FloorMonthCount(month) > 0)
+            for (int c = 1; c <= 48; ++c)
+                if (kCards[c].month == month) passed |= Bit(c);
+    return passed;
+}
 
 int ExpertCard(const Position& view, CardSet unseen, const ExpertBudget& budget, uint64_t seed) {
     const int me = view.turn;
@@ -80,7 +100,7 @@ int ExpertCard(const Position& view, CardSet unseen, const ExpertBudget& budget,
     Round round;
     const int samples = budget.SamplesFor(m);
     for (int s = 0; s < samples; ++s) {
-        Determinize(view, me, pool, poolN, deals, sample);
+        Determinize(view, me, pool, poolN, deals, sample, budget.unlikelyPercent);
         const uint64_t playSeed = deals.Next();
         for (int c = 0; c < m; ++c) {
             round.Set(sample);
@@ -106,7 +126,7 @@ bool ExpertGo(const Position& view, CardSet unseen, const ExpertBudget& budget, 
     Round round;
     const int samples = budget.SamplesFor(2);
     for (int s = 0; s < samples; ++s) {
-        Determinize(view, me, pool, poolN, deals, sample);
+        Determinize(view, me, pool, poolN, deals, sample, budget.unlikelyPercent);
         Rng rng(deals.Next());
         round.Set(sample);
         round.Decide(false);
@@ -158,7 +178,7 @@ int ExpertBest(const Position* options, int count, int me, CardSet unseen, const
         const uint64_t dealSeed = deals.Next(), playSeed = deals.Next();
         for (int o = 0; o < count; ++o) {
             Rng dealing(dealSeed); // the same hidden deal for every option
-            Determinize(options[o], me, pool, poolN, dealing, sample);
+            Determinize(options[o], me, pool, poolN, dealing, sample, budget.unlikelyPercent);
             round.Set(sample);
             Rng rng(playSeed);
             PlayOut(round, rng, budget.policy);

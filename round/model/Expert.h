@@ -14,6 +14,9 @@ struct ExpertBudget {
     int playouts = 1600;
     int minSamples = 48, maxSamples = 400;
     Policy policy = Policy::Level2;
+    // The chance, in percent, that a sample gives the opponent a card it is unlikely to hold
+    // rather than another.
+    int unlikelyPercent = 20;
 
     int SamplesFor(int choices) const {
         const int s = choices > 0 ? playouts / choices : maxSamples;
@@ -24,6 +27,10 @@ struct ExpertBudget {
 // `view` is the position as the mover sees it: its own hand, the floor, both piles and
 // counts. The opponent's hand and the deck in it are ignored; `unseen` are the cards that can
 // be in them (the opponent's bomb blanks, which are public, stay in view.hand).
+// What a play tells of the hand it came from: when `card` takes nothing, the cards of the
+// months on the floor (and the bonus cards) that player could have taken with instead.
+CardSet PassedUp(const Round& before, int card);
+
 int ExpertCard(const Position& view, CardSet unseen, const ExpertBudget& budget, uint64_t seed);
 bool ExpertGo(const Position& view, CardSet unseen, const ExpertBudget& budget, uint64_t seed);
 

@@ -52,6 +52,9 @@ struct Position {
     bool card33Junk = false;
     CardSet mission = 0;
     bool goStop = false; // the mover is to say Go or Stop rather than play
+    // Cards each player is unlikely to hold: of months it could have taken when it played a
+    // card that took nothing. Only a thinking player's guess; the rules ignore it.
+    CardSet unlikely[2] = {0, 0};
 };
 
 class Round {

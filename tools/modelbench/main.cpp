@@ -16,6 +16,9 @@
 
 #include "round/model/Expert.h"
 
+namespace model {
+extern int gWinWeight, gGoWeight;
+}
 namespace {
 
 using namespace model;
@@ -55,11 +58,13 @@ Outcome PlayDeal(int deal, uint64_t seed, int expertSeat, int level, const Exper
     Rng dealer(seed * 1000003 + uint64_t(deal)); // the same deal for both seatings
     DealRandom(round, dealer, deal % 2);
     Rng rng(seed ^ (uint64_t(deal) * 2 + uint64_t(expertSeat)) * 0x9E3779B97F4A7C15ULL);
+    CardSet unlikely = 0; // of the opponent's hand, from its plays
     while (round.Next() != Round::Need::Over) {
         const int p = round.ToMove();
         if (p == expertSeat) {
             Position view = round.Snapshot();
             const CardSet unseen = Hide(view);
+            view.unlikely[1 - p] = unlikely;
             const auto t0 = std::chrono::steady_clock::now();
             if (round.Next() == Round::Need::Card)
                 round.Play(ExpertCard(view, unseen, budget, rng.Next()));
@@ -67,7 +72,9 @@ Outcome PlayDeal(int deal, uint64_t seed, int expertSeat, int level, const Exper
                 round.Decide(ExpertGo(view, unseen, budget, rng.Next()));
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         } else if (round.Next() == Round::Need::Card) {
-            round.Play(level == 2 ? Level2Card(round) : round.HandCard(p, rng.Below(round.HandCount(p))));
+            const int card = level == 2 ? Level2Card(round) : round.HandCard(p, rng.Below(round.HandCount(p)));
+            unlikely |= PassedUp(round, card);
+            round.Play(card);
         } else {
             round.Decide(RuleGo(round, rng));
         }
