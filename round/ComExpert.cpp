@@ -15,23 +15,44 @@ namespace {
 constexpr int kBlank = 52;
 
 // What each player's plays told of its hand: a card played that took nothing while other
-// months lay on the floor makes cards of those months unlikely in that hand. Listens from the
-// expert's first decision on.
+// months lay on the floor makes cards of those months unlikely in that hand (for the round);
+// and of its style, over all rounds. Listens from the expert's first decision on.
 struct PassedUpCards : RoundObserver {
     model::CardSet unlikely[2] = {0, 0};
+    model::OpponentStyle style[2];
     PassedUpCards() { RoundObservers::Add(this); }
     ~PassedUpCards() override { RoundObservers::Remove(this); }
-    void OnRoundStart(int, int, const std::vector<int>&) override { unlikely[0] = unlikely[1] = 0; }
+    void OnRoundStart(int, int, const std::vector<int>&) override {
+        unlikely[0] = unlikely[1] = 0;
+        m_lastPlayer = -1;
+    }
     void OnCardPlayed(int player, int card) override {
-        if ((player != 0 && player != 1) || card < 1 || card > 48) return;
+        if (player != 0 && player != 1) return;
+        if (card < 1 || card > 48) { // a bonus card or a blank: a play that needs no match
+            style[player].Note(true);
+            return;
+        }
+        // The second and third cards of a bomb follow the first in the same turn: one play.
+        const bool sameTurn = m_lastPlayer == player && m_lastTurns == Turns(player);
+        m_lastPlayer = player;
+        m_lastTurns = Turns(player);
+        if (sameTurn) return;
         BadakOpenedSlot* floor = G::GetInstance()->m_pCardSlotManager->GetFloor();
         const int month = model::kCards[card].month;
+        style[player].Note(floor->FindSlotID(month) >= 0);
         if (floor->FindSlotID(month) >= 0) return;
         model::CardSet passed = model::Bit(49) | model::Bit(50) | model::Bit(51);
         for (int c = 1; c <= 48; ++c)
             if (floor->FindSlotID(model::kCards[c].month) >= 0) passed |= model::Bit(c);
         unlikely[player] |= passed;
     }
+
+  private:
+    static int Turns(int player) {
+        G* g = G::GetInstance();
+        return (player == 0 ? g->m_pComManager : g->m_pUserManager)->m_iTurnCount;
+    }
+    int m_lastPlayer = -1, m_lastTurns = -1;
 };
 
 PassedUpCards& Passed() {
@@ -109,6 +130,13 @@ model::CardSet View(model::Position& v, int me, bool goStop) {
     return unseen;
 }
 
+// The search's budget against the opponent of `me` as it has played so far.
+model::ExpertBudget BudgetFor(int me) {
+    model::ExpertBudget budget;
+    Passed().style[1 - me].Apply(budget);
+    return budget;
+}
+
 uint64_t Seed() { return (uint64_t(TxUtil::RandomEngine()()) << 32) ^ TxUtil::RandomEngine()(); }
 
 } // namespace
@@ -119,7 +147,7 @@ int ChooseCard(int player) {
     const DecisionTimes::Scope timed(DecisionTimes::Kind::Card);
     model::Position v;
     const model::CardSet unseen = View(v, player, false);
-    const int card = model::ExpertCard(v, unseen, model::ExpertBudget{}, Seed());
+    const int card = model::ExpertCard(v, unseen, BudgetFor(player), Seed());
     UserClosedSlot* hand = G::GetInstance()->m_pCardSlotManager->GetHand(player);
     for (int i = 0; i < hand->GetCardCount(); ++i)
         if (hand->GetCardReference(i)->m_iCardNum == card) return i;
@@ -135,7 +163,7 @@ int ChooseFloorCard(int slot, int player) {
     const int last = v.floorN[slot] - 1;
     const model::Position options[2] = {model::AfterTaking(v, player, slot, 0, last, true),
                                         model::AfterTaking(v, player, slot, 1, last, true)};
-    return model::ExpertBest(options, 2, player, unseen, model::ExpertBudget{}, Seed());
+    return model::ExpertBest(options, 2, player, unseen, BudgetFor(player), Seed());
 }
 
 bool Card33AsJunk(int player) {
@@ -147,7 +175,7 @@ bool Card33AsJunk(int player) {
             if (v.floor[s][i] == model::kCard33) {
                 const model::Position options[2] = {model::AfterTaking(v, player, s, i, -1, true),
                                                     model::AfterTaking(v, player, s, i, -1, false)};
-                return model::ExpertBest(options, 2, player, unseen, model::ExpertBudget{}, Seed()) == 0;
+                return model::ExpertBest(options, 2, player, unseen, BudgetFor(player), Seed()) == 0;
             }
     return true;
 }
@@ -156,7 +184,7 @@ bool DecideGo() {
     const DecisionTimes::Scope timed(DecisionTimes::Kind::GoStop);
     model::Position v;
     const model::CardSet unseen = View(v, 0, true);
-    return model::ExpertGo(v, unseen, model::ExpertBudget{}, Seed());
+    return model::ExpertGo(v, unseen, BudgetFor(0), Seed());
 }
 
 } // namespace ComExpert

@@ -69,6 +69,12 @@ int64_t Settled(const Round& round, int me) {
 
 } // namespace
 
+void SampleHidden(const Position& view, int me, CardSet unseen, Rng& rng, int unlikelyPercent, Position& out) {
+    uint8_t pool[64];
+    const int poolN = Unseen(unseen, pool);
+    Determinize(view, me, pool, poolN, rng, out, unlikelyPercent);
+}
+
 CardSet PassedUp(const Round& before, int card) {
     if (before.Captures(card)) return 0;
     CardSet passed = Bit(49) | Bit(50) | Bit(51);
@@ -106,7 +112,7 @@ int ExpertCard(const Position& view, CardSet unseen, const ExpertBudget& budget,
             round.Set(sample);
             round.Play(choices[c]);
             Rng rng(playSeed); // the same playout luck for every choice
-            PlayOut(round, rng, budget.policy);
+            PlayOut(round, rng, budget.policy, me, budget.opponent);
             total[c] += ValueFor(round, me);
         }
     }
@@ -133,7 +139,7 @@ bool ExpertGo(const Position& view, CardSet unseen, const ExpertBudget& budget, 
         stop += ValueFor(round, me);
         round.Set(sample);
         round.Decide(true);
-        PlayOut(round, rng, budget.policy);
+        PlayOut(round, rng, budget.policy, me, budget.opponent);
         go += ValueFor(round, me);
     }
     return go > stop;
@@ -181,7 +187,7 @@ int ExpertBest(const Position* options, int count, int me, CardSet unseen, const
             Determinize(options[o], me, pool, poolN, dealing, sample, budget.unlikelyPercent);
             round.Set(sample);
             Rng rng(playSeed);
-            PlayOut(round, rng, budget.policy);
+            PlayOut(round, rng, budget.policy, me, budget.opponent);
             total[o] += Settled(round, me);
         }
     }

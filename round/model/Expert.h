@@ -13,7 +13,7 @@ struct ExpertBudget {
     // hidden deals, between the least and the most samples below.
     int playouts = 1600;
     int minSamples = 48, maxSamples = 400;
-    Policy policy = Policy::Level2;
+    Policy policy = Policy::Level2, opponent = Policy::Level2;
     // The chance, in percent, that a sample gives the opponent a card it is unlikely to hold
     // rather than another.
     int unlikelyPercent = 20;
@@ -27,6 +27,28 @@ struct ExpertBudget {
 // `view` is the position as the mover sees it: its own hand, the floor, both piles and
 // counts. The opponent's hand and the deck in it are ignored; `unseen` are the cards that can
 // be in them (the opponent's bomb blanks, which are public, stay in view.hand).
+// How the opponent plays, judged from all its plays seen: the share that took something. A
+// player well below one who takes whenever it can is played out as choosing at random, and
+// what it passed up tells nothing of its hand.
+struct OpponentStyle {
+    int plays = 0, captures = 0;
+    void Note(bool captured) {
+        ++plays;
+        captures += captured ? 1 : 0;
+    }
+    bool Careless() const { return plays >= 8 && captures * 100 < plays * 70; }
+    void Apply(ExpertBudget& budget) const {
+        if (!Careless()) return;
+        budget.opponent = Policy::Random;
+        budget.unlikelyPercent = 100;
+    }
+};
+
+// One hidden deal for player `me`: the opponent's unknown cards (its public blanks kept) and
+// the deck, drawn from `unseen`; a card the opponent is unlikely to hold goes to its hand only
+// with that chance in percent.
+void SampleHidden(const Position& view, int me, CardSet unseen, Rng& rng, int unlikelyPercent, Position& out);
+
 // What a play tells of the hand it came from: when `card` takes nothing, the cards of the
 // months on the floor (and the bonus cards) that player could have taken with instead.
 CardSet PassedUp(const Round& before, int card);

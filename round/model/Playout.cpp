@@ -87,17 +87,22 @@ int Level2Card(const Round& round) {
 }
 
 int PolicyCard(const Round& round, Policy policy, Rng& rng) {
+    if (policy == Policy::Random) {
+        const int p = round.ToMove();
+        return round.HandCard(p, rng.Below(round.HandCount(p)));
+    }
     if (policy == Policy::Fast || rng.Below(8) == 0) return FastCard(round, rng);
     return Level2Card(round);
 }
 
-int PlayOut(Round& round, Rng& rng, Policy policy) {
+int PlayOut(Round& round, Rng& rng, Policy policy, int me, Policy other) {
+    if (me < 0) other = policy;
     int plays = 0;
     for (;;) {
         const Round::Need need = round.Next();
         if (need == Round::Need::Over) return plays;
         if (need == Round::Need::Card) {
-            round.Play(PolicyCard(round, policy, rng));
+            round.Play(PolicyCard(round, me < 0 || round.ToMove() == me ? policy : other, rng));
             ++plays;
         } else {
             round.Decide(FastGo(round));

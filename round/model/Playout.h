@@ -30,13 +30,14 @@ bool FastGo(const Round& round);
 // first card that captures; otherwise the least useful discard.
 int Level2Card(const Round& round);
 
-// How playouts choose cards: the fast policy, or the level-2 rules with a random capture
-// now and then so that playouts of one deal differ.
-enum class Policy : uint8_t { Fast, Level2 };
+// How playouts choose cards: the fast policy, the level-2 rules with a random capture now
+// and then so that playouts of one deal differ, or any card at random.
+enum class Policy : uint8_t { Fast, Level2, Random };
 int PolicyCard(const Round& round, Policy policy, Rng& rng);
 
-// Plays the round out; returns the plays made.
-int PlayOut(Round& round, Rng& rng, Policy policy = Policy::Fast);
+// Plays the round out; returns the plays made. Player `me` plays by `policy`, the other by
+// `other` (when me is -1, both by `policy`).
+int PlayOut(Round& round, Rng& rng, Policy policy = Policy::Fast, int me = -1, Policy other = Policy::Fast);
 
 // What the round is worth to player p in units of the stake: the end's stake x multiplier x
 // score (without the loser's balance limit), positive when p wins, negative when p loses,

@@ -102,6 +102,85 @@ TEST(Expert, TakesTheFloorCardAndGivesCard33TheKindWorthMore) {
     }
 }
 
+TEST(Expert, ReadsPassedUpCapturesAndCarelessPlayers) {
+    // Floor: months 1 and 3; the player holds cards of months 1, 2 and 4.
+    Round round;
+    uint8_t floor[Round::kPlaces][Round::kPlaceCards] = {{1}, {9}};
+    uint8_t counts[Round::kPlaces] = {1, 1};
+    const uint8_t com[] = {2, 5, 13, 14}, user[] = {6, 10, 17, 18};
+    const uint8_t deck[] = {21, 22, 23, 24, 25, 26, 27, 28};
+    round.Deal(floor, counts, user, 4, com, 4, deck, 8, 0, 0);
+    const CardSet months1And3 = Bit(1) | Bit(2) | Bit(3) | Bit(4) | Bit(9) | Bit(10) | Bit(11) | Bit(12);
+    const CardSet bonus = Bit(49) | Bit(50) | Bit(51);
+    EXPECT_EQ(PassedUp(round, 2), 0u) << "a capture tells nothing";
+    EXPECT_EQ(PassedUp(round, 5), months1And3 | bonus) << "a discard: whatever could have taken";
+
+    struct Case {
+        int plays, captures;
+        bool careless;
+    };
+    const Case cases[] = {{7, 0, false}, {8, 5, true}, {8, 6, false}, {40, 27, true}, {40, 28, false}};
+    for (const Case& c : cases) {
+        OpponentStyle style;
+        for (int i = 0; i < c.plays; ++i)
+            style.Note(i < c.captures);
+        ExpertBudget budget;
+        style.Apply(budget);
+        EXPECT_EQ(style.Careless(), c.careless) << c.captures << " of " << c.plays;
+        EXPECT_EQ(budget.opponent, c.careless ? Policy::Random : Policy::Level2) << c.captures << " of " << c.plays;
+        EXPECT_EQ(budget.unlikelyPercent, c.careless ? 100 : ExpertBudget{}.unlikelyPercent);
+    }
+}
+
+TEST(Expert, SamplesTheOpponentsHandFromTheUnseenCardsUnlikelyOnesRarely) {
+    Seen s = MidTurn({1, 29}, {{9, 11, 12}, {22}, {38}}, {2, 6, 14, 18, 26});
+    s.view.hand[1][0] = 52; // a public blank stays in the hand: one card more in the deck
+    s.view.deckN += 1;
+    const CardSet unlikely = Bit(3) | Bit(4) | Bit(10);
+    s.view.unlikely[1] = unlikely;
+    struct Case {
+        int percent;
+        double low, high; // the share of samples holding an unlikely card, against a free draw's
+    };
+    const Case cases[] = {{100, 0.8, 1.25}, {20, 0.1, 0.35}, {0, 0.0, 0.0}};
+    const int hidden = s.view.handN[1] - 1;
+    double none = 1; // a free draw of the hidden cards holds none of the three
+    for (int k = 0; k < hidden; ++k)
+        none *= double(Count(s.unseen) - 3 - k) / (Count(s.unseen) - k);
+    const double freeShare = 1 - none;
+    for (const Case& c : cases) {
+        Rng rng(5);
+        int holding = 0;
+        constexpr int kSamples = 4000;
+        for (int i = 0; i < kSamples; ++i) {
+            Position out;
+            SampleHidden(s.view, 0, s.unseen, rng, c.percent, out);
+            ASSERT_EQ(out.handN[1], s.view.handN[1]);
+            ASSERT_EQ(out.deckN, s.view.deckN);
+            CardSet dealt = 0;
+            int blanks = 0;
+            for (int k = 0; k < out.handN[1]; ++k) {
+                if (out.hand[1][k] == 52) {
+                    ++blanks;
+                    continue;
+                }
+                dealt |= Bit(out.hand[1][k]);
+            }
+            for (int k = 0; k < out.deckN; ++k)
+                dealt |= Bit(out.deck[k]);
+            ASSERT_EQ(blanks, 1);
+            ASSERT_EQ(dealt, s.unseen) << "every unseen card once, in the hand or the deck";
+            CardSet hand = 0;
+            for (int k = 0; k < out.handN[1]; ++k)
+                hand |= out.hand[1][k] == 52 ? 0 : Bit(out.hand[1][k]);
+            holding += (hand & unlikely) ? 1 : 0;
+        }
+        const double share = double(holding) / kSamples;
+        EXPECT_GE(share, c.low * freeShare) << c.percent << " %, " << hidden << " hidden cards";
+        EXPECT_LE(share, c.high * freeShare) << c.percent << " %";
+    }
+}
+
 TEST(Expert, DecidesTheSameWhateverTheHiddenCardsAre) {
     Rng rng(77);
     Round round;

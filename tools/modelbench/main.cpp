@@ -52,7 +52,7 @@ struct Outcome {
     bool skipped = false;
 };
 
-Outcome PlayDeal(int deal, uint64_t seed, int expertSeat, int level, const ExpertBudget& budget,
+Outcome PlayDeal(int deal, uint64_t seed, int expertSeat, int level, const ExpertBudget& given, OpponentStyle& style,
                  std::vector<double>& ms) {
     Round round;
     Rng dealer(seed * 1000003 + uint64_t(deal)); // the same deal for both seatings
@@ -65,6 +65,8 @@ Outcome PlayDeal(int deal, uint64_t seed, int expertSeat, int level, const Exper
             Position view = round.Snapshot();
             const CardSet unseen = Hide(view);
             view.unlikely[1 - p] = unlikely;
+            ExpertBudget budget = given;
+            style.Apply(budget);
             const auto t0 = std::chrono::steady_clock::now();
             if (round.Next() == Round::Need::Card)
                 round.Play(ExpertCard(view, unseen, budget, rng.Next()));
@@ -74,6 +76,7 @@ Outcome PlayDeal(int deal, uint64_t seed, int expertSeat, int level, const Exper
         } else if (round.Next() == Round::Need::Card) {
             const int card = level == 2 ? Level2Card(round) : round.HandCard(p, rng.Below(round.HandCount(p)));
             unlikely |= PassedUp(round, card);
+            style.Note(round.Captures(card));
             round.Play(card);
         } else {
             round.Decide(RuleGo(round, rng));
@@ -89,6 +92,7 @@ Outcome PlayDeal(int deal, uint64_t seed, int expertSeat, int level, const Exper
 int Duel(int level, int deals, uint64_t seed, int threads, const ExpertBudget& budget) {
     std::vector<Outcome> out(size_t(deals) * 2);
     std::vector<std::vector<double>> times(static_cast<size_t>(threads));
+    std::vector<OpponentStyle> styles(static_cast<size_t>(threads)); // one opponent per thread, over its deals
     std::atomic<int> next{0};
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::thread> pool;
@@ -96,7 +100,8 @@ int Duel(int level, int deals, uint64_t seed, int threads, const ExpertBudget& b
         pool.emplace_back([&, t] {
             for (int d; (d = next++) < deals;)
                 for (int seat : {0, 1})
-                    out[size_t(d) * 2 + size_t(seat)] = PlayDeal(d, seed, seat, level, budget, times[size_t(t)]);
+                    out[size_t(d) * 2 + size_t(seat)] =
+                        PlayDeal(d, seed, seat, level, budget, styles[size_t(t)], times[size_t(t)]);
         });
     for (std::thread& th : pool)
         th.join();
