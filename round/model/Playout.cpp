@@ -120,11 +120,12 @@ int64_t ValueFor(const Round& round, int p) {
     return paid + (w == p ? value : -value);
 }
 
-void DealRandom(Round& round, Rng& rng, int leader) {
-    uint8_t cards[48];
-    for (int i = 0; i < 48; ++i)
+void DealRandom(Round& round, Rng& rng, int leader, int bonusCards) {
+    const int total = 48 + bonusCards;
+    uint8_t cards[51];
+    for (int i = 0; i < total; ++i)
         cards[i] = uint8_t(i + 1);
-    for (int i = 47; i > 0; --i) {
+    for (int i = total - 1; i > 0; --i) {
         const int j = rng.Below(i + 1);
         const uint8_t t = cards[i];
         cards[i] = cards[j];
@@ -152,7 +153,7 @@ void DealRandom(Round& round, Rng& rng, int leader) {
             user[k - 1] = user[k];
             user[k] = t;
         }
-    round.Deal(floor, counts, user, 10, com, 10, cards + 28, 20, leader, 0);
+    round.Deal(floor, counts, user, 10, com, 10, cards + 28, total - 28, leader, 0);
 }
 
 } // namespace model

@@ -44,7 +44,8 @@ int PlayOut(Round& round, Rng& rng, Policy policy = Policy::Fast, int me = -1, P
 // plus what p was paid during the round from the position it started at.
 int64_t ValueFor(const Round& round, int p);
 
-// Deals a random round of the plain 48 cards (for benchmarks and tests).
-void DealRandom(Round& round, Rng& rng, int leader);
+// Deals a random round of the 48 cards and the first bonusCards (0..3) bonus cards (for
+// benchmarks and tests).
+void DealRandom(Round& round, Rng& rng, int leader, int bonusCards = 0);
 
 } // namespace model

@@ -40,6 +40,12 @@ CardSet Hide(Position& v) {
     return unseen;
 }
 
+// Bonus cards in the duel's deals: DUEL_BONUS in the environment (0..3), 0 by default.
+int BonusCards() {
+    const char* v = std::getenv("DUEL_BONUS");
+    return v ? std::clamp(std::atoi(v), 0, 3) : 0;
+}
+
 // The computer's Go rule: below 4 go, 4 a coin toss, 5 and more stop.
 bool RuleGo(const Round& round, Rng& rng) {
     const int opp = round.Player(1 - round.ToMove()).Score();
@@ -56,7 +62,7 @@ Outcome PlayDeal(int deal, uint64_t seed, int expertSeat, int level, const Exper
                  std::vector<double>& ms) {
     Round round;
     Rng dealer(seed * 1000003 + uint64_t(deal)); // the same deal for both seatings
-    DealRandom(round, dealer, deal % 2);
+    DealRandom(round, dealer, deal % 2, BonusCards());
     Rng rng(seed ^ (uint64_t(deal) * 2 + uint64_t(expertSeat)) * 0x9E3779B97F4A7C15ULL);
     CardSet unlikely = 0; // of the opponent's hand, from its plays
     while (round.Next() != Round::Need::Over) {
