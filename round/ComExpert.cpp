@@ -16,31 +16,40 @@ constexpr int kBlank = 52;
 
 // What each player's plays told of its hand: a card played that took nothing while other
 // months lay on the floor makes cards of those months unlikely in that hand (for the round);
-// and of its style, over all rounds. Listens from the expert's first decision on.
-struct PassedUpCards : RoundObserver {
+// and of its style, over all rounds. It listens only from the expert's first decision of a
+// round to the round's end, so rounds without the expert have no listener.
+class PassedUpCards : public RoundObserver {
+  public:
     model::CardSet unlikely[2] = {0, 0};
     model::OpponentStyle style[2];
-    PassedUpCards() { RoundObservers::Add(this); }
-    ~PassedUpCards() override { RoundObservers::Remove(this); }
-    void OnRoundStart(int, int, const std::vector<int>&) override {
+
+    // Kept for the whole run; at the exit nothing is told any more, so it does not unlist itself.
+    void Listen() {
+        if (m_listening) return;
         unlikely[0] = unlikely[1] = 0;
         m_lastPlayer = -1;
+        m_listening = true;
+        RoundObservers::Add(this);
     }
+    void OnRoundDecided(int) override { Stop(); }
+    void OnRoundEnd(const RoundEndInfo&) override { Stop(); }
     void OnCardPlayed(int player, int card) override {
-        if (player != 0 && player != 1) return;
+        G* g = G::GetInstance();
+        if ((player != 0 && player != 1) || !g->m_pCardSlotManager || !g->m_pComManager || !g->m_pUserManager) return;
         if (card < 1 || card > 48) { // a bonus card or a blank: a play that needs no match
             style[player].Note(true);
             return;
         }
         // The second and third cards of a bomb follow the first in the same turn: one play.
-        const bool sameTurn = m_lastPlayer == player && m_lastTurns == Turns(player);
+        const int turns = (player == 0 ? g->m_pComManager : g->m_pUserManager)->m_iTurnCount;
+        const bool sameTurn = m_lastPlayer == player && m_lastTurns == turns;
         m_lastPlayer = player;
-        m_lastTurns = Turns(player);
+        m_lastTurns = turns;
         if (sameTurn) return;
-        BadakOpenedSlot* floor = G::GetInstance()->m_pCardSlotManager->GetFloor();
-        const int month = model::kCards[card].month;
-        style[player].Note(floor->FindSlotID(month) >= 0);
-        if (floor->FindSlotID(month) >= 0) return;
+        BadakOpenedSlot* floor = g->m_pCardSlotManager->GetFloor();
+        const bool captures = floor->FindSlotID(model::kCards[card].month) >= 0;
+        style[player].Note(captures);
+        if (captures) return;
         model::CardSet passed = model::Bit(49) | model::Bit(50) | model::Bit(51);
         for (int c = 1; c <= 48; ++c)
             if (floor->FindSlotID(model::kCards[c].month) >= 0) passed |= model::Bit(c);
@@ -48,15 +57,18 @@ struct PassedUpCards : RoundObserver {
     }
 
   private:
-    static int Turns(int player) {
-        G* g = G::GetInstance();
-        return (player == 0 ? g->m_pComManager : g->m_pUserManager)->m_iTurnCount;
+    void Stop() {
+        if (!m_listening) return;
+        m_listening = false;
+        RoundObservers::Remove(this);
     }
+    bool m_listening = false;
     int m_lastPlayer = -1, m_lastTurns = -1;
 };
 
 PassedUpCards& Passed() {
     static PassedUpCards passed;
+    passed.Listen();
     return passed;
 }
 
