@@ -3,7 +3,7 @@
 //   model_bench [SECONDS]
 // Or plays the expert against a fixed policy on duplicate deals (each deal twice, the seats'
 // cards swapped), spread over threads, and prints the counts with 95 % intervals:
-//   model_bench duel LEVEL DEALS SEED [THREADS [PLAYOUTS]]   (LEVEL 0 or 2)
+//   model_bench duel LEVEL DEALS SEED [THREADS [PLAYOUTS [MAX_SAMPLES]]]   (LEVEL 0 or 2)
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -152,11 +152,12 @@ int Duel(int level, int deals, uint64_t seed, int threads, const ExpertBudget& b
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "duel") == 0) {
         if (argc < 5) {
-            std::fprintf(stderr, "usage: model_bench duel LEVEL DEALS SEED [THREADS [PLAYOUTS]]\n");
+            std::fprintf(stderr, "usage: model_bench duel LEVEL DEALS SEED [THREADS [PLAYOUTS [MAX_SAMPLES]]]\n");
             return 2;
         }
         ExpertBudget budget;
         if (argc > 6) budget.playouts = std::atoi(argv[6]);
+        if (argc > 7) budget.maxSamples = std::atoi(argv[7]);
         return Duel(std::atoi(argv[2]), std::atoi(argv[3]), std::strtoull(argv[4], nullptr, 10),
                     argc > 5 ? std::max(1, std::atoi(argv[5])) : 1, budget);
     }
