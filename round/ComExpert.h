@@ -19,19 +19,19 @@ int Settle(const Plan& plan); // the answer, thought in place
 // The index in the hand of player (0 computer, 1 user) of the card the expert would play there,
 // from what that player sees. Advice for the user is not a decision of the game: untimed.
 Plan PlanCard(int player, bool timed = true);
-// Go (1) or Stop (0) for the computer.
-Plan PlanGo();
+// Go (1) or Stop (0) for player.
+Plan PlanGo(int player = 0);
 // In the middle of player's turn, when the place `slot` of the floor holds two cards of a month
 // and the card that came to them: which of the two to take, 0 the first or 1 the second (as
-// ComRules::ChooseFloorCard answers). The fixed rules for now.
+// ComRules::ChooseFloorCard answers).
 Plan PlanFloorCard(int slot, int player);
 // Card 33 lying on the floor, about to be taken by player: 1 to take it as double junk, 0 as
-// an animal. The fixed rule (double junk) for now.
+// an animal.
 Plan PlanCard33(int player);
 
 // The same, thought in place.
 int ChooseCard(int player = 0);
-bool DecideGo();
+bool DecideGo(int player = 0);
 int ChooseFloorCard(int slot, int player = 0);
 bool Card33AsJunk(int player = 0);
 

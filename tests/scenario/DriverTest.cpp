@@ -157,15 +157,12 @@ TEST(Driver, SummaryGivesTheExpertsDecisionTimesByKindOnlyWhenItPlayed) {
         EXPECT_GT(cards.median, 0) << what;
         EXPECT_LE(cards.median, cards.p95) << what;
         EXPECT_LE(cards.p95, cards.max) << what;
-        // Only the computer's Go/Stop is the expert's; the user is asked.
+        // The expert's seat says Go or Stop as the expert, the computer's by itself, the user's
+        // auto-play in answer to the question.
         const DecisionLine goStop = FindDecisionLine(r.out, "go/stop");
-        if (c.expertSeat == 0) {
-            const long long gos = (long long)r.All("go", "player", 0).size();
-            EXPECT_GE(goStop.count, std::max(gos, 1LL)) << what;
-            EXPECT_LE(goStop.count, gos + (long long)r.All("stop", "player", 0).size()) << what;
-        } else {
-            EXPECT_EQ(goStop.count, -1) << what;
-        }
+        const long long gos = (long long)r.All("go", "player", c.expertSeat).size();
+        EXPECT_GE(goStop.count, std::max(gos, 1LL)) << what;
+        EXPECT_LE(goStop.count, gos + (long long)r.All("stop", "player", c.expertSeat).size()) << what;
         // The floor card and card 33 are shown once the expert thinks about them, never empty.
         for (const char* kind : {"floor card", "card 33"}) {
             const DecisionLine d = FindDecisionLine(r.out, kind);
