@@ -39,6 +39,36 @@ SDL_Rect DesignMapping::toPixelRect(Rect r) const {
 
 namespace {
 
+// How long a scaled picture nobody drew stays, in drawn frames.
+constexpr uint64_t kScaledKeptFrames = 90;
+
+// An upright quad as Renderer::drawQuad lays it out (bl, br, tl, tl, br, tr), with the
+// picture the right way up and one colour: the software renderer copies it as a rectangle.
+// Gives the source rectangle and the destination the renderer takes from it (truncated, as
+// it does). False for anything else, which is left to the renderer as triangles.
+bool uprightQuad(const SDL_Vertex* v, float texW, float texH, SDL_Rect& src, SDL_Rect& dst) {
+    const SDL_Vertex &bl = v[0], &br = v[1], &tl = v[2], &tr = v[5];
+    if (std::memcmp(&v[3], &tl, sizeof tl) != 0 || std::memcmp(&v[4], &br, sizeof br) != 0) return false;
+    if (tl.position.x != bl.position.x || tr.position.x != br.position.x || tl.position.y != tr.position.y ||
+        bl.position.y != br.position.y || !(tl.position.x < br.position.x) || !(tl.position.y < br.position.y))
+        return false;
+    if (tl.tex_coord.x != bl.tex_coord.x || tr.tex_coord.x != br.tex_coord.x || tl.tex_coord.y != tr.tex_coord.y ||
+        bl.tex_coord.y != br.tex_coord.y || !(tl.tex_coord.x < br.tex_coord.x) || !(tl.tex_coord.y < br.tex_coord.y) ||
+        tl.tex_coord.x < 0 || tl.tex_coord.y < 0 || br.tex_coord.x > 1 || br.tex_coord.y > 1)
+        return false;
+    if (std::memcmp(&tl.color, &bl.color, sizeof tl.color) != 0 ||
+        std::memcmp(&tl.color, &br.color, sizeof tl.color) != 0 ||
+        std::memcmp(&tl.color, &tr.color, sizeof tl.color) != 0)
+        return false;
+    src.x = (int)(tl.tex_coord.x * texW);
+    src.y = (int)(tl.tex_coord.y * texH);
+    src.w = (int)(br.tex_coord.x * texW - (float)src.x);
+    src.h = (int)(br.tex_coord.y * texH - (float)src.y);
+    float w = br.position.x - tl.position.x, h = br.position.y - tl.position.y;
+    dst = {(int)tl.position.x, (int)tl.position.y, (int)w, (int)h};
+    return src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0;
+}
+
 bool fullyOpaque(SDL_Surface* s) {
     if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s)) return false;
     for (int y = 0; y < s->h; ++y) {
@@ -73,6 +103,11 @@ SDL_Texture* textureFor(SurfacePixels& pixels, const std::shared_ptr<RenderConte
     return t;
 }
 
+SdlRenderer::~SdlRenderer() {
+    for (auto& [key, scaled] : m_scaled)
+        if (scaled.texture) SDL_DestroyTexture(scaled.texture);
+}
+
 bool SdlRenderer::Frame::sameAs(const Frame& o) const {
     if (pixelsWide != o.pixelsWide || pixelsHigh != o.pixelsHigh || vertices.size() != o.vertices.size() ||
         batches.size() != o.batches.size())
@@ -96,6 +131,7 @@ void SdlRenderer::beginFrame(int pixelsWide, int pixelsHigh) {
     m_frame.pixelsWide = m_mapping.pixelsWide;
     m_frame.pixelsHigh = m_mapping.pixelsHigh;
     m_drawnBatches = 0;
+    ++m_frameNo;
     m_begun = true;
     m_rendered = false;
     m_stats = {};
@@ -174,10 +210,19 @@ bool SdlRenderer::render(bool always) {
         // drawTriangles drops what it would hide instead.
         SDL_RenderSetClipRect(r, b.clipped ? &b.clip : nullptr);
         if (b.texture) SDL_SetTextureBlendMode(b.texture, b.blend);
-        SDL_RenderGeometry(r, b.texture, m_frame.vertices.data() + b.first, b.count, nullptr, 0);
+        if (m_software < 0) {
+            SDL_RendererInfo info{};
+            m_software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+                         (info.flags & SDL_RENDERER_TARGETTEXTURE);
+        }
+        if (m_software && b.texture)
+            drawSoftwareBatch(b);
+        else
+            drawGeometry(b, b.first, b.count);
         ++m_stats.drawCalls;
         m_stats.triangles += b.count / 3;
     }
+    forgetOldScaled();
     // Kept as the picture now on the output; the next frame records into the other buffers.
     m_shown.pixelsWide = m_frame.pixelsWide;
     m_shown.pixelsHigh = m_frame.pixelsHigh;
@@ -185,6 +230,102 @@ bool SdlRenderer::render(bool always) {
     m_shown.batches = m_frame.batches;
     m_haveShown = true;
     return true;
+}
+
+void SdlRenderer::drawGeometry(const Batch& b, int first, int count) {
+    if (count > 0) SDL_RenderGeometry(sdl(), b.texture, m_frame.vertices.data() + first, count, nullptr, 0);
+}
+
+void SdlRenderer::drawSoftwareBatch(const Batch& b) {
+    Uint32 format = 0;
+    int texW = 0, texH = 0;
+    if (SDL_QueryTexture(b.texture, &format, nullptr, &texW, &texH) != 0 || format != SDL_PIXELFORMAT_ARGB8888) {
+        drawGeometry(b, b.first, b.count);
+        return;
+    }
+    SDL_Renderer* r = sdl();
+    const SDL_Vertex* v = m_frame.vertices.data();
+    const int end = b.first + b.count;
+    int run = b.first; // start of the triangles not drawn yet
+    for (int q = b.first; q + 6 <= end; q += 6) {
+        SDL_Rect src, dst;
+        if (!uprightQuad(v + q, (float)texW, (float)texH, src, dst)) continue;
+        if (src.w == dst.w && src.h == dst.h) continue; // copied unscaled anyway
+        // A scaled copy that a clip cuts is scaled from the part of the picture left, with
+        // other sampling; one that leaves the output is scaled whole and then cut, as here.
+        bool leaves =
+            dst.x < 0 || dst.y < 0 || dst.x + dst.w > m_frame.pixelsWide || dst.y + dst.h > m_frame.pixelsHigh;
+        if (b.clipped && !leaves &&
+            (dst.x < b.clip.x || dst.y < b.clip.y || dst.x + dst.w > b.clip.x + b.clip.w ||
+             dst.y + dst.h > b.clip.y + b.clip.h))
+            continue;
+        SDL_Texture* scaled = scaledCopy(b, src, dst.w, dst.h);
+        if (!scaled) continue;
+        drawGeometry(b, run, q - run);
+        const SDL_Color& c = v[q].color;
+        // The picture is left tinted as the renderer's own copy would leave it.
+        SDL_SetTextureColorMod(b.texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(b.texture, c.a);
+        SDL_SetTextureColorMod(scaled, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(scaled, c.a);
+        SDL_SetTextureBlendMode(scaled, b.blend);
+        SDL_RenderCopy(r, scaled, nullptr, &dst);
+        ++m_stats.scaledCopies;
+        run = q + 6;
+    }
+    drawGeometry(b, run, end - run);
+}
+
+SDL_Texture* SdlRenderer::scaledCopy(const Batch& b, const SDL_Rect& src, int w, int h) {
+    ScaledKey key{b.serial, src.x, src.y, src.w, src.h, w, h};
+    auto it = m_scaled.find(key);
+    if (it == m_scaled.end()) {
+        // A size seen once (a card in flight, a zoom) is not worth a picture of its own.
+        m_scaled.emplace(key, Scaled{nullptr, m_frameNo});
+        return nullptr;
+    }
+    Scaled& s = it->second;
+    if (!s.texture && s.lastFrame + 1 < m_frameNo) {
+        s.lastFrame = m_frameNo;
+        return nullptr;
+    }
+    s.lastFrame = m_frameNo;
+    if (s.texture) return s.texture;
+    SDL_Renderer* r = sdl();
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) return nullptr;
+    // Scaled as the renderer scales a copy: the same filter, straight into the picture.
+    SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(b.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(b.texture, 255);
+    bool ok = SDL_SetRenderTarget(r, t) == 0 && SDL_RenderCopy(r, b.texture, &src, nullptr) == 0;
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_SetTextureBlendMode(b.texture, b.blend);
+    SDL_RenderSetClipRect(r, b.clipped ? &b.clip : nullptr);
+    if (!ok) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    s.texture = t;
+    m_scaledBytes += (size_t)w * h * 4;
+    return t;
+}
+
+void SdlRenderer::forgetOldScaled() {
+    if (m_frameNo % 32 != 0) return;
+    for (auto it = m_scaled.begin(); it != m_scaled.end();) {
+        if (it->second.lastFrame + kScaledKeptFrames >= m_frameNo) {
+            ++it;
+            continue;
+        }
+        if (SDL_Texture* t = it->second.texture) {
+            int w = 0, h = 0;
+            SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+            m_scaledBytes -= (size_t)w * h * 4;
+            SDL_DestroyTexture(t);
+        }
+        it = m_scaled.erase(it);
+    }
 }
 
 void SdlRenderer::pushClip(Rect designRect) {

@@ -2,12 +2,19 @@
 // output, textured triangles through SDL_RenderGeometry. A frame is recorded first and drawn
 // at its end, in as few calls as texture and clip changes allow; a window frame that
 // records exactly what the last one drew is not drawn again.
+//
+// The software renderer copies an upright quad as a rectangle and scales the picture anew
+// each time it does, which is most of a frame's cost. A quad drawn at the same size again is
+// copied instead from a picture already scaled to that size, made by the same scaling, so
+// the pixels are the ones the renderer would have made.
 #pragma once
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "engine/Renderer.h"
@@ -39,6 +46,9 @@ struct DesignMapping {
 class SdlRenderer : public Renderer {
   public:
     explicit SdlRenderer(std::shared_ptr<RenderContext> context) : m_context(std::move(context)) {}
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     bool drawsPixels() const override { return true; }
     void drawTriangles(const Texture2D* tex, const Vertex* vertices, int count) override;
@@ -63,10 +73,14 @@ class SdlRenderer : public Renderer {
         int submitted = 0; // drawTriangles calls recorded
         int drawCalls = 0; // SDL_RenderGeometry calls made for them
         int triangles = 0;
+        int scaledCopies = 0; // quads copied from an already scaled picture
         bool drawn = false;
     };
     // What the frame recorded and what its render did.
     const FrameStats& lastFrame() const { return m_stats; }
+    // Already scaled pictures kept, and their bytes.
+    int scaledCount() const { return (int)m_scaled.size(); }
+    size_t scaledBytes() const { return m_scaledBytes; }
 
   private:
     struct Batch {
@@ -84,6 +98,17 @@ class SdlRenderer : public Renderer {
         bool sameAs(const Frame& other) const;
     };
     SDL_Rect currentClip(bool& clipped) const;
+    void drawGeometry(const Batch& b, int first, int count);
+    void drawSoftwareBatch(const Batch& b);
+    SDL_Texture* scaledCopy(const Batch& b, const SDL_Rect& src, int w, int h);
+    void forgetOldScaled();
+
+    // A picture's source rectangle scaled to w x h.
+    using ScaledKey = std::tuple<uint64_t, int, int, int, int, int, int>; // serial, src x y w h, w, h
+    struct Scaled {
+        SDL_Texture* texture = nullptr; // null: seen once, not made yet
+        uint64_t lastFrame = 0;
+    };
 
     std::shared_ptr<RenderContext> m_context;
     DesignMapping m_mapping;
@@ -93,6 +118,10 @@ class SdlRenderer : public Renderer {
     int m_invalidFrames = 1;
     bool m_begun = false, m_rendered = false, m_haveShown = false;
     FrameStats m_stats;
+    int m_software = -1; // the SDL renderer draws in software (-1: not asked yet)
+    uint64_t m_frameNo = 0;
+    std::map<ScaledKey, Scaled> m_scaled;
+    size_t m_scaledBytes = 0;
 };
 
 } // namespace eng::backend

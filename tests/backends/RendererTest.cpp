@@ -2,6 +2,8 @@
 // triangles, clips, and the calls a frame costs.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Support.h"
 #include "engine/Backend.h"
 #include "engine/backend/SdlRenderer.h"
@@ -257,6 +259,110 @@ TEST_F(Offscreen, ClipsNestAndIntersect) {
     for (const Probe& pr : probes) {
         SCOPED_TRACE("pixel " + std::to_string(pr.x) + "," + std::to_string(pr.y));
         EXPECT_COLOR_NEAR(p.at(pr.x, pr.y), pr.want);
+    }
+}
+
+// A picture of 1-pixel cells in colours and alphas that all differ, so that any change in
+// how it is scaled shows in the pixels.
+eng::RefPtr<eng::Texture2D> noise(eng::Backend& b, const std::string& name, bool opaque) {
+    support::Blocks blocks{1, 1, {}};
+    uint32_t seed = opaque ? 7u : 11u;
+    for (int y = 0; y < 41; ++y) {
+        blocks.rows.emplace_back();
+        for (int x = 0; x < 53; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            uint8_t a = opaque ? 255 : (uint8_t)(seed >> 24);
+            blocks.rows.back().push_back({(uint8_t)(seed >> 8), (uint8_t)(seed >> 14), (uint8_t)(seed >> 20), a});
+        }
+    }
+    return support::adopt(b.loadTexture(support::writePicture(name, blocks)));
+}
+
+// Upright quads drawn again at the same size are copied from a picture scaled once; the
+// frame is the same, pixel for pixel, as the first one that the renderer scaled itself.
+// Where a clip cuts a quad, the renderer scales only the part left, so such a quad is not
+// copied. Turned or mirrored quads stay triangles.
+TEST_F(Offscreen, QuadsCopiedFromAScaledPictureGiveTheSamePixels) {
+    struct Case {
+        const char* name;
+        Rect at;  // design rectangle
+        Rect src; // texture pixels
+        Color4B color;
+        bool opaque; // the opaque picture, copied rather than blended
+        bool clip;   // under a clip of design (100, 100)-(700, 1300)
+        bool flipX;
+        float turn; // radians
+        bool copied;
+    } cases[] = {
+        {"whole, untinted", Rect(13.3f, 17.9f, 300.7f, 211.1f), Rect(0, 0, 53, 41), kWhite, false, false, false, 0,
+         true},
+        {"part, tinted",
+         Rect(101.1f, 333.3f, 77.7f, 501.9f),
+         Rect(5, 3, 31, 17),
+         {200, 90, 255, 255},
+         false,
+         false,
+         false,
+         0,
+         true},
+        // u and v of this part land just under whole pixels: the renderer truncates them.
+        {"part, edges truncated", Rect(333.3f, 901.1f, 250.2f, 180.9f), Rect(1, 1, 14, 6), kWhite, false, false, false,
+         0, true},
+        {"half transparent",
+         Rect(0.5f, 0.5f, 959, 1599),
+         Rect(0, 0, 53, 41),
+         {255, 255, 255, 97},
+         false,
+         false,
+         false,
+         0,
+         true},
+        {"opaque", Rect(250.25f, 700.75f, 400.5f, 300.5f), Rect(0, 0, 53, 41), kWhite, true, false, false, 0, true},
+        {"opaque, tinted",
+         Rect(250.25f, 700.75f, 400.5f, 300.5f),
+         Rect(2, 2, 40, 30),
+         {255, 128, 0, 255},
+         true,
+         false,
+         false,
+         0,
+         true},
+        {"leaves the output", Rect(-60.6f, 1450.2f, 400.3f, 300.9f), Rect(0, 0, 53, 41), kWhite, false, false, false, 0,
+         true},
+        {"inside the clip", Rect(150.3f, 150.7f, 500.1f, 900.4f), Rect(0, 0, 53, 41), kWhite, false, true, false, 0,
+         true},
+        {"cut by the clip", Rect(50.3f, 150.7f, 500.1f, 900.4f), Rect(0, 0, 53, 41), kWhite, false, true, false, 0,
+         false},
+        {"mirrored", Rect(13.3f, 17.9f, 300.7f, 211.1f), Rect(0, 0, 53, 41), kWhite, false, false, true, 0, false},
+        {"turned", Rect(300, 300, 300, 200), Rect(0, 0, 53, 41), kWhite, false, false, false, 0.3f, false},
+    };
+    open(540, 900);
+    auto blended = noise(*backend, "noise.png", false), opaque = noise(*backend, "noise-opaque.png", true);
+    ASSERT_TRUE(blended && opaque);
+    auto* sdl = dynamic_cast<eng::backend::SdlRenderer*>(&backend->renderer());
+    ASSERT_TRUE(sdl);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> first;
+        for (int frame = 0; frame < 3; ++frame) {
+            backend->beginFrame();
+            auto& r = backend->renderer();
+            fill(Rect(0, 0, 960, 1600), {40, 80, 120, 255}); // something to blend over
+            if (c.clip) r.pushClip(Rect(100, 100, 600, 1200));
+            eng::AffineTransform t{std::cos(c.turn), std::sin(c.turn), -std::sin(c.turn),
+                                   std::cos(c.turn), c.at.minX(),      c.at.minY()};
+            r.drawQuad((c.opaque ? opaque : blended).get(), c.src, c.at.size.width, c.at.size.height, t, c.color,
+                       c.flipX);
+            if (c.clip) r.popClip();
+            support::Picture p = shot();
+            if (frame == 0) {
+                first = p.argb;
+                EXPECT_EQ(sdl->lastFrame().scaledCopies, 0); // a size seen once is scaled by the renderer
+                continue;
+            }
+            EXPECT_EQ(sdl->lastFrame().scaledCopies, c.copied ? 1 : 0) << "frame " << frame;
+            EXPECT_TRUE(p.argb == first) << "frame " << frame << " differs from the renderer's own scaling";
+        }
     }
 }
 
