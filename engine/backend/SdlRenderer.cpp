@@ -88,6 +88,7 @@ SDL_Texture* textureFor(SurfacePixels& pixels, const std::shared_ptr<RenderConte
     SDL_Surface* surface = pixels.surface ? pixels.surface : pixels.decode();
     if (!surface) return nullptr;
     pixels.opaque = fullyOpaque(surface);
+    const int w = surface->w, h = surface->h;
     SDL_Texture* t = SDL_CreateTextureFromSurface(context->renderer, surface);
     // The texture has its own copy; the surface stays only when it could not be had again.
     if (t && pixels.source) {
@@ -99,6 +100,7 @@ SDL_Texture* textureFor(SurfacePixels& pixels, const std::shared_ptr<RenderConte
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     pixels.texture = t;
+    pixels.textureBytes = (size_t)w * h * 4;
     pixels.owner = context;
     return t;
 }
