@@ -73,7 +73,9 @@ class SdlRenderer : public Renderer {
         int submitted = 0; // drawTriangles calls recorded
         int drawCalls = 0; // SDL_RenderGeometry calls made for them
         int triangles = 0;
-        int scaledCopies = 0; // quads copied from an already scaled picture
+        int scaledCopies = 0;   // quads copied from an already scaled picture
+        long redrawnPixels = 0; // of the output, cleared and drawn again
+        bool partial = false;   // only the changed areas were drawn again
         bool drawn = false;
     };
     // What the frame recorded and what its render did.
@@ -98,17 +100,40 @@ class SdlRenderer : public Renderer {
         bool sameAs(const Frame& other) const;
     };
     SDL_Rect currentClip(bool& clipped) const;
+    // How the software renderer draws an upright quad: as triangles, copied unscaled, scaled
+    // by the renderer because a clip cuts it, or scaled (from a picture scaled once if any).
+    enum class QuadPlan { Triangles, Unscaled, ScaledCut, Scaled };
+    QuadPlan planQuad(const Batch& b, const SDL_Vertex* v, int texW, int texH, SDL_Rect& src, SDL_Rect& dst) const;
+    static bool copyableFormat(SDL_Texture* t, int& texW, int& texH);
+    bool drawnAlikeUnderAnyClip(const Batch& b, int first, int count) const;
+    void setClip(const SDL_Rect* clip);
+    void drawBatchPart(const Batch& b, int first, int count);
     void drawGeometry(const Batch& b, int first, int count);
-    void drawSoftwareBatch(const Batch& b);
+    void drawSoftware(const Batch& b, int first, int count);
+
+    // One quad of a frame (or a run of other triangles), by content, and the pixels it may touch.
+    struct Item {
+        uint64_t hash;
+        SDL_Rect box;
+        int batch, first, count;
+    };
+    void collectItems(const Frame& f, std::vector<Item>& out) const;
+    // The areas where this frame differs from the one on the output; false when the frame
+    // should be drawn whole.
+    bool findDamage(const std::vector<Item>& items, std::vector<SDL_Rect>& damage) const;
+    void drawDamage(const std::vector<Item>& items, const std::vector<SDL_Rect>& damage);
     SDL_Texture* scaledCopy(const Batch& b, const SDL_Rect& src, int w, int h);
     void forgetOldScaled();
 
     // A picture's source rectangle scaled to w x h.
     using ScaledKey = std::tuple<uint64_t, int, int, int, int, int, int>; // serial, src x y w h, w, h
     struct Scaled {
-        SDL_Texture* texture = nullptr; // null: seen once, not made yet
-        uint64_t lastFrame = 0;
+        SDL_Texture* texture = nullptr;            // null: not made yet
+        uint64_t lastFrame = 0, previousFrame = 0; // the last two frames drawn that had it
+        int uses = 0;                              // in lastFrame
     };
+    void noteScaledQuads(const std::vector<Item>& items);
+    bool worthScaling(const Scaled& e) const;
 
     std::shared_ptr<RenderContext> m_context;
     DesignMapping m_mapping;
@@ -122,6 +147,9 @@ class SdlRenderer : public Renderer {
     uint64_t m_frameNo = 0;
     std::map<ScaledKey, Scaled> m_scaled;
     size_t m_scaledBytes = 0;
+    std::vector<Item> m_shownItems; // of m_shown
+    SDL_Rect m_clipInForce{};
+    bool m_clipSet = false;
 };
 
 } // namespace eng::backend

@@ -345,6 +345,7 @@ TEST_F(Offscreen, QuadsCopiedFromAScaledPictureGiveTheSamePixels) {
         SCOPED_TRACE(c.name);
         std::vector<uint32_t> first;
         for (int frame = 0; frame < 3; ++frame) {
+            sdl->invalidate(); // drawn whole, not only where it changed
             backend->beginFrame();
             auto& r = backend->renderer();
             fill(Rect(0, 0, 960, 1600), {40, 80, 120, 255}); // something to blend over
@@ -364,6 +365,71 @@ TEST_F(Offscreen, QuadsCopiedFromAScaledPictureGiveTheSamePixels) {
             EXPECT_TRUE(p.argb == first) << "frame " << frame << " differs from the renderer's own scaling";
         }
     }
+}
+
+// The software renderer draws a frame again only where it differs from the one on the output.
+// Frame after frame of moving, turning, appearing, vanishing and reordered quads, solid and
+// textured, clipped and not, the picture is the same, pixel for pixel, as each frame drawn whole.
+TEST(PartialRedraw, FramesDrawnWhereTheyChangedEqualFramesDrawnWhole) {
+    auto partial = support::make(eng::BackendKind::Offscreen, 540, 900);
+    auto whole = support::make(eng::BackendKind::Offscreen, 540, 900);
+    ASSERT_TRUE(partial && whole);
+    struct Pictures {
+        eng::RefPtr<eng::Texture2D> blended, opaque;
+    };
+    Pictures pa{noise(*partial, "noise.png", false), noise(*partial, "noise-opaque.png", true)};
+    Pictures pw{noise(*whole, "noise.png", false), noise(*whole, "noise-opaque.png", true)};
+    ASSERT_TRUE(pa.blended && pa.opaque && pw.blended && pw.opaque);
+    const Rect all(0, 0, 53, 41);
+    auto at = [](float x, float y, float turn = 0) {
+        return eng::AffineTransform{std::cos(turn), std::sin(turn), -std::sin(turn), std::cos(turn), x, y};
+    };
+    auto drawFrame = [&](eng::Renderer& r, const Pictures& p, int f) {
+        r.fillRect({0, 0}, {960, 1600}, {}, {30, 60, 90, 255});
+        r.drawQuad(p.opaque.get(), all, 900, 700, at(30, 850), kWhite);          // still, copied
+        r.drawQuad(p.blended.get(), Rect(3, 2, 40, 30), 300, 250, at(600, 1300), // still, tinted
+                   {255, 200, 120, 200});
+        r.drawQuad(p.blended.get(), all, 220, 180, at(40 + 37.3f * f, 100 + 11.1f * f), kWhite); // moving
+        r.drawQuad(p.blended.get(), all, 200, 160, at(450, 250, 0.15f * f), kWhite);             // turning
+        if (f >= 2 && f < 4) r.drawQuad(p.opaque.get(), all, 150, 150, at(700, 200), kWhite);    // comes, goes
+        // Two overlapping quads that change places in the drawing order.
+        eng::Texture2D* first = f < 3 ? p.opaque.get() : p.blended.get();
+        eng::Texture2D* second = f < 3 ? p.blended.get() : p.opaque.get();
+        r.drawQuad(first, all, 260, 200, at(100, 1250), kWhite);
+        r.drawQuad(second, all, 260, 200, at(200, 1300), kWhite);
+        r.fillRect({0, 0}, {120, 90}, at(320 + 25.5f * f, 450), {255, 255, 0, 120}); // a moving shade
+        r.pushClip(Rect(600, 700, 300, 400));
+        r.drawQuad(p.blended.get(), all, 250, 300, at(560, 650), kWhite); // cut by its clip, still
+        // Inside the clip, moving; once over the quad the clip cuts, which is then drawn whole.
+        if (f >= 5) r.drawQuad(p.opaque.get(), all, 100, 80, at(640 + 9.7f * f, f == 6 ? 900.f : 1010.f), kWhite);
+        r.popClip();
+    };
+    auto* sdlPartial = dynamic_cast<eng::backend::SdlRenderer*>(&partial->renderer());
+    auto* sdlWhole = dynamic_cast<eng::backend::SdlRenderer*>(&whole->renderer());
+    ASSERT_TRUE(sdlPartial && sdlWhole);
+    int partialFrames = 0;
+    for (int f = 0; f < 8; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        std::vector<uint32_t> shots[2];
+        for (int which = 0; which < 2; ++which) {
+            eng::Backend& b = which == 0 ? *partial : *whole;
+            if (which == 1) sdlWhole->invalidate();
+            b.beginFrame();
+            drawFrame(b.renderer(), which == 0 ? pa : pw, f);
+            const std::string path = support::scratchDir() + "partial-" + std::to_string(which) + ".png";
+            EXPECT_TRUE(b.savePNG(path));
+            b.endFrame();
+            shots[which] = support::readPicture(path).argb;
+        }
+        EXPECT_FALSE(sdlWhole->lastFrame().partial);
+        if (sdlPartial->lastFrame().partial) {
+            ++partialFrames;
+            EXPECT_LT(sdlPartial->lastFrame().redrawnPixels, 540L * 900 / 2);
+        }
+        ASSERT_EQ(shots[0].size(), shots[1].size());
+        EXPECT_TRUE(shots[0] == shots[1]) << "drawn where it changed differs from drawn whole";
+    }
+    EXPECT_GE(partialFrames, 4);
 }
 
 TEST_F(Offscreen, TexturesOfAnotherBackendStillDraw) {
