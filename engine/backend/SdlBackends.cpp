@@ -46,8 +46,8 @@ class DrawingBackend : public Backend {
   protected:
     // Pictures no scene holds keep their pixels up to this much, for the next scene that
     // wants them; beyond it the longest unused are read again when next needed.
-    void trimPictures() { TextureCache::getInstance().trimUnused(kKeptUnusedPictureBytes); }
-    static constexpr size_t kKeptUnusedPictureBytes = 8u << 20;
+    void trimPictures() { TextureCache::getInstance().trimUnused(m_keptUnusedPictureBytes); }
+    size_t m_keptUnusedPictureBytes = 8u << 20;
 
     std::shared_ptr<RenderContext> m_context;
     SdlRenderer m_renderer;
@@ -58,7 +58,12 @@ class DrawingBackend : public Backend {
 
 class OffscreenBackend : public DrawingBackend {
   public:
-    explicit OffscreenBackend(std::shared_ptr<RenderContext> context) : DrawingBackend(std::move(context), false) {}
+    // Offscreen draws a frame only for a shot, seconds of game time apart: what it keeps
+    // between shots would mostly wait for nothing.
+    explicit OffscreenBackend(std::shared_ptr<RenderContext> context) : DrawingBackend(std::move(context), false) {
+        m_keptUnusedPictureBytes = 2u << 20;
+        m_renderer.keepScaledFor(2);
+    }
 
     std::unique_ptr<AudioDevice> createAudio() override { return nullptr; }
     void pollInput(std::vector<InputEvent>&) override {}

@@ -39,9 +39,6 @@ SDL_Rect DesignMapping::toPixelRect(Rect r) const {
 
 namespace {
 
-// How long a scaled picture nobody drew stays, in drawn frames.
-constexpr uint64_t kScaledKeptFrames = 90;
-
 // An upright quad as Renderer::drawQuad lays it out (bl, br, tl, tl, br, tr), with the
 // picture the right way up and one colour: the software renderer copies it as a rectangle.
 // Gives the source rectangle and the destination the renderer takes from it (truncated, as
@@ -516,9 +513,9 @@ SDL_Texture* SdlRenderer::scaledCopy(const Batch& b, const SDL_Rect& src, int w,
 }
 
 void SdlRenderer::forgetOldScaled() {
-    if (m_frameNo % 32 != 0) return;
+    if (m_frameNo % std::max<uint64_t>(1, std::min<uint64_t>(32, m_keepScaledFrames)) != 0) return;
     for (auto it = m_scaled.begin(); it != m_scaled.end();) {
-        if (it->second.lastFrame + kScaledKeptFrames >= m_frameNo) {
+        if (it->second.lastFrame + m_keepScaledFrames >= m_frameNo) {
             ++it;
             continue;
         }

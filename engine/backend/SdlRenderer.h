@@ -64,6 +64,9 @@ class SdlRenderer : public Renderer {
     // The next frames are drawn even if they look the same (the output was exposed or resized).
     void invalidate(int frames = 1) { m_invalidFrames = std::max(m_invalidFrames, frames); }
 
+    // How long a scaled picture no frame drew stays, in drawn frames.
+    void keepScaledFor(uint64_t frames) { m_keepScaledFrames = frames; }
+
     void setDesignSize(Size design) override { m_mapping.design = design; }
     void setLetterbox(bool on) { m_mapping.letterbox = on; }
     const DesignMapping& mapping() const { return m_mapping; }
@@ -145,6 +148,7 @@ class SdlRenderer : public Renderer {
     FrameStats m_stats;
     int m_software = -1; // the SDL renderer draws in software (-1: not asked yet)
     uint64_t m_frameNo = 0;
+    uint64_t m_keepScaledFrames = 90;
     std::map<ScaledKey, Scaled> m_scaled;
     size_t m_scaledBytes = 0;
     std::vector<Item> m_shownItems; // of m_shown
