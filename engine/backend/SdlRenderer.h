@@ -6,7 +6,8 @@
 // The software renderer copies an upright quad as a rectangle and scales the picture anew
 // each time it does, which is most of a frame's cost. A quad drawn at the same size again is
 // copied instead from a picture already scaled to that size, made by the same scaling, so
-// the pixels are the ones the renderer would have made.
+// the pixels are the ones the renderer would have made. Its output also keeps the last
+// picture, so a frame is drawn again only in the areas where it differs from that one.
 #pragma once
 #include <SDL.h>
 
@@ -74,7 +75,7 @@ class SdlRenderer : public Renderer {
 
     struct FrameStats {
         int submitted = 0; // drawTriangles calls recorded
-        int drawCalls = 0; // SDL_RenderGeometry calls made for them
+        int drawCalls = 0; // runs (or, drawn in part, quads) handed to SDL for them
         int triangles = 0;
         int scaledCopies = 0;   // quads copied from an already scaled picture
         long redrawnPixels = 0; // of the output, cleared and drawn again
