@@ -45,13 +45,13 @@ void stopPart(Action* a) {
     if (a && a->getTarget()) a->stop();
 }
 
-std::vector<FiniteTimeAction*> retainAll(const std::vector<FiniteTimeAction*>& in) {
+std::vector<FiniteTimeAction*> retainAll(FiniteTimeAction* const* in, size_t count) {
     std::vector<FiniteTimeAction*> out;
-    out.reserve(in.size());
-    for (FiniteTimeAction* a : in) {
-        if (!a) continue;
-        a->retain();
-        out.push_back(a);
+    out.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (!in[i]) continue;
+        in[i]->retain();
+        out.push_back(in[i]);
     }
     return out;
 }
@@ -259,7 +259,8 @@ DelayTime* DelayTime::clone() const { return create(m_duration); }
 
 // --- sequence, spawn, repeat --------------------------------------------------------------------
 
-Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions) : ActionInterval(0), m_actions(retainAll(actions)) {
+Sequence::Sequence(FiniteTimeAction* const* actions, size_t count)
+    : ActionInterval(0), m_actions(retainAll(actions, count)) {
     float total = 0;
     for (FiniteTimeAction* a : m_actions)
         total += a->getDuration();
@@ -267,10 +268,10 @@ Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions) : ActionInterv
 }
 Sequence::~Sequence() { releaseAll(m_actions); }
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
-    return create(std::vector<FiniteTimeAction*>(actions));
+    return autoreleased(new Sequence(actions.begin(), actions.size()));
 }
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-    return autoreleased(new Sequence(actions));
+    return autoreleased(new Sequence(actions.data(), actions.size()));
 }
 void Sequence::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
@@ -332,7 +333,7 @@ double Sequence::timeToFirstCall() const {
 }
 Sequence* Sequence::clone() const { return create(cloneAll(m_actions)); }
 
-Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions) : ActionInterval(0), m_actions(retainAll(actions)) {
+Spawn::Spawn(FiniteTimeAction* const* actions, size_t count) : ActionInterval(0), m_actions(retainAll(actions, count)) {
     float longest = 0;
     for (FiniteTimeAction* a : m_actions)
         longest = std::max(longest, a->getDuration());
@@ -340,9 +341,11 @@ Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions) : ActionInterval(0),
 }
 Spawn::~Spawn() { releaseAll(m_actions); }
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
-    return create(std::vector<FiniteTimeAction*>(actions));
+    return autoreleased(new Spawn(actions.begin(), actions.size()));
 }
-Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) { return autoreleased(new Spawn(actions)); }
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+    return autoreleased(new Spawn(actions.data(), actions.size()));
+}
 void Spawn::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
     for (FiniteTimeAction* a : m_actions)

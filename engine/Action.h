@@ -253,8 +253,8 @@ class Sequence : public ActionInterval {
     double timeToFirstCall() const override;
 
   protected:
-    explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
-    std::vector<FiniteTimeAction*> m_actions; // retained
+    Sequence(FiniteTimeAction* const* actions, size_t count); // nulls skipped
+    std::vector<FiniteTimeAction*> m_actions;                 // retained
     size_t m_current = 0;
 };
 
@@ -277,8 +277,8 @@ class Spawn : public ActionInterval {
     double timeToFirstCall() const override;
 
   protected:
-    explicit Spawn(const std::vector<FiniteTimeAction*>& actions);
-    std::vector<FiniteTimeAction*> m_actions; // retained
+    Spawn(FiniteTimeAction* const* actions, size_t count); // nulls skipped
+    std::vector<FiniteTimeAction*> m_actions;              // retained
 };
 
 class Repeat : public ActionInterval {

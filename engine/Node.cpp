@@ -20,8 +20,29 @@ uint8_t mul8(uint8_t a, uint8_t b) { return (uint8_t)((a * b + 127) / 255); }
 
 Color3B mulColor(Color3B a, Color3B b) { return {mul8(a.r, b.r), mul8(a.g, b.g), mul8(a.b, b.b)}; }
 
-// Children are visited in a snapshot, so call-ins may add or remove children safely.
-std::vector<Node*> snapshot(const std::vector<Node*>& children) { return children; }
+// Children are visited in a snapshot, so call-ins may add or remove children safely. Nested
+// visits stack their snapshots in one shared buffer: once it has grown, a visit allocates nothing.
+std::vector<Node*>& snapshotStack() {
+    static std::vector<Node*> stack;
+    return stack;
+}
+
+class Snapshot {
+  public:
+    explicit Snapshot(const std::vector<Node*>& children) : m_base(snapshotStack().size()) {
+        snapshotStack().insert(snapshotStack().end(), children.begin(), children.end());
+        m_size = children.size();
+    }
+    ~Snapshot() { snapshotStack().resize(m_base); }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+    size_t size() const { return m_size; }
+    // By index: a nested visit may grow (and move) the buffer.
+    Node* operator[](size_t i) const { return snapshotStack()[m_base + i]; }
+
+  private:
+    size_t m_base, m_size;
+};
 
 } // namespace
 
@@ -268,37 +289,43 @@ void Node::onEnter() {
     m_transitionFinished = false;
     m_running = true;
     if (m_children.empty()) return; // most nodes are leaves: no snapshot to copy
-    for (Node* c : snapshot(m_children))
-        if (c->m_parent == this && !c->m_running) c->onEnter();
+    const Snapshot children(m_children);
+    for (size_t i = 0; i < children.size(); ++i)
+        if (Node* c = children[i]; c->m_parent == this && !c->m_running) c->onEnter();
 }
 
 void Node::onEnterTransitionDidFinish() {
     m_transitionFinished = true;
     if (m_children.empty()) return;
-    for (Node* c : snapshot(m_children))
-        if (c->m_parent == this && c->m_running && !c->m_transitionFinished) c->onEnterTransitionDidFinish();
+    const Snapshot children(m_children);
+    for (size_t i = 0; i < children.size(); ++i)
+        if (Node* c = children[i]; c->m_parent == this && c->m_running && !c->m_transitionFinished)
+            c->onEnterTransitionDidFinish();
 }
 
 void Node::onExitTransitionDidStart() {
     if (m_children.empty()) return;
-    for (Node* c : snapshot(m_children))
-        if (c->m_parent == this) c->onExitTransitionDidStart();
+    const Snapshot children(m_children);
+    for (size_t i = 0; i < children.size(); ++i)
+        if (Node* c = children[i]; c->m_parent == this) c->onExitTransitionDidStart();
 }
 
 void Node::onExit() {
     m_running = false;
     m_transitionFinished = false;
     if (m_children.empty()) return;
-    for (Node* c : snapshot(m_children))
-        if (c->m_parent == this && c->m_running) c->onExit();
+    const Snapshot children(m_children);
+    for (size_t i = 0; i < children.size(); ++i)
+        if (Node* c = children[i]; c->m_parent == this && c->m_running) c->onExit();
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     if (m_children.empty()) return;
-    for (Node* c : snapshot(m_children))
-        if (c->m_parent == this) c->cleanup();
+    const Snapshot children(m_children);
+    for (size_t i = 0; i < children.size(); ++i)
+        if (Node* c = children[i]; c->m_parent == this) c->cleanup();
 }
 
 // --- drawing --------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 // Scene changes and their call-ins, the fade, the engine clock and the autorelease pool.
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "EngineTestSupport.h"
 
@@ -39,6 +41,28 @@ class LoggingScene : public eng::Scene {
   private:
     void note(const std::string& what) { m_log->push_back(getName() + ":" + what); }
     std::vector<std::string>* m_log = nullptr;
+};
+
+// A node that notes its exit in a log, after running a hook as it starts to leave (before its
+// children leave).
+class HookedNode : public eng::Node {
+  public:
+    static HookedNode* create(std::vector<std::string>* log, const std::string& name, std::function<void()> hook) {
+        auto* n = eng::makeAutoreleased<HookedNode>();
+        n->m_log = log;
+        n->m_hook = std::move(hook);
+        n->setName(name);
+        return n;
+    }
+    void onExit() override {
+        if (m_hook) std::exchange(m_hook, nullptr)();
+        eng::Node::onExit();
+        m_log->push_back(getName() + ":exit");
+    }
+
+  private:
+    std::vector<std::string>* m_log = nullptr;
+    std::function<void()> m_hook;
 };
 
 } // namespace
@@ -154,4 +178,45 @@ TEST_F(Scenes, ResetFromInsideACallbackFreesAtTheFrameEnd) {
     EXPECT_EQ(std::count(nodeLog.begin(), nodeLog.end(), "n:deleted"), 1);
     EXPECT_EQ(director().getRunningScene(), nullptr);
     frames(1); // a frame without a scene is harmless
+}
+
+TEST_F(Scenes, CallInsReachTheChildrenFoundWhenTheTreeChangesUnderThem) {
+    // p has c1, c2 (with g), c3 (with many plain children) and c4. As c2 leaves it takes c1 (gone
+    // already) and c3 away and adds c5: c3 leaves through its removal, c5 (never entered) is not
+    // asked, the others are asked once each, nested calls in between.
+    auto* p = LoggingNode::create(&nodeLog, "p");
+    auto* c1 = LoggingNode::create(&nodeLog, "c1");
+    auto* c3 = LoggingNode::create(&nodeLog, "c3");
+    auto* c4 = LoggingNode::create(&nodeLog, "c4");
+    auto* c5 = LoggingNode::create(&nodeLog, "c5");
+    eng::RefPtr<eng::Node> keep5(c5);
+    eng::RefPtr<eng::Node> keep1(c1);
+    auto* c2 = HookedNode::create(&nodeLog, "c2", [&] {
+        p->removeChild(c1);
+        p->removeChild(c3);
+        p->addChild(c5);
+    });
+    c2->addChild(LoggingNode::create(&nodeLog, "g"));
+    std::vector<eng::Node*> plain;
+    for (int i = 0; i < 200; ++i) {
+        plain.push_back(eng::Node::create());
+        c3->addChild(plain.back());
+    }
+    for (eng::Node* c : {(eng::Node*)c1, (eng::Node*)c2, (eng::Node*)c3, (eng::Node*)c4})
+        p->addChild(c);
+    scene->addChild(p);
+    nodeLog.clear();
+    eng::RefPtr<eng::Node> keepP(p);
+    p->removeFromParent();
+    EXPECT_EQ(nodeLog, (std::vector<std::string>{"c1:exitStart", "g:exitStart", "c3:exitStart", "c4:exitStart",
+                                                 "p:exitStart", "c1:exit", "c3:exitStart", "c3:exit", "g:exit",
+                                                 "c2:exit", "c4:exit", "p:exit"}));
+    EXPECT_FALSE(c5->isRunning());
+    EXPECT_EQ(c5->getParent(), p);
+    EXPECT_TRUE(std::none_of(plain.begin(), plain.end(), [](eng::Node* n) { return n->isRunning(); }));
+    // Entering again reaches the children p has now.
+    nodeLog.clear();
+    scene->addChild(p);
+    EXPECT_EQ(nodeLog, (std::vector<std::string>{"g:enter", "c4:enter", "c5:enter", "p:enter", "g:entered",
+                                                 "c4:entered", "c5:entered", "p:entered"}));
 }
