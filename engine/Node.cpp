@@ -22,23 +22,20 @@ Color3B mulColor(Color3B a, Color3B b) { return {mul8(a.r, b.r), mul8(a.g, b.g),
 
 // Children are visited in a snapshot, so call-ins may add or remove children safely. Nested
 // visits stack their snapshots in one shared buffer: once it has grown, a visit allocates nothing.
-std::vector<Node*>& snapshotStack() {
-    static std::vector<Node*> stack;
-    return stack;
-}
+// Constant-initialised, so it is there before any node and goes after every other static.
+constinit std::vector<Node*> g_snapshots;
 
 class Snapshot {
   public:
-    explicit Snapshot(const std::vector<Node*>& children) : m_base(snapshotStack().size()) {
-        snapshotStack().insert(snapshotStack().end(), children.begin(), children.end());
-        m_size = children.size();
+    explicit Snapshot(const std::vector<Node*>& children) : m_base(g_snapshots.size()), m_size(children.size()) {
+        g_snapshots.insert(g_snapshots.end(), children.begin(), children.end());
     }
-    ~Snapshot() { snapshotStack().resize(m_base); }
+    ~Snapshot() { g_snapshots.resize(m_base); }
     Snapshot(const Snapshot&) = delete;
     Snapshot& operator=(const Snapshot&) = delete;
     size_t size() const { return m_size; }
     // By index: a nested visit may grow (and move) the buffer.
-    Node* operator[](size_t i) const { return snapshotStack()[m_base + i]; }
+    Node* operator[](size_t i) const { return g_snapshots[m_base + i]; }
 
   private:
     size_t m_base, m_size;
