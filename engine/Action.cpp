@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Sprites.h"
 
@@ -522,6 +523,12 @@ void Speed::stop() {
     Action::stop();
 }
 void Speed::step(float dt) { m_inner->step(dt * m_speed); }
+void Speed::setSpeed(float s) {
+    if (s == m_speed) return;
+    m_speed = s;
+    // What the virtual clock found out about this action's call-backs no longer holds.
+    if (Director::exists()) Director::getInstance().getActionManager().forgetQuiet();
+}
 bool Speed::isDone() const { return m_inner->isDone(); }
 // The inner action's time runs at m_speed times the given steps.
 static double scaled(double innerTime, float speed) {

@@ -351,7 +351,7 @@ class Speed : public Action {
     void stop() override;
     void step(float dt) override;
     bool isDone() const override;
-    void setSpeed(float s) { m_speed = s; }
+    void setSpeed(float s);
     float getSpeed() const { return m_speed; }
     ~Speed() override;
 

@@ -302,6 +302,7 @@ void ActionManager::resumeTarget(Node* target) {
 }
 
 void ActionManager::update(float dt) {
+    checkDt(dt);
     m_inUpdate = true;
     // Actions added during the pass get their first step next frame.
     const size_t n = m_actions.size();
@@ -319,6 +320,7 @@ void ActionManager::update(float dt) {
 
 // Steps taken since a bound was found only use it up: it is asked again once spent.
 unsigned ActionManager::quietFrames(float dt, uint64_t now) {
+    checkDt(dt);
     unsigned quiet = kManyFrames;
     for (Entry& e : m_actions) {
         if (e.removed || e.paused || !e.target->isActive()) continue;
@@ -338,6 +340,7 @@ unsigned ActionManager::quietFrames(float dt, uint64_t now) {
 }
 
 unsigned ActionManager::callFreeFrames(float dt, uint64_t now) {
+    checkDt(dt);
     unsigned quiet = kManyFrames;
     for (Entry& e : m_actions) {
         if (e.removed || e.paused || !e.target->isActive()) continue;
@@ -357,6 +360,7 @@ unsigned ActionManager::callFreeFrames(float dt, uint64_t now) {
 }
 
 void ActionManager::skipFrames(float dt, unsigned frames) {
+    checkDt(dt);
     for (const Entry& e : m_actions)
         if (!e.removed && !e.paused && e.target->isActive()) e.action->skipSteps(dt, frames);
 }
@@ -509,7 +513,6 @@ void Director::resume() { m_paused = false; }
 
 void Director::mainLoop(float dt) {
     if (dt < 0) dt = 0;
-    m_actions.forgetQuiet();
     m_inFrame = true;
     if (m_next) setNextScene();
     if (!m_paused) {
@@ -527,7 +530,6 @@ void Director::mainLoop(float dt) {
 
 unsigned Director::advance(float dt, unsigned maxFrames) {
     if (dt < 0) dt = 0;
-    m_actions.forgetQuiet(); // input and the driver ran since the last frame
     unsigned done = 0;
     for (;;) {
         // Asked again after each stretch: far-off ends are known with a frame of margin only.

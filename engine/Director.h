@@ -81,13 +81,15 @@ class ActionManager {
     void update(float dt);
     // Virtual clock: frames of dt in which no running action ends a part or calls back, and
     // taking them at once with the same result as stepping.
-    // `now` is the frame count: what was found stays good, counted down, until forgetQuiet.
+    // `now` is the frame count: what was found of an action stays good, counted down frame by
+    // frame (a frame it is not stepped in only makes the count short), until its pace changes
+    // (forgetQuiet) or the frame time does.
     unsigned quietFrames(float dt, uint64_t now);
     void skipFrames(float dt, unsigned frames);
     // Frames of dt in which no call-back runs and no action ends as a whole (parts may end:
     // those frames are stepped through the action pass alone).
     unsigned callFreeFrames(float dt, uint64_t now);
-    // Anything may have changed (a call-back ran, an action came or went).
+    // An action's pace changed (a speed was set).
     void forgetQuiet() { ++m_epoch; }
     int totalActions() const { return (int)m_actions.size(); }
     void clear();
@@ -103,6 +105,13 @@ class ActionManager {
         uint64_t quietUntil = 0, callFreeUntil = 0;
     };
     unsigned m_epoch = 1;
+    float m_boundDt = 0; // the frame time of what was found
+    void checkDt(float dt) {
+        if (dt != m_boundDt) {
+            m_boundDt = dt;
+            forgetQuiet();
+        }
+    }
     void removeEntry(size_t i);
     void compact();
     std::vector<Entry> m_actions;
