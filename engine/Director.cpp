@@ -109,14 +109,17 @@ void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
     if (!fn) return;
     std::lock_guard<std::mutex> lock(m_mutex);
     m_mainThreadFns.push_back(std::move(fn));
+    m_handedOver.store(true, std::memory_order_release);
 }
 
 void Scheduler::runFunctionsInMainThread() {
     if (!m_runningFns.empty()) return; // a hand-over function is running right now
+    if (!m_handedOver.load(std::memory_order_acquire)) return;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_mainThreadFns.empty()) return;
         m_runningFns.swap(m_mainThreadFns);
+        m_handedOver.store(false, std::memory_order_relaxed);
     }
     for (size_t i = 0; i < m_runningFns.size(); ++i)
         m_runningFns[i]();
@@ -170,10 +173,7 @@ void Scheduler::runSelfContainedUpdates(float dt) {
 }
 
 unsigned Scheduler::quietFrames(float dt) {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_mainThreadFns.empty()) return 0;
-    }
+    if (m_handedOver.load(std::memory_order_acquire)) return 0;
     if (!updatesIdle()) return 0;
     unsigned quiet = kManyFrames;
     for (const Timer& t : m_timers) {
@@ -224,6 +224,7 @@ void Scheduler::clear() {
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_mainThreadFns.clear();
+    m_handedOver.store(false, std::memory_order_relaxed);
 }
 
 // --- ActionManager ------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The director: running scene, transitions, the engine clock, the scheduler of timers and
 // per-frame updates, the action pass, and the main-thread hand-over.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -63,6 +64,7 @@ class Scheduler {
     bool m_inUpdate = false;
     bool m_dirty = false;
     std::mutex m_mutex;
+    std::atomic<bool> m_handedOver{false}; // m_mainThreadFns is not empty: checked without the lock
     std::vector<std::function<void()>> m_mainThreadFns;
     std::vector<std::function<void()>> m_runningFns;
 };

@@ -20,28 +20,34 @@ uint8_t mul8(uint8_t a, uint8_t b) { return (uint8_t)((a * b + 127) / 255); }
 
 Color3B mulColor(Color3B a, Color3B b) { return {mul8(a.r, b.r), mul8(a.g, b.g), mul8(a.b, b.b)}; }
 
-// Children are visited in a snapshot, so call-ins may add or remove children safely. Nested
-// visits stack their snapshots in one shared buffer: once it has grown, a visit allocates nothing.
-// Constant-initialised, so it is there before any node and goes after every other static.
-constinit std::vector<Node*> g_snapshots;
+} // namespace
 
-class Snapshot {
-  public:
-    explicit Snapshot(const std::vector<Node*>& children) : m_base(g_snapshots.size()), m_size(children.size()) {
-        g_snapshots.insert(g_snapshots.end(), children.begin(), children.end());
+// Call-ins may add or remove children while the children are walked; the walk goes on over the
+// children it found. Most walks see no change and copy nothing.
+struct Node::ChildrenVisit {
+    explicit ChildrenVisit(Node* n) : node(n), outer(n->m_visits), view(&n->m_children), count(n->m_children.size()) {
+        n->m_visits = this;
     }
-    ~Snapshot() { g_snapshots.resize(m_base); }
-    Snapshot(const Snapshot&) = delete;
-    Snapshot& operator=(const Snapshot&) = delete;
-    size_t size() const { return m_size; }
-    // By index: a nested visit may grow (and move) the buffer.
-    Node* operator[](size_t i) const { return g_snapshots[m_base + i]; }
+    ~ChildrenVisit() { node->m_visits = outer; }
+    ChildrenVisit(const ChildrenVisit&) = delete;
+    ChildrenVisit& operator=(const ChildrenVisit&) = delete;
+    size_t size() const { return count; }
+    Node* operator[](size_t i) const { return (*view)[i]; }
 
-  private:
-    size_t m_base, m_size;
+    Node* node;
+    ChildrenVisit* outer;
+    const std::vector<Node*>* view; // the node's children until they change, then `found`
+    size_t count;
+    std::vector<Node*> found;
 };
 
-} // namespace
+void Node::childrenWillChange() {
+    for (ChildrenVisit* v = m_visits; v; v = v->outer) {
+        if (v->view != &m_children) continue; // has its copy already
+        v->found = m_children;
+        v->view = &v->found;
+    }
+}
 
 Node* Node::create() { return makeAutoreleased<Node>(); }
 
@@ -66,6 +72,7 @@ void Node::insertChild(Node* child) {
     child->m_orderOfArrival = ++g_nextArrival;
     auto at = std::upper_bound(m_children.begin(), m_children.end(), child->m_localZOrder,
                                [](int z, const Node* n) { return z < n->m_localZOrder; });
+    childrenWillChange();
     m_children.insert(at, child);
 }
 
@@ -112,6 +119,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->m_parent != this) return;
     auto it = std::find(m_children.begin(), m_children.end(), child);
     if (it == m_children.end()) return;
+    childrenWillChange();
     m_children.erase(it);
     detachChild(child, cleanup);
 }
@@ -124,6 +132,7 @@ void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<Node*> children;
+    childrenWillChange();
     children.swap(m_children);
     for (Node* child : children) {
         if (child->m_parent == this) detachChild(child, cleanup);
@@ -155,12 +164,14 @@ void Node::setLocalZOrder(int z) {
     std::vector<Node*>& siblings = m_parent->m_children;
     auto it = std::find(siblings.begin(), siblings.end(), this);
     if (it == siblings.end()) return;
+    m_parent->childrenWillChange();
     siblings.erase(it);
     m_parent->insertChild(this); // reordered nodes go last among equals
 }
 
 void Node::sortChildren() {
     if (!m_childrenDirty) return;
+    childrenWillChange();
     std::stable_sort(m_children.begin(), m_children.end(), [](const Node* a, const Node* b) {
         if (a->m_localZOrder != b->m_localZOrder) return a->m_localZOrder < b->m_localZOrder;
         return a->m_orderOfArrival < b->m_orderOfArrival;
@@ -286,7 +297,7 @@ void Node::onEnter() {
     m_transitionFinished = false;
     m_running = true;
     if (m_children.empty()) return; // most nodes are leaves: no snapshot to copy
-    const Snapshot children(m_children);
+    const ChildrenVisit children(this);
     for (size_t i = 0; i < children.size(); ++i)
         if (Node* c = children[i]; c->m_parent == this && !c->m_running) c->onEnter();
 }
@@ -294,7 +305,7 @@ void Node::onEnter() {
 void Node::onEnterTransitionDidFinish() {
     m_transitionFinished = true;
     if (m_children.empty()) return;
-    const Snapshot children(m_children);
+    const ChildrenVisit children(this);
     for (size_t i = 0; i < children.size(); ++i)
         if (Node* c = children[i]; c->m_parent == this && c->m_running && !c->m_transitionFinished)
             c->onEnterTransitionDidFinish();
@@ -302,7 +313,7 @@ void Node::onEnterTransitionDidFinish() {
 
 void Node::onExitTransitionDidStart() {
     if (m_children.empty()) return;
-    const Snapshot children(m_children);
+    const ChildrenVisit children(this);
     for (size_t i = 0; i < children.size(); ++i)
         if (Node* c = children[i]; c->m_parent == this) c->onExitTransitionDidStart();
 }
@@ -311,7 +322,7 @@ void Node::onExit() {
     m_running = false;
     m_transitionFinished = false;
     if (m_children.empty()) return;
-    const Snapshot children(m_children);
+    const ChildrenVisit children(this);
     for (size_t i = 0; i < children.size(); ++i)
         if (Node* c = children[i]; c->m_parent == this && c->m_running) c->onExit();
 }
@@ -320,7 +331,7 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     if (m_children.empty()) return;
-    const Snapshot children(m_children);
+    const ChildrenVisit children(this);
     for (size_t i = 0; i < children.size(); ++i)
         if (Node* c = children[i]; c->m_parent == this) c->cleanup();
 }

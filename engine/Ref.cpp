@@ -15,10 +15,9 @@ struct Pool {
     std::vector<Ref*> draining;
 };
 
-Pool& pool() {
-    static Pool p;
-    return p;
-}
+// Constant-initialised: no guard on every use, and there before any object is made.
+constinit Pool g_pool;
+Pool& pool() { return g_pool; }
 
 // Blocks in steps of 16 bytes up to 1 KiB, carved from 64 KiB slabs that are kept for the life of
 // the process; larger objects go to the heap. Each thread keeps its own lists (a block freed on
