@@ -46,29 +46,12 @@ void stopPart(Action* a) {
     if (a && a->getTarget()) a->stop();
 }
 
-std::vector<FiniteTimeAction*> retainAll(FiniteTimeAction* const* in, size_t count) {
-    std::vector<FiniteTimeAction*> out;
-    out.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-        if (!in[i]) continue;
-        in[i]->retain();
-        out.push_back(in[i]);
-    }
-    return out;
-}
-
-std::vector<FiniteTimeAction*> cloneAll(const std::vector<FiniteTimeAction*>& in) {
+std::vector<FiniteTimeAction*> cloneAll(const ActionParts& in) {
     std::vector<FiniteTimeAction*> out;
     out.reserve(in.size());
     for (FiniteTimeAction* a : in)
         out.push_back(a->clone());
     return out;
-}
-
-void releaseAll(std::vector<FiniteTimeAction*>& v) {
-    for (FiniteTimeAction* a : v)
-        a->release();
-    v.clear();
 }
 
 } // namespace
@@ -260,14 +243,31 @@ DelayTime* DelayTime::clone() const { return create(m_duration); }
 
 // --- sequence, spawn, repeat --------------------------------------------------------------------
 
-Sequence::Sequence(FiniteTimeAction* const* actions, size_t count)
-    : ActionInterval(0), m_actions(retainAll(actions, count)) {
+ActionParts::ActionParts(FiniteTimeAction* const* parts, size_t count) {
+    FiniteTimeAction** out = m_inline;
+    if (count > kInline) {
+        m_heap = std::make_unique<FiniteTimeAction*[]>(count);
+        out = m_heap.get();
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (!parts[i]) continue;
+        parts[i]->retain();
+        out[m_size++] = parts[i];
+    }
+}
+
+ActionParts::~ActionParts() {
+    for (FiniteTimeAction* a : *this)
+        a->release();
+}
+
+Sequence::Sequence(FiniteTimeAction* const* actions, size_t count) : ActionInterval(0), m_actions(actions, count) {
     float total = 0;
     for (FiniteTimeAction* a : m_actions)
         total += a->getDuration();
     m_duration = total;
 }
-Sequence::~Sequence() { releaseAll(m_actions); }
+Sequence::~Sequence() = default;
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
     return autoreleased(new Sequence(actions.begin(), actions.size()));
 }
@@ -334,13 +334,13 @@ double Sequence::timeToFirstCall() const {
 }
 Sequence* Sequence::clone() const { return create(cloneAll(m_actions)); }
 
-Spawn::Spawn(FiniteTimeAction* const* actions, size_t count) : ActionInterval(0), m_actions(retainAll(actions, count)) {
+Spawn::Spawn(FiniteTimeAction* const* actions, size_t count) : ActionInterval(0), m_actions(actions, count) {
     float longest = 0;
     for (FiniteTimeAction* a : m_actions)
         longest = std::max(longest, a->getDuration());
     m_duration = longest;
 }
-Spawn::~Spawn() { releaseAll(m_actions); }
+Spawn::~Spawn() = default;
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
     return autoreleased(new Spawn(actions.begin(), actions.size()));
 }

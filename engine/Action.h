@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,28 @@ class DelayTime : public ActionInterval {
     using ActionInterval::ActionInterval;
 };
 
+// The parts of a composite, retained (nulls skipped); a few are kept inline, so most composites
+// need no second allocation.
+class ActionParts {
+  public:
+    ActionParts(FiniteTimeAction* const* parts, size_t count);
+    ~ActionParts();
+    ActionParts(const ActionParts&) = delete;
+    ActionParts& operator=(const ActionParts&) = delete;
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    FiniteTimeAction* operator[](size_t i) const { return data()[i]; }
+    FiniteTimeAction* const* begin() const { return data(); }
+    FiniteTimeAction* const* end() const { return data() + m_size; }
+
+  private:
+    FiniteTimeAction* const* data() const { return m_heap ? m_heap.get() : m_inline; }
+    static constexpr size_t kInline = 4;
+    FiniteTimeAction* m_inline[kInline] = {};
+    std::unique_ptr<FiniteTimeAction*[]> m_heap;
+    size_t m_size = 0;
+};
+
 // Runs its actions one after another; time left over by one step flows into the next.
 class Sequence : public ActionInterval {
   public:
@@ -254,7 +277,7 @@ class Sequence : public ActionInterval {
 
   protected:
     Sequence(FiniteTimeAction* const* actions, size_t count); // nulls skipped
-    std::vector<FiniteTimeAction*> m_actions;                 // retained
+    ActionParts m_actions;
     size_t m_current = 0;
 };
 
@@ -278,7 +301,7 @@ class Spawn : public ActionInterval {
 
   protected:
     Spawn(FiniteTimeAction* const* actions, size_t count); // nulls skipped
-    std::vector<FiniteTimeAction*> m_actions;              // retained
+    ActionParts m_actions;
 };
 
 class Repeat : public ActionInterval {

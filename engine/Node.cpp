@@ -70,9 +70,10 @@ Node::~Node() {
 
 void Node::insertChild(Node* child) {
     child->m_orderOfArrival = ++g_nextArrival;
+    childrenWillChange();
+    if (m_children.capacity() == 0) m_children.reserve(4); // parents mostly have a few
     auto at = std::upper_bound(m_children.begin(), m_children.end(), child->m_localZOrder,
                                [](int z, const Node* n) { return z < n->m_localZOrder; });
-    childrenWillChange();
     m_children.insert(at, child);
 }
 
