@@ -166,6 +166,19 @@ bool Scheduler::selfContainedUpdatesBusy() const {
     return false;
 }
 
+void Scheduler::updateStates(bool& idle, bool& selfContainedBusy) const {
+    idle = true;
+    selfContainedBusy = false;
+    for (Node* node : m_updates) {
+        if (!node || !node->isActive() || node->updateIsIdle()) continue;
+        if (!node->updateIsSelfContained()) {
+            idle = false;
+            return; // the stretch ends here: whether others tick does not matter
+        }
+        selfContainedBusy = true;
+    }
+}
+
 void Scheduler::runSelfContainedUpdates(float dt) {
     // As in a frame's pass, in the order scheduled (the others are idle).
     for (Node* node : m_updates)
@@ -457,8 +470,9 @@ Director::~Director() { g_directorAlive = false; }
 
 bool Director::exists() { return g_directorAlive; }
 
-Director& Director::getInstance() {
+Director& Director::make() {
     static Director director;
+    s_instance = &director;
     return director;
 }
 
@@ -562,9 +576,9 @@ unsigned Director::passQuietFrames(float dt, unsigned frames, bool& idle) {
     m_inFrame = true;
     unsigned done = 0;
     idle = true;
+    // A self-contained update (particles) reads what the actions change: frame by frame.
+    bool ticking = m_scheduler.selfContainedUpdatesBusy();
     while (done < frames && idle) {
-        // A self-contained update (particles) reads what the actions change: frame by frame.
-        const bool ticking = m_scheduler.selfContainedUpdatesBusy();
         unsigned n = ticking ? 1 : std::min(frames - done, m_actions.quietFrames(dt, m_frames));
         if (n >= 2) {
             m_actions.skipFrames(dt, n);
@@ -579,7 +593,7 @@ unsigned Director::passQuietFrames(float dt, unsigned frames, bool& idle) {
         m_frames += n;
         done += n;
         // A part that began may have changed what a per-frame update looks at.
-        idle = m_scheduler.updatesIdle();
+        m_scheduler.updateStates(idle, ticking);
     }
     m_inFrame = false;
     AutoreleasePool::drain();

@@ -42,6 +42,8 @@ class Scheduler {
     void skipFrames(float dt, unsigned frames);
     bool updatesIdle() const; // every busy update is self-contained
     bool selfContainedUpdatesBusy() const;
+    // Both of the above in one pass (busy is left false once idle is false).
+    void updateStates(bool& idle, bool& selfContainedBusy) const;
     void runSelfContainedUpdates(float dt);
     // Drops every timer, update and pending hand-over.
     void clear();
@@ -143,7 +145,8 @@ class TransitionFade : public Scene {
 
 class Director {
   public:
-    static Director& getInstance();
+    // Asked for all the time: once made, without the guard of a function-local static.
+    static Director& getInstance() { return s_instance ? *s_instance : make(); }
     // False once the director has been destroyed at exit (nodes released later skip it).
     static bool exists();
     ~Director();
@@ -198,6 +201,8 @@ class Director {
   private:
     friend class TransitionFade;
     Director();
+    static Director& make();
+    static inline Director* s_instance = nullptr;
     void setNextScene();
     unsigned passQuietFrames(float dt, unsigned frames, bool& idle);
     void finishTransition(TransitionFade* t);
