@@ -76,8 +76,9 @@ constexpr Known kKnown[] = {
 };
 
 bool isKnown(const std::string& cls, const std::string& method, const std::string& signature) {
+    // The method first: nearly every call names the same class.
     for (const Known& k : kKnown)
-        if (cls == k.cls && method == k.method && signature == k.signature) return true;
+        if (method == k.method && cls == k.cls && signature == k.signature) return true;
     return false;
 }
 
