@@ -1,6 +1,10 @@
 // Scene changes and their call-ins, the fade, the engine clock and the autorelease pool.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <thread>
 #include <utility>
 
 #include "EngineTestSupport.h"
@@ -64,6 +68,24 @@ class HookedNode : public eng::Node {
     std::vector<std::string>* m_log = nullptr;
     std::function<void()> m_hook;
 };
+
+// An engine object with a payload of N bytes, to fill and check.
+struct BlobBase : eng::Ref {
+    virtual unsigned char* bytes() = 0;
+    virtual size_t size() const = 0;
+};
+template <size_t N> struct Blob : BlobBase {
+    unsigned char* bytes() override { return payload.data(); }
+    size_t size() const override { return N; }
+    std::array<unsigned char, N> payload;
+};
+
+template <size_t... N> BlobBase* makeBlob(size_t which, std::index_sequence<N...>) {
+    BlobBase* made = nullptr;
+    size_t i = 0;
+    ((made = (i++ == which ? static_cast<BlobBase*>(new Blob<N>()) : made)), ...);
+    return made;
+}
 
 } // namespace
 
@@ -219,4 +241,57 @@ TEST_F(Scenes, CallInsReachTheChildrenFoundWhenTheTreeChangesUnderThem) {
     scene->addChild(p);
     EXPECT_EQ(nodeLog, (std::vector<std::string>{"g:enter", "c4:enter", "c5:enter", "p:enter", "g:entered",
                                                  "c4:entered", "c5:entered", "p:entered"}));
+}
+
+TEST(RefMemory, ObjectsOfEverySizeGetSeparateAlignedMemoryAcrossReuseAndThreads) {
+    // Sizes about every boundary of the recycled blocks, the largest past what is recycled.
+    using Sizes = std::index_sequence<1, 8, 9, 24, 25, 40, 100, 255, 500, 990, 1000, 1010, 1100, 4000>;
+    constexpr size_t kinds = Sizes::size();
+    std::vector<BlobBase*> live;
+    auto make = [&](size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            BlobBase* b = makeBlob(i * 7 % kinds, Sizes{});
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b) % alignof(std::max_align_t), 0u);
+            std::fill(b->bytes(), b->bytes() + b->size(), (unsigned char)live.size());
+            live.push_back(b);
+        }
+    };
+    auto intact = [&] {
+        for (size_t i = 0; i < live.size(); ++i) {
+            if (!live[i]) continue;
+            const unsigned char* p = live[i]->bytes();
+            if (std::any_of(p, p + live[i]->size(), [&](unsigned char c) { return c != (unsigned char)i; }))
+                return false;
+            if (live[i]->getReferenceCount() != 1) return false;
+        }
+        return true;
+    };
+    make(3000); // more than one slab of every size
+    EXPECT_TRUE(intact());
+    for (size_t i = 0; i < live.size(); i += 2) {
+        live[i]->release();
+        live[i] = nullptr;
+    }
+    make(2000); // reuses what was freed, and more
+    EXPECT_TRUE(intact());
+
+    // Made on one thread, freed on another, made again on the first.
+    std::vector<BlobBase*> theirs;
+    std::thread([&] {
+        for (size_t i = 0; i < 500; ++i)
+            theirs.push_back(makeBlob(i % kinds, Sizes{}));
+    }).join();
+    for (BlobBase* b : theirs)
+        b->release();
+    std::thread([&] {
+        std::vector<BlobBase*> again;
+        for (size_t i = 0; i < 500; ++i)
+            again.push_back(makeBlob(i % kinds, Sizes{}));
+        for (BlobBase* b : again)
+            b->release();
+    }).join();
+    make(500);
+    EXPECT_TRUE(intact());
+    for (BlobBase* b : live)
+        if (b) b->release();
 }
