@@ -5,6 +5,7 @@
 // An object released from inside its own callback stays alive until the pool drains.
 #pragma once
 #include <cstddef>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,11 @@ class Ref {
     // free lists per size instead of going back to the heap each time.
     static void* operator new(size_t size);
     static void operator delete(void* p, size_t size) noexcept;
+    // Over-aligned objects are left to the heap.
+    static void* operator new(size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
 
     void retain() { ++m_refCount; }
     void release();     // deletes at zero

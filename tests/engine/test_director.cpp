@@ -294,4 +294,16 @@ TEST(RefMemory, ObjectsOfEverySizeGetSeparateAlignedMemoryAcrossReuseAndThreads)
     EXPECT_TRUE(intact());
     for (BlobBase* b : live)
         if (b) b->release();
+
+    // An over-aligned object keeps its alignment.
+    struct alignas(64) Wide : eng::Ref {
+        char c = 0;
+    };
+    std::vector<Wide*> wide;
+    for (int i = 0; i < 16; ++i) {
+        wide.push_back(new Wide());
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(wide.back()) % 64, 0u);
+    }
+    for (Wide* w : wide)
+        w->release();
 }
