@@ -1,9 +1,12 @@
 #include "round/ComExpert.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "cards/CardSlotManager.h"
 #include "economy/G.h"
+#include "round/ComRules.h"
 #include "round/DecisionTimes.h"
 #include "round/GameManager.h"
 #include "round/model/Expert.h"
@@ -88,22 +91,52 @@ uint64_t Seed() { return (uint64_t(TxUtil::RandomEngine()()) << 32) ^ TxUtil::Ra
 
 namespace ComExpert {
 
-int ChooseCard(int player) {
-    const DecisionTimes::Scope timed(DecisionTimes::Kind::Card);
+int Settle(const Plan& plan) { return plan.think ? plan.think() : plan.answer; }
+
+Plan PlanCard(int player, bool timed) {
     model::Position v;
     const model::CardSet unseen = View(v, player, false);
-    const int card = model::ExpertCard(v, unseen, model::ExpertBudget{}, Seed());
-    UserClosedSlot* hand = G::GetInstance()->m_pCardSlotManager->GetHand(player);
-    for (int i = 0; i < hand->GetCardCount(); ++i)
-        if (hand->GetCardReference(i)->m_iCardNum == card) return i;
-    return 0;
+    const uint64_t seed = Seed();
+    // The hand does not change while the computer thinks: its numbers map the card to an index.
+    std::vector<int> hand;
+    UserClosedSlot* slot = G::GetInstance()->m_pCardSlotManager->GetHand(player);
+    for (int i = 0; i < slot->GetCardCount(); ++i)
+        hand.push_back(slot->GetCardReference(i)->m_iCardNum);
+    return {0, [v, unseen, seed, timed, hand = std::move(hand)] {
+                std::optional<DecisionTimes::Scope> timing;
+                if (timed) timing.emplace(DecisionTimes::Kind::Card);
+                const int card = model::ExpertCard(v, unseen, model::ExpertBudget{}, seed);
+                timing.reset();
+                const auto at = std::find(hand.begin(), hand.end(), card);
+                return at == hand.end() ? 0 : int(at - hand.begin());
+            }};
 }
 
-bool DecideGo() {
-    const DecisionTimes::Scope timed(DecisionTimes::Kind::GoStop);
+Plan PlanGo() {
     model::Position v;
     const model::CardSet unseen = View(v, 0, true);
-    return model::ExpertGo(v, unseen, model::ExpertBudget{}, Seed());
+    const uint64_t seed = Seed();
+    return {0, [v, unseen, seed] {
+                const DecisionTimes::Scope timed(DecisionTimes::Kind::GoStop);
+                return model::ExpertGo(v, unseen, model::ExpertBudget{}, seed) ? 1 : 0;
+            }};
 }
+
+Plan PlanFloorCard(int slot, int) {
+    BadakOpenedSlot* floor = G::GetInstance()->m_pCardSlotManager->GetFloor();
+    const Card* a = floor->GetCardReference(slot, 0);
+    const Card* b = floor->GetCardReference(slot, 1);
+    return {a && b ? ComRules::ChooseFloorCard(a, b) : 0, {}};
+}
+
+Plan PlanCard33(int) { return {ComRules::DoubleJunkAnswer() == 1 ? 1 : 0, {}}; }
+
+int ChooseCard(int player) { return Settle(PlanCard(player)); }
+
+bool DecideGo() { return Settle(PlanGo()) == 1; }
+
+int ChooseFloorCard(int slot, int player) { return Settle(PlanFloorCard(slot, player)); }
+
+bool Card33AsJunk(int player) { return Settle(PlanCard33(player)) == 1; }
 
 } // namespace ComExpert

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
+#include "app/SaveFolder.h"
 #include "app/driver/Match.h"
 #include "cards/BadakClosedSlot.h"
 
@@ -479,6 +481,20 @@ TEST(MatchPairing, ASplitRunPlaysTheSameDealsAsOneProcess) {
 }
 
 // --- refusals -----------------------------------------------------------------------------------
+
+// A match is a headless simulation of twice its pairs in rounds, and never opens the player's
+// record.
+TEST(MatchArguments, AMatchRunsHeadlessOnATemporaryRecord) {
+    const char* argv[] = {"gostop", "--match", "EXPERT:BASIC", "--deals", "3"};
+    RunSettings s;
+    std::string error;
+    ASSERT_EQ(CommandLine::Parse(int(std::size(argv)), argv, s, error), CommandLine::Result::Run) << error;
+    EXPECT_EQ(s.kind, eng::BackendKind::Headless);
+    EXPECT_EQ(s.rounds, 6);
+    EXPECT_EQ(s.matchA, "EXPERT");
+    EXPECT_EQ(s.matchB, "BASIC");
+    EXPECT_FALSE(SaveFolder::UsesPlayerRecord(s));
+}
 
 TEST(MatchArguments, WrongOnesAreRefusedWithTwoBeforeAnythingStarts) {
     TempDir dir;
