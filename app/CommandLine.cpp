@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "app/driver/DriverScript.h"
+#include "app/driver/Match.h"
 #include "cards/CardSlotManager.h"
 #include "economy/SaveRecord.h"
 
@@ -235,7 +236,7 @@ const std::vector<OptionSpec>& optionTable() {
              s.seedGiven = true;
              return true;
          }},
-        {"--deck", "n1,n2,...", "heap order of the first round's shuffle (h0 first)",
+        {"--deck", "n1,n2,...", "heap order of the first round's shuffle (h0 first; with --match, of every pair)",
          [](RunSettings& s, const std::string& v, std::string& e) { return parseDeck(v, s.deck, e); }},
         {"--com-level", "L", "the computer plays at level L (0, 1, 2 or 3, the expert) in every round",
          [](RunSettings& s, const std::string& v, std::string& e) {
@@ -293,7 +294,8 @@ const std::vector<OptionSpec>& optionTable() {
              s.frameStep = true;
              return true;
          }},
-        {"--jobs", "N", "split --rounds over N processes with their own seeds and save folders, one summary",
+        {"--jobs", "N",
+         "split --rounds over N processes with their own seeds and save folders (a match: its pairs), one summary",
          [](RunSettings& s, const std::string& v, std::string& e) {
              long long n = 0;
              if (!parseWhole(v, 1, 256, n)) {
@@ -301,6 +303,36 @@ const std::vector<OptionSpec>& optionTable() {
                  return false;
              }
              s.jobs = (int)n;
+             return true;
+         }},
+        {"--match", "A:B",
+         "play policy A against B on duplicate deals (LEVEL0, LEVEL1, LEVEL2, EXPERT, BASIC, NORMAL), then a summary",
+         [](RunSettings& s, const std::string& v, std::string& e) {
+             return match::ParsePairing(v, s.matchA, s.matchB, e);
+         }},
+        {"--deals", "N", "the match's number of deal pairs (each deal is played twice, seats' hands swapped)",
+         [](RunSettings& s, const std::string& v, std::string& e) {
+             if (!parseWhole(v, 1, 100000000LL, s.deals)) {
+                 e = "--deals expects a whole number 1..100000000, got '" + v + "'";
+                 return false;
+             }
+             return true;
+         }},
+        {"--from-deal", "K", "the match starts at deal pair K of the seed's sequence (default 1)",
+         [](RunSettings& s, const std::string& v, std::string& e) {
+             if (!parseWhole(v, 1, 1000000000000LL, s.firstDeal)) {
+                 e = "--from-deal expects a whole number 1..1000000000000, got '" + v + "'";
+                 return false;
+             }
+             return true;
+         }},
+        {"--pairs", "FILE", "write each round of the match and the expert's decision times to FILE",
+         [](RunSettings& s, const std::string& v, std::string& e) {
+             if (v.empty()) {
+                 e = "--pairs expects a file";
+                 return false;
+             }
+             s.pairsPath = v;
              return true;
          }},
         {"--version", nullptr, "show the program's version",
@@ -321,6 +353,43 @@ const OptionSpec* findOption(const std::string& name) {
     for (const OptionSpec& o : optionTable())
         if (name == o.name) return &o;
     return nullptr;
+}
+
+// A match plays its own rounds on its own deals with its own levels; what would fight that is
+// refused. The rounds are the pairs played twice.
+bool matchChecks(RunSettings& s, std::string& error) {
+    const bool isMatch = !s.matchA.empty();
+    if (!isMatch) {
+        const char* stray = s.deals > 0            ? "--deals"
+                            : s.firstDeal != 1     ? "--from-deal"
+                            : !s.pairsPath.empty() ? "--pairs"
+                                                   : nullptr;
+        if (stray) {
+            error = std::string(stray) + " belongs to a match: use it with --match A:B";
+            return false;
+        }
+        return true;
+    }
+    if (s.deals <= 0) {
+        error = "--match needs --deals N (the number of deal pairs)";
+        return false;
+    }
+    const char* clash = s.rounds > 0            ? "--rounds"
+                        : !s.scriptPath.empty() ? "--script"
+                        : s.comLevel >= 0       ? "--com-level"
+                        : s.userLevel >= 0      ? "--user-level"
+                        : !s.shots.empty()      ? "--shot"
+                                                : nullptr;
+    if (clash) {
+        error = std::string("--match sets its own rounds, deals and levels: it takes no ") + clash;
+        return false;
+    }
+    if (!s.kindGiven) {
+        s.kind = eng::BackendKind::Headless;
+        s.kindGiven = true;
+    }
+    s.rounds = 2 * s.deals;
+    return true;
 }
 
 } // namespace
@@ -364,6 +433,7 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv, RunSet
             s.kindGiven = true;
         }
     }
+    if (!matchChecks(s, error)) return Result::Error;
     out = s;
     return s.help ? Result::Help : s.version ? Result::Version : Result::Run;
 }
@@ -461,6 +531,7 @@ bool CommandLine::CheckFiles(const RunSettings& s, std::string& error) {
         return false;
     }
     if (!s.eventsPath.empty() && !checkOutputFile("--events", s.eventsPath, error)) return false;
+    if (!s.pairsPath.empty() && !checkOutputFile("--pairs", s.pairsPath, error)) return false;
     for (const auto& [file, seconds] : s.shots) {
         if (!checkOutputFile("--shot", file, error)) return false;
         if (s.forSeconds > 0 && seconds > s.forSeconds) {
@@ -480,6 +551,9 @@ std::string CommandLine::Usage() {
     }
     text += "\nPlay in the window keeps the record in " + eng::FileUtils::defaultWritablePath("gostop-morabi") +
             "\n(every other run uses a fresh temporary folder) unless --save-dir names one.\n";
+    text += "\nA match (--match A:B --deals N) plays each deal twice, once with each seat leading, and prints A's\n"
+            "wins, losses, drawn rounds, win share of decided rounds, points and money per round (in stakes)\n"
+            "with 95 % intervals over the pairs, and the expert's decision times.\n";
     text += "\nFields of --set NAME=VALUE (an empty VALUE restores the default):\n";
     for (const S_SAVE_FIELD& f : g_SaveFieldTable) {
         if (f.position == kPosNotStored) continue;

@@ -31,6 +31,12 @@ struct RunSettings {
     std::string eventsPath;
     bool frameStep = false; // step every frame of the virtual clock instead of jumping
     int jobs = 1;           // processes a seeded simulation is split over
+
+    // A match of two policies on duplicate deals (rounds is then twice the deals).
+    std::string matchA, matchB; // the policies' names as given; empty: no match
+    long long deals = 0;        // deal pairs to play
+    long long firstDeal = 1;    // the number of the first pair in the seed's sequence
+    std::string pairsPath;      // where each round's result and the decision times are written
 };
 
 class CommandLine {

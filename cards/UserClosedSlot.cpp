@@ -131,12 +131,15 @@ void UserClosedSlot::ViewChange() {
         Card* card = m_vCards[i];
         card->stopAllActions();
         card->setLocalZOrder((int)i);
-        eng::FiniteTimeAction* move = eng::MoveTo::create(time, GetAddCardPoint((int)i));
+        const eng::Vec2 to = GetAddCardPoint((int)i);
+        // A card already standing where it belongs gets no move that would not move it.
+        const bool there = card->getPosition() == to && (m_iPlayer != 1 || card->getScale() == scale);
         if (m_iPlayer != 1) {
-            card->runAction(move);
+            if (!there) card->runAction(eng::MoveTo::create(time, to));
             continue;
         }
-        card->runAction(eng::Spawn::create({move, eng::ScaleTo::create(time, scale)}));
+        if (!there)
+            card->runAction(eng::Spawn::create({eng::MoveTo::create(time, to), eng::ScaleTo::create(time, scale)}));
         if (IsSmallView())
             card->CardMiniAttr();
         else

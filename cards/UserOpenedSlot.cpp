@@ -146,11 +146,15 @@ void UserOpenedSlot::releaseOpponentSets(const Card* card) {
     }
 }
 
-PileScore UserOpenedSlot::Compute(const std::vector<const Card*>& cards) {
+namespace {
+
+// The counts behind a pile's points, card by card.
+struct Tally {
     int gwang = 0, ten = 0, five = 0, pee = 0, godori = 0, red = 0, blue = 0, grass = 0;
     bool rain = false;
-    for (const Card* c : cards) {
-        if (!c) continue;
+
+    void add(const Card* c) {
+        if (!c) return;
         if (c->m_bGwang) {
             ++gwang;
             rain = rain || c->m_bBiGwang;
@@ -166,16 +170,28 @@ PileScore UserOpenedSlot::Compute(const std::vector<const Card*>& cards) {
             pee += c->m_iPeeCount;
         }
     }
-    PileScore s;
-    s.gwang = brightPoints(gwang, rain);
-    s.godori = godori >= 3 ? 5 : 0;
-    s.hongDan = red >= 3 ? 3 : 0;
-    s.chungDan = blue >= 3 ? 3 : 0;
-    s.choDan = grass >= 3 ? 3 : 0;
-    s.ten = s.godori + (ten >= 5 ? ten - 4 : 0);
-    s.five = s.hongDan + s.chungDan + s.choDan + (five >= 5 ? five - 4 : 0);
-    s.pee = pee >= 10 ? pee - 9 : 0;
-    return s;
+
+    PileScore score() const {
+        PileScore s;
+        s.gwang = brightPoints(gwang, rain);
+        s.godori = godori >= 3 ? 5 : 0;
+        s.hongDan = red >= 3 ? 3 : 0;
+        s.chungDan = blue >= 3 ? 3 : 0;
+        s.choDan = grass >= 3 ? 3 : 0;
+        s.ten = s.godori + (ten >= 5 ? ten - 4 : 0);
+        s.five = s.hongDan + s.chungDan + s.choDan + (five >= 5 ? five - 4 : 0);
+        s.pee = pee >= 10 ? pee - 9 : 0;
+        return s;
+    }
+};
+
+} // namespace
+
+PileScore UserOpenedSlot::Compute(const std::vector<const Card*>& cards) {
+    Tally tally;
+    for (const Card* c : cards)
+        tally.add(c);
+    return tally.score();
 }
 
 std::vector<Card*> UserOpenedSlot::GetAllCards() const {
@@ -203,8 +219,12 @@ void UserOpenedSlot::SetScoreInfo() {
         if (GameBackground* board = G::GetInstance()->m_pGameBackground) board->fn_check_bak_mung(opponent(m_iPlayer));
     }
 
-    const std::vector<Card*> all = GetAllCards();
-    const PileScore s = Compute(std::vector<const Card*>(all.begin(), all.end()));
+    // The same sum as Compute(GetAllCards()), without copying the pile twice.
+    Tally tally;
+    for (const auto* row : {&m_vGwang, &m_vTen, &m_vFive, &m_vPee})
+        for (const Card* c : *row)
+            tally.add(c);
+    const PileScore s = tally.score();
     m_iGwangScore = s.gwang;
     m_iTenScore = s.ten;
     m_iFiveScore = s.five;

@@ -34,11 +34,6 @@ size_t utf8Prefix(const std::string& text, size_t limit) {
 
 } // namespace
 
-G* G::GetInstance() {
-    static G instance;
-    return &instance;
-}
-
 G::G() {
     std::setlocale(LC_ALL, "");
     std::memset(RecordBytes(), 0, kSaveRecordSize);

@@ -59,7 +59,11 @@ struct Settlement {
 
 class G : public SaveRecord {
   public:
-    static G* GetInstance();
+    // Inline: it is asked for many times a frame.
+    static G* GetInstance() {
+        static G instance;
+        return &instance;
+    }
 
     static constexpr const char* kSaveFileName = "uZemVizoviZirov.100";
     static constexpr int64_t kMoneyCeiling = 9000000000000000000LL;

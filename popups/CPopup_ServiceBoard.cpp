@@ -159,7 +159,9 @@ CPopup_ServiceBoard* CPopup_ServiceBoard::create(int kind, std::function<void(in
 
 bool CPopup_ServiceBoard::init() {
     if (!initPage("CPopup_ServiceBoard")) return false;
-    const DesktopGameService service = DesktopGameService::load();
+    // What the stand-in holds, so achievements of the round in play show before they are written.
+    auto* desktop = dynamic_cast<DesktopJavaLayer*>(JavaLayer::Get());
+    const DesktopGameService service = desktop ? desktop->currentGameService() : DesktopGameService::load();
     m_rows = RowsFor(m_iKind, service);
     m_bNothingReported = service.achievements().empty();
     Make_Display();

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "util/Format.h"
+
 namespace {
 
 // Whole, however long: a path cut short would name another file or none.
@@ -47,6 +49,16 @@ eng::Vec2 CDraw::getAnchorPoint(ALIGN_TYPE align) {
 
 eng::Texture2D* CDraw::GetTexture(const std::string& folder, const std::string& file) {
     return eng::TextureCache::getInstance().addImage(joinPath(folder, file));
+}
+
+const std::vector<std::string>& CDraw::StripPaths(const char* folder, const char* pattern, int first, int last) {
+    for (const Strip& s : m_strips)
+        if (s.first == first && s.last == last && s.pattern == pattern && s.folder == folder) return s.paths;
+    Strip strip{folder, pattern, first, last, {}};
+    for (int i = first; i <= last; ++i)
+        strip.paths.push_back(joinPath(folder, FormatText(pattern, i)));
+    m_strips.push_back(std::move(strip));
+    return m_strips.back().paths;
 }
 
 eng::Label* CDraw::DrawText(const std::string& text, int x, int y, const std::string& font, int fontSize,

@@ -2,6 +2,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 
@@ -32,6 +33,10 @@ class CDraw {
 
     // Folder and file joined (at most 255 characters) and looked up in the texture cache.
     eng::Texture2D* GetTexture(const std::string& folder, const std::string& file);
+
+    // The paths folder + pattern % i for i in first .. last, made once per strip: effects play
+    // the same few strips all round long.
+    const std::vector<std::string>& StripPaths(const char* folder, const char* pattern, int first, int last);
 
     eng::Label* DrawText(const std::string& text, int x, int y, const std::string& font, int fontSize,
                          eng::Color4B color, ALIGN_TYPE align);
@@ -65,4 +70,11 @@ class CDraw {
 
   private:
     CDraw();
+
+    struct Strip {
+        std::string folder, pattern;
+        int first = 0, last = -1;
+        std::vector<std::string> paths;
+    };
+    std::vector<Strip> m_strips;
 };

@@ -24,13 +24,18 @@ SoundPlayManager* SoundPlayManager::GetInstance() {
     return &instance;
 }
 
-int SoundPlayManager::PlayEff(const char* file, bool loop) {
-    return TxUtil::PlayEff(kSoundFolder, file, m_pG->m_bSound, loop);
+const std::string& SoundPlayManager::pathOf(const char* file) {
+    const std::string_view name(file ? file : "");
+    auto it = m_paths.find(name);
+    if (it == m_paths.end()) it = m_paths.emplace(std::string(name), kSoundFolder + std::string(name)).first;
+    return it->second;
 }
 
-int SoundPlayManager::PlayEffForce(const char* file, bool loop) {
-    return TxUtil::PlayEff(kSoundFolder, file, true, loop);
+int SoundPlayManager::PlayEff(const char* file, bool loop) {
+    return TxUtil::PlayEff(pathOf(file), m_pG->m_bSound, loop);
 }
+
+int SoundPlayManager::PlayEffForce(const char* file, bool loop) { return TxUtil::PlayEff(pathOf(file), true, loop); }
 
 void SoundPlayManager::fn_snd_popup() { playAll(*this, {"eff_popup.mp3"}); }
 void SoundPlayManager::fn_snd_button() { playAll(*this, {"eff_button.mp3"}); }

@@ -2,6 +2,8 @@
 // cue alone decides which files under "sounds/" play. The save record's sound switch silences
 // every cue at once (achievement reports of some cues still happen).
 #pragma once
+#include <map>
+#include <string>
 
 class G;
 
@@ -72,5 +74,9 @@ class SoundPlayManager {
 
   private:
     SoundPlayManager();
+    // The path of a cue file, joined once: a round plays a few files hundreds of times.
+    const std::string& pathOf(const char* file);
+
     G* m_pG;
+    std::map<std::string, std::string, std::less<>> m_paths;
 };

@@ -458,7 +458,7 @@ void GameManager::UserBadakCardGet() {
         else
             end();
     } else {
-        BadakSlotCardGet(m_iPutSlot, [this, end] {
+        BadakSlotCardGet(m_iPutSlot, [this, end = std::move(end)] {
             if (m_iTurnSlot >= 0)
                 BadakSlotCardGet(m_iTurnSlot, end);
             else
@@ -470,7 +470,7 @@ void GameManager::UserBadakCardGet() {
 void GameManager::BadakSlotCardGet(int slot, Next next) {
     if (Card* bonus = m_pFloor->GetBonusCard(slot)) {
         if (!HandEmpty()) m_iStealPee += 1;
-        ObtainCard(bonus, [this, slot, next] { BadakSlotCardGet(slot, next); });
+        ObtainCard(bonus, [this, slot, next = std::move(next)] { BadakSlotCardGet(slot, next); });
         return;
     }
     const int n = MonthCount(slot);
@@ -588,7 +588,7 @@ void GameManager::TakeAt(int slot, int index, Next next) {
         next();
         return;
     }
-    Decide33(card, [this, slot, index, next] {
+    Decide33(card, [this, slot, index, next = std::move(next)] {
         Card* taken = m_pFloor->GetCard(slot, index);
         if (taken)
             ObtainCard(taken, next);
@@ -602,7 +602,7 @@ void GameManager::BadakSlotCardAllGet(int slot, Next next) {
         next();
         return;
     }
-    TakeAt(slot, 0, [this, slot, next] { BadakSlotCardAllGet(slot, next); });
+    TakeAt(slot, 0, [this, slot, next = std::move(next)] { BadakSlotCardAllGet(slot, next); });
 }
 
 void GameManager::BadakSlotCardSelect(int slot, Next next) {

@@ -35,7 +35,7 @@ bool plainKey(std::string_view key) {
 
 // Reads the file when nothing is loaded yet or the writable folder moved (tests, --save-dir).
 void ensureLoaded(Store& s) {
-    const std::string folder = eng::FileUtils::getInstance().getWritablePath();
+    const std::string& folder = eng::FileUtils::getInstance().getWritablePath();
     if (s.loaded && s.folder == folder) return;
     s.values.clear();
     s.unsaved = false;

@@ -1,6 +1,7 @@
 #include "util/TxUtil.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -162,6 +163,22 @@ void TxUtil::SetDurableWrites(bool durable) { durableWrites() = durable; }
 
 bool TxUtil::DurableWrites() { return durableWrites(); }
 
+bool TxUtil::ReplaceFile(const std::string& from, const std::string& to) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(RENAME_EXCHANGE)
+    // Without a sync the two names are swapped and the old file, now under the temporary name,
+    // removed: ext4 writes a file back before it is renamed over another, a wait of a
+    // millisecond or more that the swap does not have. A crash leaves at worst that old file
+    // behind as a leftover temporary.
+    struct stat target {};
+    if (!durableWrites() && ::lstat(to.c_str(), &target) == 0 && S_ISREG(target.st_mode) &&
+        ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+        ::unlink(from.c_str());
+        return true;
+    }
+#endif
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
 void TxUtil::SetWriteFaultForTests(WriteFault fault) { writeFault() = std::move(fault); }
 
 bool TxUtil::SaveFile(const char* name, const unsigned char* data, long length, WriteError* error) {
@@ -203,7 +220,7 @@ bool TxUtil::SaveFile(const char* name, const unsigned char* data, long length, 
             errno = before;
         }
     }
-    if (ok) ok = run(WriteStep::Rename, [&] { return std::rename(temp.c_str(), path.c_str()) == 0; });
+    if (ok) ok = run(WriteStep::Rename, [&] { return ReplaceFile(temp, path); });
     if (!ok) {
         const int code = errno;
         if (!temp.empty()) ::unlink(temp.c_str());
@@ -381,7 +398,12 @@ int TxUtil::getDailyChk(int64_t t, int64_t now) {
 
 int TxUtil::PlayEff(const std::string& folder, const std::string& file, bool enabled, bool loop) {
     if (!enabled) return -1;
-    return eng::AudioEngine::play2d(folder + file, loop, 1.0f);
+    return PlayEff(folder + file, true, loop);
+}
+
+int TxUtil::PlayEff(const std::string& path, bool enabled, bool loop) {
+    if (!enabled) return -1;
+    return eng::AudioEngine::play2d(path, loop, 1.0f);
 }
 
 void TxUtil::StopEffAll() { eng::AudioEngine::stopAll(); }

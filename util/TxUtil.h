@@ -42,6 +42,9 @@ class TxUtil {
     // only a power cut can lose the last writes.
     static void SetDurableWrites(bool durable);
     static bool DurableWrites();
+    // Puts the file `from` in place of `to` in one step: a reader sees the old file or the new
+    // one, whole. True when it did.
+    static bool ReplaceFile(const std::string& from, const std::string& to);
     // For tests: called before each step of every write; a non-zero result fails that step with
     // that error number (as if the system had returned it). An empty function removes it.
     using WriteFault = std::function<int(WriteStep step)>;
@@ -80,5 +83,7 @@ class TxUtil {
 
     // Sound.
     static int PlayEff(const std::string& folder, const std::string& file, bool enabled, bool loop);
+    // The same with the folder and file already joined.
+    static int PlayEff(const std::string& path, bool enabled, bool loop);
     static void StopEffAll();
 };

@@ -15,6 +15,7 @@
 #include "app/DesktopWindow.h"
 #include "app/SaveFolder.h"
 #include "app/driver/JobSplit.h"
+#include "app/driver/Match.h"
 #include "bridge/JNI_Tool.h"
 #include "cards/CardSlotManager.h"
 #include "economy/G.h"
@@ -185,6 +186,7 @@ bool GameDriver::RoundGate() {
         eng::Director::getInstance().end();
         return false;
     }
+    if (m_beforeRound) m_beforeRound(m_summary.rounds);
     return true;
 }
 
@@ -268,7 +270,7 @@ int GameDriver::Run(eng::Backend& backend) {
     if (g->LastSaveFailed()) m_summary.saveError = g->LastSaveError();
     m_events.Close();
     CSceneGame::SetRoundGate({});
-    if (driven(m_settings)) std::fputs(m_summary.Text().c_str(), stdout);
+    if (driven(m_settings) && !m_beforeRound) std::fputs(m_summary.Text().c_str(), stdout);
     if (code == 0 && (m_summary.stalled || m_summary.scriptFailures > 0)) code = 1;
     // Without a window no one saw the notice: the exit code and the summary tell it.
     if (!m_summary.saveError.empty() && m_settings.kind != eng::BackendKind::Window) {
@@ -303,7 +305,8 @@ int GostopMain(int argc, const char* const* argv, const std::vector<RoundObserve
     if (settings.jobs > 1) {
         std::error_code ec;
         const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-        return RunJobs(ec ? std::string(argv[0]) : self, settings);
+        const std::string program = ec ? std::string(argv[0]) : self;
+        return settings.matchA.empty() ? RunJobs(program, settings) : match::RunJobs(program, settings);
     }
     setUpAssets(settings);
     SaveFolder folder;
@@ -343,11 +346,17 @@ int GostopMain(int argc, const char* const* argv, const std::vector<RoundObserve
 
     for (RoundObserver* o : extraObservers)
         RoundObservers::Add(o);
+    std::unique_ptr<match::Play> play;
+    if (!settings.matchA.empty()) {
+        play = std::make_unique<match::Play>(settings);
+        play->Attach(driver);
+    }
     int code = 0;
     {
         EndSignals endSignals;
         code = driver.Run(*backend);
     }
+    if (play) code = play->Finish(driver.Summary(), code);
     DesktopWindow::Remember(*backend);
     for (RoundObserver* o : extraObservers)
         RoundObservers::Remove(o);

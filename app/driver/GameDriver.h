@@ -2,6 +2,7 @@
 // a driven run of rounds straight in the game scene, with script, events and summary.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ class GameDriver : public RoundObserver {
     int Run(eng::Backend& backend);
 
     const DriverSummary& Summary() const { return m_summary; }
+    // Called as each driven round is about to start, with the rounds played so far (a match
+    // sets the round up there); the driver's own summary is then left to the caller.
+    void SetBeforeRound(std::function<void(long long played)> hook) { m_beforeRound = std::move(hook); }
 
     void OnRoundEnd(const RoundEndInfo& info) override;
     void OnRoundStart(int, int, const std::vector<int>&) override { Progress(); }
@@ -71,6 +75,7 @@ class GameDriver : public RoundObserver {
     DriverSummary m_summary;
     double m_lastProgress = 0;
     bool m_bDriverEnded = false; // the driver itself ended the loop (rounds played, stall)
+    std::function<void(long long)> m_beforeRound;
 };
 
 // main(): parse, set up, run. Extra observers (tests) listen to the driven rounds.

@@ -77,6 +77,19 @@ void finish(Job& job) {
 
 } // namespace
 
+std::vector<ChildRun> RunSideBySide(const std::string& program, const std::vector<std::vector<std::string>>& argLists) {
+    std::vector<Job> jobs(argLists.size());
+    for (size_t i = 0; i < argLists.size(); ++i)
+        if (!start(program, argLists[i], jobs[i])) std::fprintf(stderr, "gostop: cannot start job %zu\n", i + 1);
+    std::vector<ChildRun> runs(jobs.size());
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        if (jobs[i].pid > 0) finish(jobs[i]);
+        runs[i].code = jobs[i].code;
+        runs[i].output = std::move(jobs[i].summary);
+    }
+    return runs;
+}
+
 std::vector<JobPlan> PlanJobs(const RunSettings& settings, const std::string& saveRoot) {
     std::vector<JobPlan> jobs;
     const int n = settings.jobs;

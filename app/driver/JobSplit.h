@@ -21,3 +21,11 @@ std::vector<std::string> JobArguments(const RunSettings& settings, const JobPlan
 // Runs `settings.jobs` copies of `program` side by side and prints the merged summary; returns
 // the exit code (2 for options a split run refuses).
 int RunJobs(const std::string& program, const RunSettings& settings);
+
+// Runs `program` once for each argument list, side by side; the exit code and standard output
+// of each run, in order (exit code 1 for one that could not be started).
+struct ChildRun {
+    int code = 1;
+    std::string output;
+};
+std::vector<ChildRun> RunSideBySide(const std::string& program, const std::vector<std::vector<std::string>>& argLists);

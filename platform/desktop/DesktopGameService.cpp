@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/FileUtils.h"
+#include "util/TxUtil.h"
 
 std::string DesktopGameService::filePath() { return eng::FileUtils::getInstance().getWritablePath() + kFileName; }
 
@@ -37,19 +38,23 @@ bool DesktopGameService::save() const { return saveTo(filePath()); }
 
 bool DesktopGameService::saveTo(const std::string& path) const {
     const std::string temp = path + ".tmp";
+    // Built as one text and written at once: a round writes the file about twice.
+    std::string text;
+    for (const auto& [id, a] : m_achievements)
+        text += "achievement " + std::to_string(id) + ' ' + std::to_string(a.progress) + ' ' +
+                (a.unlocked ? '1' : '0') + '\n';
+    for (const auto& [id, value] : m_leaderBoards)
+        text += "leaderboard " + std::to_string(id) + ' ' + std::to_string(value) + '\n';
     {
-        std::ofstream out(temp, std::ios::trunc);
-        for (const auto& [id, a] : m_achievements)
-            out << "achievement " << id << ' ' << a.progress << ' ' << (a.unlocked ? 1 : 0) << '\n';
-        for (const auto& [id, value] : m_leaderBoards)
-            out << "leaderboard " << id << ' ' << value << '\n';
+        std::ofstream out(temp, std::ios::trunc | std::ios::binary);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
         out.flush();
         if (!out) {
             std::remove(temp.c_str());
             return false;
         }
     }
-    return std::rename(temp.c_str(), path.c_str()) == 0;
+    return TxUtil::ReplaceFile(temp, path);
 }
 
 bool DesktopGameService::unlockAchievement(int id) {

@@ -76,8 +76,9 @@ constexpr Known kKnown[] = {
 };
 
 bool isKnown(const std::string& cls, const std::string& method, const std::string& signature) {
+    // The method first: nearly every call names the same class.
     for (const Known& k : kKnown)
-        if (cls == k.cls && method == k.method && signature == k.signature) return true;
+        if (method == k.method && cls == k.cls && signature == k.signature) return true;
     return false;
 }
 
@@ -274,10 +275,13 @@ JavaResult DesktopJavaLayer::answer(const std::string& cls, const std::string& m
         else
             changed = service.reportAchievement(intArg(args, 0), intArg(args, 1));
         m_serviceChanged = m_serviceChanged || changed;
-        // One write once the calls of this frame are in.
+        // The games-played board is sent once as each round settles: one write then, once the
+        // calls of that frame are in. What comes between (achievements of a round in play, a
+        // level-up) waits in memory for the next one or the end.
         // (A queue dropped by a director reset is noticed by its frame having passed.)
+        const bool roundSettled = method == "SendLeaderBoard" && intArg(args, 0) == kGamesPlayedBoard;
         const uint64_t frame = eng::Director::getInstance().getTotalFrames();
-        if (m_serviceChanged && (!m_flushQueued || m_flushQueuedAt != frame)) {
+        if (m_serviceChanged && roundSettled && (!m_flushQueued || m_flushQueuedAt != frame)) {
             m_flushQueued = true;
             m_flushQueuedAt = frame;
             nextFrame([this, alive = m_alive] {

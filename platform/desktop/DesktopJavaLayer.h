@@ -43,6 +43,7 @@ class DesktopJavaLayer : public JavaLayer {
     static constexpr const char* kPrevSaveFile = "prevsave.txt";
     static constexpr size_t kRecordSize = 1348;
     static constexpr size_t kCallLogLimit = 2000;
+    static constexpr int kGamesPlayedBoard = 3; // the leaderboard of games played
 
     DesktopJavaLayer() : DesktopJavaLayer(Options{}) {}
     explicit DesktopJavaLayer(Options options);
@@ -68,6 +69,8 @@ class DesktopJavaLayer : public JavaLayer {
     bool hasLoadedData() const { return m_hasLoaded; }
     // Writes the achievements and leaderboards now if they changed since the last write.
     bool flushGameService();
+    // The achievements and leaderboards as they are now, written or not.
+    const DesktopGameService& currentGameService() { return gameService(); }
 
   private:
     JavaResult answer(const std::string& cls, const std::string& method, const std::vector<JavaArg>& args);
@@ -78,8 +81,8 @@ class DesktopJavaLayer : public JavaLayer {
     void share();
     void showIntermission();
 
-    // The game service's file is read once and written once after each burst of changes (a
-    // settled round sends about twenty), not on every call.
+    // The game service's file is read once and written once a round, as it settles, and at the
+    // end, not on every call.
     DesktopGameService m_service;
     std::string m_servicePath; // the file m_service belongs to; empty until read
     bool m_serviceChanged = false;

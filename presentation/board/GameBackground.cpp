@@ -302,22 +302,26 @@ void GameBackground::TurnStart() {
 }
 
 void GameBackground::Update() {
+    G* g = G::GetInstance();
+    GameManager* const managers[2] = {g->m_pComManager, g->m_pUserManager};
     for (int a : {0, 1}) {
-        GameManager* m = engine(a);
+        GameManager* m = managers[a];
         if (!m || !m_pScoreNum[a] || m->m_iScore == m_iShownScore[a]) continue;
         m_iShownScore[a] = m->m_iScore;
         m_pScoreNum[a]->setNumber(m->m_iScore, CSpriteNumber::kPlain, 0);
     }
-    if (GameBar* bar = G::GetInstance()->m_pGameBar) bar->Update();
+    if (GameBar* bar = g->m_pGameBar) bar->Update();
 }
 
+// Asked every frame, stepped or passed: no more than a few loads.
 bool GameBackground::IsSettled() const {
+    const G* g = G::GetInstance();
+    const GameManager* const managers[2] = {g->m_pComManager, g->m_pUserManager};
     for (int a : {0, 1}) {
-        const GameManager* m = engine(a);
+        const GameManager* m = managers[a];
         if (m && m_pScoreNum[a] && m->m_iScore != m_iShownScore[a]) return false;
     }
-    const GameBar* bar = G::GetInstance()->m_pGameBar;
-    return !bar || bar->IsSettled();
+    return !g->m_pGameBar || g->m_pGameBar->IsSettled();
 }
 
 // --- event marks ---------------------------------------------------------------------------

@@ -69,8 +69,10 @@ void RoundGlance::Refresh() {
 }
 
 void RoundGlance::Unmark(int player) {
-    for (Marked& m : m_marks[player])
+    for (Marked& m : m_marks[player]) {
         m.frame->removeFromParent();
+        m_spareFrames[player].push_back(m.frame);
+    }
     m_marks[player].clear();
 }
 
@@ -86,17 +88,23 @@ void RoundGlance::Mark(int player, int number) {
     Card* card = m_pSlots->GetDeck()->FindInFullSet(number);
     if (!card) return;
     const int side = player == 1 ? 1 : 0;
-    eng::Node* frame = eng::Node::create();
-    if (!frame) return;
-    frame->setName(kMarkName);
-    CDraw* draw = CDraw::GetInstance();
-    const eng::Color4F c = kMarkColour[player == 1 ? 1 : 0];
-    draw->make_blind(frame, 0, 0, int(kCardW), int(kFrame), c);
-    draw->make_blind(frame, 0, int(kCardH - kFrame), int(kCardW), int(kFrame), c);
-    draw->make_blind(frame, 0, 0, int(kFrame), int(kCardH), c);
-    draw->make_blind(frame, int(kCardW - kFrame), 0, int(kFrame), int(kCardH), c);
-    card->addChild(frame, 50);
-    m_marks[side].push_back({eng::RefPtr<Card>(card), eng::RefPtr<eng::Node>(frame)});
+    eng::RefPtr<eng::Node> frame;
+    if (!m_spareFrames[side].empty()) {
+        frame = m_spareFrames[side].back();
+        m_spareFrames[side].pop_back();
+    } else {
+        frame = eng::RefPtr<eng::Node>(eng::Node::create());
+        if (!frame) return;
+        frame->setName(kMarkName);
+        CDraw* draw = CDraw::GetInstance();
+        const eng::Color4F c = kMarkColour[side];
+        draw->make_blind(frame.get(), 0, 0, int(kCardW), int(kFrame), c);
+        draw->make_blind(frame.get(), 0, int(kCardH - kFrame), int(kCardW), int(kFrame), c);
+        draw->make_blind(frame.get(), 0, 0, int(kFrame), int(kCardH), c);
+        draw->make_blind(frame.get(), int(kCardW - kFrame), 0, int(kFrame), int(kCardH), c);
+    }
+    card->addChild(frame.get(), 50);
+    m_marks[side].push_back({eng::RefPtr<Card>(card), frame});
     const std::string key = side == 1 ? "RoundGlance.user" : "RoundGlance.com";
     unschedule(key);
     scheduleOnce([this, side](float) { Unmark(side); }, kMarkTime, key);

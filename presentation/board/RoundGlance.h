@@ -54,5 +54,7 @@ class RoundGlance : public eng::Node, public RoundObserver {
         eng::RefPtr<eng::Node> frame;
     };
     std::vector<Marked> m_marks[2];
+    // Frames taken off, kept for the next marks of that side: the same four strips every turn.
+    std::vector<eng::RefPtr<eng::Node>> m_spareFrames[2];
     bool m_bTurned[2] = {false, false}; // the side's marks include its turned card
 };

@@ -4,7 +4,6 @@
 
 #include "cards/Slot.h"
 #include "presentation/CDraw.h"
-#include "util/Format.h"
 
 namespace cardani {
 
@@ -12,10 +11,11 @@ eng::Vec2 SlotCentre(int slot) { return Slot::Anchor(slot); }
 
 std::vector<eng::AnimationFrame> StripFrames(const char* pattern, int first, int count) {
     std::vector<eng::AnimationFrame> frames;
-    CDraw* draw = CDraw::GetInstance();
-    for (int i = first; i < first + count; ++i) {
+    eng::TextureCache& cache = eng::TextureCache::getInstance();
+    for (const std::string& path :
+         CDraw::GetInstance()->StripPaths("qmImage/effect/", pattern, first, first + count - 1)) {
         eng::AnimationFrame frame;
-        frame.texture = eng::RefPtr<eng::Texture2D>(draw->GetTexture("qmImage/effect/", FormatText(pattern, i)));
+        frame.texture = eng::RefPtr<eng::Texture2D>(cache.addImage(path));
         frames.push_back(frame);
     }
     return frames;

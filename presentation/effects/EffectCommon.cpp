@@ -58,11 +58,9 @@ void CountUp(int32_t& counter) {
 
 std::vector<eng::AnimationFrame> StripFrames(const char* pattern, int first, int last) {
     std::vector<eng::AnimationFrame> frames;
-    CDraw* draw = CDraw::GetInstance();
-    for (int i = first; i <= last; ++i) {
-        if (eng::Texture2D* tex = draw->GetTexture(kFolder, FormatText(pattern, i)))
-            frames.push_back({eng::RefPtr<eng::Texture2D>(tex), {}});
-    }
+    eng::TextureCache& cache = eng::TextureCache::getInstance();
+    for (const std::string& path : CDraw::GetInstance()->StripPaths(kFolder, pattern, first, last))
+        if (eng::Texture2D* tex = cache.addImage(path)) frames.push_back({eng::RefPtr<eng::Texture2D>(tex), {}});
     return frames;
 }
 

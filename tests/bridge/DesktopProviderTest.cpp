@@ -343,7 +343,7 @@ TEST_F(DesktopGameServiceTest, DamagedLinesAreSkipped) {
     EXPECT_EQ(service.leaderBoards().size(), 1u);
 }
 
-TEST_F(DesktopGameServiceTest, TheFileIsWrittenOnceAfterEachFrameOfChangesAndAtTheEnd) {
+TEST_F(DesktopGameServiceTest, TheFileIsWrittenOnceARoundHasSettledAndAtTheEnd) {
     JNI_Google* google = JNI_Google::GetInstance();
     const std::string file = DesktopGameService::filePath();
     auto text = [&] {
@@ -354,26 +354,41 @@ TEST_F(DesktopGameServiceTest, TheFileIsWrittenOnceAfterEachFrameOfChangesAndAtT
     };
     google->SendAchievement(3);
     google->SendAchievement(5, 40);
-    google->SendLeaderBoard(2, 10);
+    google->SendLeaderBoard(1, 2); // a level-up, after its round's write
+    frames(2);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "changes between settled rounds wait for the next";
+    auto* desktop = dynamic_cast<DesktopJavaLayer*>(JavaLayer::Get());
+    ASSERT_NE(desktop, nullptr);
+    EXPECT_TRUE(desktop->currentGameService().isAchievementUnlocked(3)) << "but are known at once";
+
+    google->SendLeaderBoard(2, 10); // the boards of a settled round
+    google->SendLeaderBoard(3, 4);
     EXPECT_FALSE(std::filesystem::exists(file)) << "not one write per call";
     frames(1);
     // The lines the earlier versions wrote and read.
-    EXPECT_EQ(text(), "achievement 3 0 1\nachievement 5 40 0\nleaderboard 2 10\n");
+    EXPECT_EQ(text(), "achievement 3 0 1\nachievement 5 40 0\nleaderboard 1 2\nleaderboard 2 10\nleaderboard 3 4\n");
 
     std::filesystem::remove(file);
     google->SendAchievement(3);
     google->SendAchievement(5, 20);
     google->SendLeaderBoard(2, 9);
+    google->SendLeaderBoard(3, 4);
     frames(2);
     EXPECT_FALSE(std::filesystem::exists(file)) << "nothing changed: nothing written";
 
     google->SendLeaderBoard(2, 11);
+    google->SendLeaderBoard(3, 5);
     frames(1);
-    EXPECT_EQ(text(), "achievement 3 0 1\nachievement 5 40 0\nleaderboard 2 11\n");
+    const std::string settled =
+        "achievement 3 0 1\nachievement 5 40 0\nleaderboard 1 2\nleaderboard 2 11\nleaderboard 3 5\n";
+    EXPECT_EQ(text(), settled);
 
     google->SendAchievement(7);
+    frames(1);
+    EXPECT_EQ(text(), settled) << "an achievement of the next round waits for it";
     installDesktop({}); // the old provider goes, as at the end of the game
-    EXPECT_EQ(text(), "achievement 3 0 1\nachievement 5 40 0\nachievement 7 0 1\nleaderboard 2 11\n");
+    EXPECT_EQ(text(), "achievement 3 0 1\nachievement 5 40 0\nachievement 7 0 1\n"
+                      "leaderboard 1 2\nleaderboard 2 11\nleaderboard 3 5\n");
 }
 
 TEST_F(DesktopGameServiceTest, AFileWrittenByAnEarlierVersionIsReadAndKept) {
@@ -384,6 +399,7 @@ TEST_F(DesktopGameServiceTest, AFileWrittenByAnEarlierVersionIsReadAndKept) {
     installDesktop({});
     JNI_Google::GetInstance()->SendAchievement(9, 2);
     JNI_Google::GetInstance()->SendLeaderBoard(4, 600);
+    JNI_Google::GetInstance()->SendLeaderBoard(3, 1);
     frames(1);
     DesktopGameService service = DesktopGameService::load();
     EXPECT_EQ(service.achievementProgress(9), 3) << "the best progress stays";

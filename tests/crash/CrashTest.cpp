@@ -222,36 +222,45 @@ class SyscallSteps {
 };
 
 TEST_F(RecordKill, KilledAtEachSystemCallOfAWriteTheRecordIsTheOldOrTheNewOne) {
-    writeVersion(0);
-    int stops = 0;
-    {
-        SyscallSteps whole(g, 1);
-        if (whole.refused()) GTEST_SKIP() << "this system does not let a test trace its own child";
-        ASSERT_TRUE(whole.ok());
-        while (whole.step())
-            ++stops;
-        ASSERT_EQ(whole.exitCode(), 0);
-    }
-    ASSERT_EQ(loadedVersion({1}, "a whole write"), 1);
-    // Open, write, sync, close and rename at the least, each stopped at entry and exit.
-    ASSERT_GE(stops, 10);
-
-    int sawOld = 0, sawNew = 0;
-    for (int at = 0; at < stops; ++at) {
+    // A window's writes sync; a simulation's swap the new file in without a sync.
+    for (bool durable : {true, false}) {
+        SCOPED_TRACE(durable ? "durable writes" : "writes without a sync");
+        TxUtil::SetDurableWrites(durable);
         writeVersion(0);
-        SyscallSteps writer(g, 1);
-        ASSERT_TRUE(writer.ok());
-        for (int n = 0; n < at && writer.step(); ++n) {
+        int stops = 0;
+        {
+            SyscallSteps whole(g, 1);
+            if (whole.refused()) {
+                TxUtil::SetDurableWrites(true);
+                GTEST_SKIP() << "this system does not let a test trace its own child";
+            }
+            ASSERT_TRUE(whole.ok());
+            while (whole.step())
+                ++stops;
+            ASSERT_EQ(whole.exitCode(), 0);
         }
-        writer.killNow();
-        const int found =
-            loadedVersion({0, 1}, "killed at stop " + std::to_string(at) + " of " + std::to_string(stops));
-        if (found < 0) return;
-        (found == 0 ? sawOld : sawNew)++;
+        ASSERT_EQ(loadedVersion({1}, "a whole write"), 1);
+        // Open, write, (sync,) close and the replacing at the least, each stopped at entry and exit.
+        ASSERT_GE(stops, durable ? 10 : 8);
+
+        int sawOld = 0, sawNew = 0;
+        for (int at = 0; at < stops; ++at) {
+            writeVersion(0);
+            SyscallSteps writer(g, 1);
+            ASSERT_TRUE(writer.ok());
+            for (int n = 0; n < at && writer.step(); ++n) {
+            }
+            writer.killNow();
+            const int found =
+                loadedVersion({0, 1}, "killed at stop " + std::to_string(at) + " of " + std::to_string(stops));
+            if (found < 0) break;
+            (found == 0 ? sawOld : sawNew)++;
+        }
+        // Early kills keep the old record and the last ones find the new one in place.
+        EXPECT_GT(sawOld, 0);
+        EXPECT_GT(sawNew, 0);
     }
-    // Early kills keep the old record and the last ones find the new one in place.
-    EXPECT_GT(sawOld, 0);
-    EXPECT_GT(sawNew, 0);
+    TxUtil::SetDurableWrites(true);
 }
 
 // The game itself, playing rounds in a save folder, killed at random moments and started again

@@ -109,10 +109,14 @@ class DesktopBoards : public MenuFixture {
 };
 
 TEST_F(DesktopBoards, TheSettingsShowWhatTheDesktopProviderKept) {
-    // What the game reported through the Java layer ends in the provider's file.
+    // What the game reported through the Java layer ends in the provider's file as the round
+    // settles (its games-played board), and shows on the boards at once.
     JNI_Google::GetInstance()->SendLeaderBoard(2, 41);
     JNI_Google::GetInstance()->SendAchievement(3);
     JNI_Google::GetInstance()->SendAchievement(14, 2);
+    advance(1.0f / 60);
+    EXPECT_FALSE(dir.has(DesktopGameService::kFileName)) << "no write before the round settles";
+    JNI_Google::GetInstance()->SendLeaderBoard(DesktopJavaLayer::kGamesPlayedBoard, 1);
     EXPECT_FALSE(dir.has(DesktopGameService::kFileName)) << "one write for the frame's calls, not one each";
     advance(1.0f / 60);
     ASSERT_TRUE(dir.has(DesktopGameService::kFileName));
@@ -130,6 +134,7 @@ TEST_F(DesktopBoards, TheSettingsShowWhatTheDesktopProviderKept) {
     EXPECT_EQ(setup->getChildByName("CPopup_ServiceBoard"), nullptr);
     EXPECT_EQ(setup->m_iState, 1);
 
+    JNI_Google::GetInstance()->SendAchievement(14, 4); // in the next round, not written yet
     press(setup, CPopup_Setup::kAchievements);
     boards = dynamic_cast<CPopup_ServiceBoard*>(setup->getChildByName("CPopup_ServiceBoard"));
     ASSERT_NE(boards, nullptr);
@@ -138,7 +143,7 @@ TEST_F(DesktopBoards, TheSettingsShowWhatTheDesktopProviderKept) {
     EXPECT_NE(LabelWithText(boards, "첫 고"), nullptr);
     EXPECT_NE(LabelWithText(boards, "자동치기 10판"), nullptr);
     EXPECT_NE(LabelWithText(boards, "자동치기로 10판 끝내기"), nullptr);
-    EXPECT_NE(LabelWithText(boards, "2 / 10"), nullptr);
+    EXPECT_NE(LabelWithText(boards, "4 / 10"), nullptr);
     advance(0.25f);
     tap(boards->m_pBackButton);
     advance(0.25f);

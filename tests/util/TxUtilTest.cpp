@@ -161,35 +161,74 @@ TEST_F(WritableFolder, ATemporaryNameTakenByAnotherFileIsSkippedAndThatFileIsNev
 
 TEST_F(WritableFolder, TwoProcessesWritingOneFileNeverLeaveItShortOrMixed) {
     const std::vector<unsigned char> a(4096, 'a'), b(4096, 'b');
-    ASSERT_TRUE(TxUtil::SaveFile("a.bin", a.data(), static_cast<long>(a.size())));
-    std::vector<pid_t> writers;
-    for (const auto* content : {&a, &b}) {
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            for (int i = 0; i < 400; ++i)
-                TxUtil::SaveFile("a.bin", content->data(), static_cast<long>(content->size()));
-            _exit(0);
+    for (bool durable : {true, false}) {
+        SCOPED_TRACE(durable ? "durable writes" : "writes without a sync");
+        TxUtil::SetDurableWrites(durable);
+        ASSERT_TRUE(TxUtil::SaveFile("a.bin", a.data(), static_cast<long>(a.size())));
+        std::vector<pid_t> writers;
+        for (const auto* content : {&a, &b}) {
+            pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                for (int i = 0; i < 400; ++i)
+                    TxUtil::SaveFile("a.bin", content->data(), static_cast<long>(content->size()));
+                _exit(0);
+            }
+            writers.push_back(pid);
         }
-        writers.push_back(pid);
-    }
-    int bad = 0, reads = 0;
-    auto running = [&] {
+        int bad = 0, reads = 0;
+        auto running = [&] {
+            for (pid_t pid : writers)
+                if (waitpid(pid, nullptr, WNOHANG) == 0) return true;
+            return false;
+        };
+        while (running() || reads == 0) {
+            std::vector<unsigned char> now = Read("a.bin");
+            ++reads;
+            if (now != a && now != b) ++bad;
+        }
         for (pid_t pid : writers)
-            if (waitpid(pid, nullptr, WNOHANG) == 0) return true;
-        return false;
-    };
-    while (running() || reads == 0) {
-        std::vector<unsigned char> now = Read("a.bin");
-        ++reads;
-        if (now != a && now != b) ++bad;
+            waitpid(pid, nullptr, 0);
+        EXPECT_EQ(bad, 0) << "of " << reads << " reads";
+        const std::vector<unsigned char> last = Read("a.bin");
+        EXPECT_TRUE(last == a || last == b);
+        EXPECT_EQ(Entries(), std::vector<std::string>{"a.bin"});
     }
-    for (pid_t pid : writers)
-        waitpid(pid, nullptr, 0);
-    EXPECT_EQ(bad, 0) << "of " << reads << " reads";
-    const std::vector<unsigned char> last = Read("a.bin");
-    EXPECT_TRUE(last == a || last == b);
-    EXPECT_EQ(Entries(), std::vector<std::string>{"a.bin"});
+    TxUtil::SetDurableWrites(true);
+}
+
+TEST_F(WritableFolder, AReplacementLeavesOnlyTheNewFileAndNeverReplacesAFolder) {
+    struct Case {
+        const char* name;
+        bool durable;
+        int before; // 0 nothing, 1 an older file, 2 a folder of that name
+    };
+    const Case cases[] = {
+        {"first write, no sync", false, 0}, {"over a file, no sync", false, 1}, {"over a folder, no sync", false, 2},
+        {"first write, synced", true, 0},   {"over a file, synced", true, 1},   {"over a folder, synced", true, 2},
+    };
+    const std::vector<unsigned char> older = {1, 2, 3}, newer = {9, 8};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_dir + "a.bin");
+        if (c.before == 1) {
+            ASSERT_TRUE(TxUtil::SaveFile("a.bin", older.data(), 3));
+        }
+        if (c.before == 2) fs::create_directory(m_dir + "a.bin");
+        TxUtil::SetDurableWrites(c.durable);
+        TxUtil::WriteError error;
+        const bool written = TxUtil::SaveFile("a.bin", newer.data(), 2, &error);
+        TxUtil::SetDurableWrites(true);
+        EXPECT_EQ(Entries(), std::vector<std::string>{"a.bin"}) << "no temporary file is left";
+        if (c.before == 2) {
+            EXPECT_FALSE(written);
+            EXPECT_EQ(error.step, TxUtil::WriteStep::Rename);
+            EXPECT_TRUE(fs::is_directory(m_dir + "a.bin")) << "the folder stays where it was";
+        } else {
+            EXPECT_TRUE(written);
+            EXPECT_EQ(Read("a.bin"), newer);
+        }
+    }
 }
 
 TEST_F(WritableFolder, WithoutDurableWritesNothingIsSyncedAndTheFileIsStillReplacedWhole) {
