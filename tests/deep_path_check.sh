@@ -32,12 +32,9 @@ if [ ! -s "$deep/table.png" ]; then
   exit 1
 fi
 
-# Two programs at a time, as ctest runs two tests at a time; the longest are given first.
-printf '%s\n' "$@" | xargs -P 2 -I{} sh -c \
-  '"$1/tests/$2" --gtest_brief=1 >"$3/tmp/$2.log" 2>&1 || touch "$3/tmp/$2.failed"' sh "$build" {} "$deep"
 failed=0
 for program in "$@"; do
-  if [ -e "$deep/tmp/$program.failed" ]; then
+  if ! "$build/tests/$program" --gtest_brief=1 >"$deep/tmp/$program.log" 2>&1; then
     echo "$program failed when run from the deep folder:"
     tail -n 60 "$deep/tmp/$program.log"
     failed=1
