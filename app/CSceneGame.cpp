@@ -23,6 +23,7 @@
 #include "presentation/effects/CEffect_Popup.h"
 #include "presentation/numbers/CTimer.h"
 #include "round/ComExpert.h"
+#include "round/ComThinker.h"
 #include "round/GameMain.h"
 #include "round/GameManager.h"
 #include "round/MissionManager.h"
@@ -133,6 +134,10 @@ void CSceneGame::buildChildren() {
         m_pDraw->createSpriteWithTexture(this, kBadak, "btn_menu.png", eng::Vec2(480, 744), ALIGN_CENTER, true, 0.0f);
     m_pBtnAuto =
         m_pDraw->createSpriteWithTexture(this, kBadak, "btn_auto.png", eng::Vec2(480, 660), ALIGN_CENTER, true, 0.0f);
+    // The lower left corner, left of the floor's lower places and above the captured row: no
+    // card lies there.
+    m_pBtnHint =
+        m_pDraw->createSpriteWithTexture(this, kBadak, "btn_hint.png", eng::Vec2(48, 582), ALIGN_CENTER, true, 0.0f);
     if (CardSlotManager* slots = m_pG->m_pCardSlotManager) {
         slots->removeFromParentAndCleanup(false);
         addChild(slots);
@@ -194,6 +199,7 @@ void CSceneGame::fn_GameStart() {
     if (m_iState == kStateReview) m_iState = 0; // the review dialog is over
     show(m_pBtnMenu, true);
     show(m_pBtnAuto, true);
+    show(m_pBtnHint, true);
     show(m_pDimLayer, false);
     show(m_pBtnAutoOff, false);
 
@@ -241,7 +247,7 @@ void CSceneGame::fn_NewGame() {
         if (m) m->CalcScale();
 
     SetMissionBoxVisible(false);
-    for (eng::Node* b : {(eng::Node*)m_pBtnMenu, (eng::Node*)m_pBtnAuto})
+    for (eng::Node* b : {(eng::Node*)m_pBtnMenu, (eng::Node*)m_pBtnAuto, (eng::Node*)m_pBtnHint})
         if (b) {
             b->stopAllActions();
             b->setScale(0.0f);
@@ -298,11 +304,13 @@ void CSceneGame::turn_start_back_ground() {
 void CSceneGame::popInButtons(float secondStep) {
     popIn(m_pBtnMenu, secondStep);
     popIn(m_pBtnAuto, secondStep);
+    popIn(m_pBtnHint, secondStep);
 }
 
 void CSceneGame::fn_game_auto_on() {
     show(m_pBtnMenu, false);
     show(m_pBtnAuto, false);
+    show(m_pBtnHint, false);
     show(m_pDimLayer, true);
     show(m_pBtnAutoOff, true);
 }
@@ -310,6 +318,7 @@ void CSceneGame::fn_game_auto_on() {
 void CSceneGame::fn_game_auto_off() {
     show(m_pBtnMenu, true);
     show(m_pBtnAuto, true);
+    show(m_pBtnHint, true);
     show(m_pDimLayer, false);
     show(m_pBtnAutoOff, false);
 }
@@ -584,7 +593,7 @@ bool CSceneGame::IsHandSettled() const {
 }
 
 eng::Node* CSceneGame::buttonUnder(float x, float y) {
-    for (eng::Node* b : {(eng::Node*)m_pBtnMenu, (eng::Node*)m_pBtnAuto})
+    for (eng::Node* b : {(eng::Node*)m_pBtnMenu, (eng::Node*)m_pBtnAuto, (eng::Node*)m_pBtnHint})
         if (b && b->isVisible() && TouchDownCheck(b, x, y)) return b;
     return nullptr;
 }
@@ -647,6 +656,8 @@ void CSceneGame::onTouchEnded(eng::Touch* touch, eng::Event*) {
             openSetup();
         } else if (m_pBtnAuto && m_pBtnAuto->isVisible() && TouchUpCheck(m_pBtnAuto, x, y)) {
             fn_auto_play_start();
+        } else if (m_pBtnHint && m_pBtnHint->isVisible() && TouchUpCheck(m_pBtnHint, x, y)) {
+            if (m_pG->m_iTurn == 1 && !m_pG->m_bAutoPlay) showHint();
         } else if (TouchUpCheck(m_pBoardArea, x, y) && MissionManager::GetInstance()->m_bActive) {
             SetMissionBoxVisible(false);
             m_pG->m_bHomeReady = false;
@@ -710,16 +721,25 @@ void CSceneGame::showHint() {
     UserClosedSlot* hand = userHand();
     if (!hand || hand->GetCardCount() == 0) return;
     clearHint();
-    // The same search as the expert opponent, from what the user sees.
-    const int index = ComExpert::ChooseCard(1);
-    if (index < 0 || index >= hand->GetCardCount()) return;
-    auto* card = (eng::Node*)hand->GetCardReference(index);
-    const eng::Size size = card->getContentSize();
-    auto* plate = eng::LayerColor::create(eng::Color4B{240, 190, 40, 255}, size.width, 64);
-    plate->setName(kHintName);
-    plate->setPosition(eng::Vec2(0, size.height - 64));
-    popup::MakeText(plate, "추천", eng::Vec2(size.width / 2, 32), 44, popup::kBlack);
-    card->addChild(plate, 100);
+    // The same search as the expert opponent, from what the user sees. In the window the answer
+    // may come a few frames later: it is shown only if the hand still waits as it was asked.
+    const std::vector<Card*> asked = hand->GetCards();
+    const int round = m_iRoundsStarted;
+    auto mark = [this, asked, round](int index) {
+        UserClosedSlot* now = userHand();
+        if (!now || now->GetCards() != asked || round != m_iRoundsStarted || !m_pG->m_bHomeReady ||
+            m_pG->m_iTurn != 1 || m_pG->m_bAutoPlay || index < 0 || index >= (int)asked.size())
+            return;
+        clearHint();
+        auto* card = (eng::Node*)asked[(size_t)index];
+        const eng::Size size = card->getContentSize();
+        auto* plate = eng::LayerColor::create(eng::Color4B{240, 190, 40, 255}, size.width, 64);
+        plate->setName(kHintName);
+        plate->setPosition(eng::Vec2(0, size.height - 64));
+        popup::MakeText(plate, "추천", eng::Vec2(size.width / 2, 32), 44, popup::kBlack);
+        card->addChild(plate, 100);
+    };
+    ComThinker::Think(this, ComExpert::PlanCard(1, false), mark);
 }
 
 void CSceneGame::clearHint() {
@@ -740,16 +760,17 @@ void CSceneGame::playHandCard(int index) {
 void CSceneGame::fn_auto_play_start() {
     show(m_pBtnMenu, false);
     show(m_pBtnAuto, false);
+    show(m_pBtnHint, false);
     show(m_pDimLayer, true);
     show(m_pBtnAutoOff, true);
     m_pG->m_bAutoPlay = 1;
     fn_hide_finger();
-    if (GameManager* user = m_pG->m_pUserManager) user->UserCardSelect(user->UserAutoChoice());
+    if (GameManager* user = m_pG->m_pUserManager) user->PlayAutoChoice();
 }
 
 void CSceneGame::fn_auto_play_stop() {
     m_pG->m_bAutoPlay = 0;
-    for (eng::Node* b : {(eng::Node*)m_pBtnMenu, (eng::Node*)m_pBtnAuto})
+    for (eng::Node* b : {(eng::Node*)m_pBtnMenu, (eng::Node*)m_pBtnAuto, (eng::Node*)m_pBtnHint})
         if (b) {
             b->setScale(0.0f);
             b->setVisible(true);

@@ -86,6 +86,7 @@ class CSceneGame : public ZemLayer, public RoundScene {
     eng::Sprite* m_pBtnMenu = nullptr;
     eng::Sprite* m_pBtnAuto = nullptr;
     eng::Sprite* m_pBtnAutoOff = nullptr;
+    eng::Sprite* m_pBtnHint = nullptr; // "추천": marks the card the expert would play
     eng::Sprite* m_pMissionBox = nullptr;
     eng::Sprite* m_pFinger = nullptr;
     eng::Sprite* m_pFingerText = nullptr;

@@ -1,6 +1,8 @@
 // Textures and the texture cache. A texture always knows its pixel size, also headless
 // (where no pixels are kept), so content sizes and hit tests match the window.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -16,6 +18,11 @@ class Texture2D : public Ref {
     // Backend-owned pixel storage; null when running headless.
     struct Pixels {
         virtual ~Pixels() = default;
+        // Memory the pixels take now, in bytes.
+        virtual size_t residentBytes() const { return 0; }
+        // Lets that memory go; the pixels are made again when next drawn. False when they
+        // could not be had again, and are kept.
+        virtual bool unload() { return false; }
     };
     Texture2D(int width, int height, std::unique_ptr<Pixels> pixels, std::string path = {});
     int getPixelsWide() const { return m_width; }
@@ -41,8 +48,21 @@ class TextureCache {
     void removeAllTextures();
     int count() const { return (int)m_textures.size(); }
 
+    // Pictures that only the cache holds give up their pixels, those unused the longest first,
+    // until at most `keepBytes` of such pixels stay; they are read again when next drawn. The
+    // textures themselves stay, with their sizes.
+    void trimUnused(size_t keepBytes);
+    // Bytes of pixels the cached pictures hold now: all of them, and those only the cache holds.
+    size_t residentBytes() const;
+    size_t unusedResidentBytes() const;
+
   private:
-    std::map<std::string, RefPtr<Texture2D>> m_textures;
+    struct Entry {
+        RefPtr<Texture2D> texture;
+        uint64_t lastUsed = 0; // trim call at which something besides the cache last held it
+    };
+    std::map<std::string, Entry> m_textures;
+    uint64_t m_trims = 0;
     std::set<std::string> m_failed; // full paths that could not be read
 };
 

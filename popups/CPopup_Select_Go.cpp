@@ -5,8 +5,10 @@
 #include "economy/G.h"
 #include "popups/PopupCommon.h"
 #include "presentation/SoundPlayManager.h"
+#include "round/ComExpert.h"
 #include "round/ComRules.h"
 #include "round/GameManager.h"
+#include "round/Opponent.h"
 #include "util/RoundDetails.h"
 
 std::function<void(int)> CPopup_Select_Go::_successCallback;
@@ -24,7 +26,13 @@ CPopup_Select_Go* CPopup_Select_Go::create(std::function<void(int)> callback) {
         scale = user->m_lScale;
         goCount = user->m_iGoCount;
     }
-    return create(score, scale, goCount, std::move(callback));
+    CPopup_Select_Go* popup = create(score, scale, goCount, std::move(callback));
+    // An auto-play that plays as the expert answers as the expert would, thought once as the
+    // question comes, so asking again draws nothing more.
+    G* g = G::GetInstance();
+    if (popup && g->m_bAutoPlay && g->m_pUserManager && g->m_pCardSlotManager && Opponent::UserAutoLevel() == 3)
+        popup->m_iExpertAnswer = ComExpert::DecideGo(1) ? 1 : 0;
+    return popup;
 }
 
 CPopup_Select_Go* CPopup_Select_Go::create(int score, int64_t scale, int goCount, std::function<void(int)> callback) {
@@ -87,6 +95,7 @@ void CPopup_Select_Go::StartOpening() {
 void CPopup_Select_Go::Close() { CloseWith(_successCallback); }
 
 int CPopup_Select_Go::DefaultAnswer() const {
+    if (m_iExpertAnswer >= 0) return m_iExpertAnswer;
     const GameManager* com = G::GetInstance()->m_pComManager;
     return ComRules::GoStopAnswer(com ? com->m_iScore : 0);
 }

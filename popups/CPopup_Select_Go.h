@@ -34,6 +34,7 @@ class CPopup_Select_Go : public DecisionPopup {
     int m_iScore = 0;
     int64_t m_lScale = 1;
     int m_iGoCount = 0;
+    int m_iExpertAnswer = -1;            // the expert's Go (1) or Stop (0) when the auto-play is the expert
     eng::Node* m_pStopFigures = nullptr; // null with the round details off
 
   protected:

@@ -1,17 +1,79 @@
 #include "round/ComExpert.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
 
 #include "cards/CardSlotManager.h"
 #include "economy/G.h"
 #include "round/DecisionTimes.h"
 #include "round/GameManager.h"
+#include "round/RoundObserver.h"
 #include "round/model/Expert.h"
 #include "util/TxUtil.h"
 
 namespace {
 
 constexpr int kBlank = 52;
+
+// What each player's plays told of its hand: a card played that took nothing while other
+// months lay on the floor makes cards of those months unlikely in that hand (for the round);
+// and of its style, over all rounds. It listens only from the expert's first decision of a
+// round to the round's end, so rounds without the expert have no listener.
+class PassedUpCards : public RoundObserver {
+  public:
+    model::CardSet unlikely[2] = {0, 0};
+    model::OpponentStyle style[2];
+
+    // Kept for the whole run; at the exit nothing is told any more, so it does not unlist itself.
+    void Listen() {
+        if (m_listening) return;
+        unlikely[0] = unlikely[1] = 0;
+        m_lastPlayer = -1;
+        m_listening = true;
+        RoundObservers::Add(this);
+    }
+    void OnRoundDecided(int) override { Stop(); }
+    void OnRoundEnd(const RoundEndInfo&) override { Stop(); }
+    void OnCardPlayed(int player, int card) override {
+        G* g = G::GetInstance();
+        if ((player != 0 && player != 1) || !g->m_pCardSlotManager || !g->m_pComManager || !g->m_pUserManager) return;
+        if (card < 1 || card > 48) { // a bonus card or a blank: a play that needs no match
+            style[player].Note(true);
+            return;
+        }
+        // The second and third cards of a bomb follow the first in the same turn: one play.
+        const int turns = (player == 0 ? g->m_pComManager : g->m_pUserManager)->m_iTurnCount;
+        const bool sameTurn = m_lastPlayer == player && m_lastTurns == turns;
+        m_lastPlayer = player;
+        m_lastTurns = turns;
+        if (sameTurn) return;
+        BadakOpenedSlot* floor = g->m_pCardSlotManager->GetFloor();
+        const bool captures = floor->FindSlotID(model::kCards[card].month) >= 0;
+        style[player].Note(captures);
+        if (captures) return;
+        model::CardSet passed = model::Bit(49) | model::Bit(50) | model::Bit(51);
+        for (int c = 1; c <= 48; ++c)
+            if (floor->FindSlotID(model::kCards[c].month) >= 0) passed |= model::Bit(c);
+        unlikely[player] |= passed;
+    }
+
+  private:
+    void Stop() {
+        if (!m_listening) return;
+        m_listening = false;
+        RoundObservers::Remove(this);
+    }
+    bool m_listening = false;
+    int m_lastPlayer = -1, m_lastTurns = -1;
+};
+
+PassedUpCards& Passed() {
+    static PassedUpCards passed;
+    passed.Listen();
+    return passed;
+}
 
 model::Side SideOf(const GameManager* m, const UserOpenedSlot* pile) {
     model::Side s;
@@ -76,10 +138,18 @@ model::CardSet View(model::Position& v, int me, bool goStop) {
         if (c->m_bMission) v.mission |= model::Bit(c->m_iCardNum);
         if (c->m_iCardNum == model::kCard33) v.card33Junk = c->m_bPee;
     }
+    v.unlikely[1 - me] = Passed().unlikely[1 - me];
     model::CardSet unseen = 0;
     for (int n : BadakClosedSlot::DeckNumbers(g->m_i조커개수))
         if (!(seen & model::Bit(n))) unseen |= model::Bit(n);
     return unseen;
+}
+
+// The search's budget against the opponent of `me` as it has played so far.
+model::ExpertBudget BudgetFor(int me) {
+    model::ExpertBudget budget;
+    Passed().style[1 - me].Apply(budget);
+    return budget;
 }
 
 uint64_t Seed() { return (uint64_t(TxUtil::RandomEngine()()) << 32) ^ TxUtil::RandomEngine()(); }
@@ -88,22 +158,79 @@ uint64_t Seed() { return (uint64_t(TxUtil::RandomEngine()()) << 32) ^ TxUtil::Ra
 
 namespace ComExpert {
 
-int ChooseCard(int player) {
-    const DecisionTimes::Scope timed(DecisionTimes::Kind::Card);
+int Settle(const Plan& plan) { return plan.think ? plan.think() : plan.answer; }
+
+Plan PlanCard(int player, bool timed) {
     model::Position v;
     const model::CardSet unseen = View(v, player, false);
-    const int card = model::ExpertCard(v, unseen, model::ExpertBudget{}, Seed());
-    UserClosedSlot* hand = G::GetInstance()->m_pCardSlotManager->GetHand(player);
-    for (int i = 0; i < hand->GetCardCount(); ++i)
-        if (hand->GetCardReference(i)->m_iCardNum == card) return i;
-    return 0;
+    const model::ExpertBudget budget = BudgetFor(player);
+    const uint64_t seed = Seed();
+    // The hand does not change while the computer thinks: its numbers map the card to an index.
+    std::vector<int> hand;
+    UserClosedSlot* slot = G::GetInstance()->m_pCardSlotManager->GetHand(player);
+    for (int i = 0; i < slot->GetCardCount(); ++i)
+        hand.push_back(slot->GetCardReference(i)->m_iCardNum);
+    return {0, [v, unseen, budget, seed, timed, hand = std::move(hand)] {
+                std::optional<DecisionTimes::Scope> timing;
+                if (timed) timing.emplace(DecisionTimes::Kind::Card);
+                const int card = model::ExpertCard(v, unseen, budget, seed);
+                timing.reset();
+                const auto at = std::find(hand.begin(), hand.end(), card);
+                return at == hand.end() ? 0 : int(at - hand.begin());
+            }};
 }
 
-bool DecideGo() {
-    const DecisionTimes::Scope timed(DecisionTimes::Kind::GoStop);
+Plan PlanGo(int player) {
     model::Position v;
-    const model::CardSet unseen = View(v, 0, true);
-    return model::ExpertGo(v, unseen, model::ExpertBudget{}, Seed());
+    const model::CardSet unseen = View(v, player, true);
+    const model::ExpertBudget budget = BudgetFor(player);
+    const uint64_t seed = Seed();
+    return {0, [v, unseen, budget, seed] {
+                const DecisionTimes::Scope timed(DecisionTimes::Kind::GoStop);
+                return model::ExpertGo(v, unseen, budget, seed) ? 1 : 0;
+            }};
 }
+
+Plan PlanFloorCard(int slot, int player) {
+    model::Position v;
+    const model::CardSet unseen = View(v, player, false);
+    if (slot < 0 || slot >= model::kPlaces || v.floorN[slot] < 3) return {0, {}};
+    const model::ExpertBudget budget = BudgetFor(player);
+    const uint64_t seed = Seed();
+    // The last card of the place is the one that came to it; it is taken with either.
+    const int last = v.floorN[slot] - 1;
+    const std::array<model::Position, 2> options = {model::AfterTaking(v, player, slot, 0, last, true),
+                                                    model::AfterTaking(v, player, slot, 1, last, true)};
+    return {0, [options, player, unseen, budget, seed] {
+                const DecisionTimes::Scope timed(DecisionTimes::Kind::FloorCard);
+                return model::ExpertBest(options.data(), 2, player, unseen, budget, seed);
+            }};
+}
+
+Plan PlanCard33(int player) {
+    model::Position v;
+    const model::CardSet unseen = View(v, player, false);
+    for (int s = 0; s < model::kPlaces; ++s)
+        for (int i = 0; i < v.floorN[s]; ++i)
+            if (v.floor[s][i] == model::kCard33) {
+                const model::ExpertBudget budget = BudgetFor(player);
+                const uint64_t seed = Seed();
+                const std::array<model::Position, 2> options = {model::AfterTaking(v, player, s, i, -1, true),
+                                                                model::AfterTaking(v, player, s, i, -1, false)};
+                return {0, [options, player, unseen, budget, seed] {
+                            const DecisionTimes::Scope timed(DecisionTimes::Kind::Card33);
+                            return model::ExpertBest(options.data(), 2, player, unseen, budget, seed) == 0 ? 1 : 0;
+                        }};
+            }
+    return {1, {}};
+}
+
+int ChooseCard(int player) { return Settle(PlanCard(player)); }
+
+bool DecideGo(int player) { return Settle(PlanGo(player)) == 1; }
+
+int ChooseFloorCard(int slot, int player) { return Settle(PlanFloorCard(slot, player)); }
+
+bool Card33AsJunk(int player) { return Settle(PlanCard33(player)) == 1; }
 
 } // namespace ComExpert

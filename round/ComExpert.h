@@ -2,13 +2,37 @@
 // model's search. It reads its own hand, the floor, both piles, the counts and the public marks;
 // never the user's cards nor the deck order.
 #pragma once
+#include <functional>
 
 namespace ComExpert {
 
+// A decision taken in two halves, so that the thinking may run off the main thread. Planning
+// reads the live round (main thread only) and draws the decision's random numbers there, so a
+// game's random sequence is the same wherever the thinking runs. `think` touches nothing of the
+// game, may run on any thread and returns the answer; when it is empty, `answer` is final.
+struct Plan {
+    int answer = 0;
+    std::function<int()> think;
+};
+int Settle(const Plan& plan); // the answer, thought in place
+
 // The index in the hand of player (0 computer, 1 user) of the card the expert would play there,
-// from what that player sees.
+// from what that player sees. Advice for the user is not a decision of the game: untimed.
+Plan PlanCard(int player, bool timed = true);
+// Go (1) or Stop (0) for player.
+Plan PlanGo(int player = 0);
+// In the middle of player's turn, when the place `slot` of the floor holds two cards of a month
+// and the card that came to them: which of the two to take, 0 the first or 1 the second (as
+// ComRules::ChooseFloorCard answers).
+Plan PlanFloorCard(int slot, int player);
+// Card 33 lying on the floor, about to be taken by player: 1 to take it as double junk, 0 as
+// an animal.
+Plan PlanCard33(int player);
+
+// The same, thought in place.
 int ChooseCard(int player = 0);
-// Go (true) or Stop for the computer.
-bool DecideGo();
+bool DecideGo(int player = 0);
+int ChooseFloorCard(int slot, int player = 0);
+bool Card33AsJunk(int player = 0);
 
 } // namespace ComExpert

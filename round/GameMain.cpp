@@ -21,6 +21,7 @@
 #include "presentation/effects/CEffect_President.h"
 #include "round/ComExpert.h"
 #include "round/ComRules.h"
+#include "round/ComThinker.h"
 #include "round/GameManager.h"
 #include "round/MissionManager.h"
 #include "round/Opponent.h"
@@ -415,11 +416,17 @@ void GameMain::CheckGameOver() {
 }
 
 void GameMain::ComDecideGoStop() {
-    const bool go = m_pG->m_iComLevel == 3 ? ComExpert::DecideGo() : ComRules::DecideGo(m_pUserManager->m_iScore);
-    if (go)
-        Go(0);
-    else
-        StartGameStopEffect(0);
+    auto decided = [this](int go) {
+        if (go == 1)
+            Go(0);
+        else
+            StartGameStopEffect(0);
+    };
+    if (m_pG->m_iComLevel == 3) {
+        ComThinker::Think(m_pScene, ComExpert::PlanGo(), decided);
+        return;
+    }
+    decided(ComRules::DecideGo(m_pUserManager->m_iScore) ? 1 : 0);
 }
 
 void GameMain::Go(int player) {

@@ -30,6 +30,7 @@
 #include "presentation/effects/CEffect_StealPee.h"
 #include "round/ComExpert.h"
 #include "round/ComRules.h"
+#include "round/ComThinker.h"
 #include "round/GameMain.h"
 #include "round/MissionManager.h"
 #include "round/Opponent.h"
@@ -42,6 +43,9 @@ namespace {
 G* Gs() { return G::GetInstance(); }
 SoundPlayManager* Snd() { return SoundPlayManager::GetInstance(); }
 GameBackground* Board() { return Gs()->m_pGameBackground; }
+
+// The expert makes the computer's choices at level 3, and the user's under an expert auto-play.
+bool ExpertDecides(int user) { return user == 0 ? Gs()->m_iComLevel == 3 : Opponent::UserAutoLevel() == 3; }
 
 // Popup announcement kinds used by the turn engine.
 enum PopupKind {
@@ -186,13 +190,14 @@ void GameManager::UserTurnStart() {
         Snd()->fn_snd_my_turn();
         g->m_bHomeReady = true;
         m_pGameMain->fn_set_user_cardview(true);
-        if (g->m_bAutoPlay) UserCardSelect(UserAutoChoice());
+        if (g->m_bAutoPlay) PlayAutoChoice();
         return;
     }
-    int index = g->m_iComLevel == 3   ? ComExpert::ChooseCard()
-                : g->m_iComLevel == 2 ? ComAILevel2()
-                : g->m_iComLevel == 1 ? ComAILevel1()
-                                      : ComAILevel0();
+    if (g->m_iComLevel == 3) {
+        ComThinker::Think(m_pScene, ComExpert::PlanCard(0), [this](int index) { UserCardSelect(index); });
+        return;
+    }
+    int index = g->m_iComLevel == 2 ? ComAILevel2() : g->m_iComLevel == 1 ? ComAILevel1() : ComAILevel0();
     UserCardSelect(index);
 }
 
@@ -201,6 +206,16 @@ int GameManager::ComAILevel0() { return ComRules::ChooseCardLevel0(m_pHand); }
 int GameManager::ComAILevel1() { return ComRules::ChooseCardLevel1(m_pHand); }
 
 int GameManager::ComAILevel2() { return ComRules::ChooseCardLevel2(m_pHand, m_pFloor, m_pOppCaptured); }
+
+void GameManager::PlayAutoChoice() {
+    if (Opponent::UserAutoLevel() != 3) {
+        UserCardSelect(UserAutoChoice());
+        return;
+    }
+    // No touch may play a second card while the expert thinks for the user.
+    Gs()->m_bHomeReady = false;
+    ComThinker::Think(m_pScene, ComExpert::PlanCard(1), [this](int index) { UserCardSelect(index); });
+}
 
 int GameManager::UserAutoChoice() {
     const int level = Opponent::UserAutoLevel();
@@ -578,6 +593,13 @@ void GameManager::Decide33(Card* card, Next next) {
         AddLayer(CPopup_Select_DPi::create(answered), [answered] { answered(ComRules::DoubleJunkAnswer()); });
         return;
     }
+    if (ExpertDecides(m_iUser)) {
+        ComThinker::Think(m_pScene, ComExpert::PlanCard33(m_iUser), [card, next](int junk) {
+            SetCard33(card, junk == 1);
+            next();
+        });
+        return;
+    }
     SetCard33(card, ComRules::DoubleJunkAnswer() == 1);
     next();
 }
@@ -622,6 +644,10 @@ void GameManager::BadakSlotCardSelect(int slot, Next next) {
         const int fallback = ComRules::FloorCardAnswer(a, b);
         AddLayer(CPopup_Select_Card::create(a->m_iCardNum, b->m_iCardNum, answered),
                  [answered, fallback] { answered(fallback); });
+        return;
+    }
+    if (ExpertDecides(m_iUser)) {
+        ComThinker::Think(m_pScene, ComExpert::PlanFloorCard(slot, m_iUser), take);
         return;
     }
     take(ComRules::ChooseFloorCard(a, b));

@@ -59,6 +59,8 @@ class GameManager : public eng::Ref {
     int ComAILevel2();
     // The user's auto-play: the level chosen for it (2 unless a simulation set another).
     int UserAutoChoice();
+    // Plays the auto-play's card for the user; the expert may think first (see ComThinker).
+    void PlayAutoChoice();
 
     // --- deck flip and capture resolution ---
     void UserBadakCardTurn();

@@ -8,6 +8,7 @@
 #include <limits>
 #include <sstream>
 #include <typeinfo>
+#include <utility>
 
 #include "app/AppDelegate.h"
 #include "app/CSceneAlreadyRunning.h"
@@ -22,6 +23,7 @@
 #include "engine/Engine.h"
 #include "platform/JavaLayer.h"
 #include "platform/desktop/DesktopJavaLayer.h"
+#include "round/DecisionTimes.h"
 #include "round/GameMain.h"
 #include "round/Opponent.h"
 #include "util/TxUtil.h"
@@ -102,6 +104,21 @@ void dumpNodes(eng::Node* node, int depth, std::string& out) {
     }
 }
 
+// What the expert decided in this run, by kind, from the times it recorded.
+std::vector<DriverSummary::Decisions> ExpertDecisions() {
+    using Kind = DecisionTimes::Kind;
+    static constexpr std::pair<Kind, const char*> kKinds[] = {
+        {Kind::Card, "card"}, {Kind::FloorCard, "floor card"}, {Kind::Card33, "card 33"}, {Kind::GoStop, "go/stop"}};
+    std::vector<DriverSummary::Decisions> out;
+    for (const auto& [kind, name] : kKinds) {
+        const std::vector<int64_t> times = DecisionTimes::Recorded(kind);
+        if (times.empty()) continue;
+        out.push_back({name, times.size(), DecisionTimes::Quantile(times, 0.5), DecisionTimes::Quantile(times, 0.95),
+                       DecisionTimes::Quantile(times, 1.0)});
+    }
+    return out;
+}
+
 } // namespace
 
 std::string DriverSummary::Text() const {
@@ -118,6 +135,12 @@ std::string DriverSummary::Text() const {
         << "user level: " << level << "\n"
         << "rounds per second: " << rate << "\n"
         << "frames: " << frames << " (" << steppedFrames << " stepped one by one)\n";
+    for (const Decisions& d : decisions) {
+        char times[128];
+        std::snprintf(times, sizeof times, "median %.2f ms, p95 %.2f ms, max %.2f ms", double(d.median) / 1e6,
+                      double(d.p95) / 1e6, double(d.max) / 1e6);
+        out << "expert decisions, " << d.kind << ": " << d.count << " (" << times << ")\n";
+    }
     if (!saveError.empty()) out << "last save failed: " << saveError << "\n";
     if (quitByInput) out << "ended: the input quit the game before the rounds were played\n";
     return out.str();
@@ -267,6 +290,7 @@ int GameDriver::Run(eng::Backend& backend) {
     m_summary.frames = eng::Director::getInstance().getTotalFrames();
     m_summary.steppedFrames = eng::Director::getInstance().getSteppedFrames();
     m_summary.scriptFailures = m_pRunner ? m_pRunner->Failures() : 0;
+    m_summary.decisions = ExpertDecisions();
     if (g->LastSaveFailed()) m_summary.saveError = g->LastSaveError();
     m_events.Close();
     CSceneGame::SetRoundGate({});

@@ -26,6 +26,13 @@ struct DriverSummary {
     int scriptFailures = 0;
     unsigned long long frames = 0, steppedFrames = 0; // of game time; run one by one
     std::string saveError; // the reason the last record write failed; empty when it succeeded
+    // The expert's decisions of one kind and their wall times; only kinds it decided are kept.
+    struct Decisions {
+        std::string kind;
+        size_t count = 0;
+        int64_t median = 0, p95 = 0, max = 0; // nanoseconds
+    };
+    std::vector<Decisions> decisions;
     double RoundsPerSecond() const { return wallSeconds > 0 ? rounds / wallSeconds : 0; }
     std::string Text() const;
 };

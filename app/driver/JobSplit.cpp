@@ -111,6 +111,7 @@ std::vector<std::string> JobArguments(const RunSettings& s, const JobPlan& job) 
              {"--rounds", std::to_string(job.rounds), "--seed", std::to_string(job.seed), "--save-dir", job.saveDir});
     if (!s.assetDir.empty()) a.insert(a.end(), {"--assets", s.assetDir});
     if (s.comLevel >= 0) a.insert(a.end(), {"--com-level", std::to_string(s.comLevel)});
+    if (s.userLevel >= 0) a.insert(a.end(), {"--user-level", std::to_string(s.userLevel)});
     if (s.forSeconds >= 0) {
         std::ostringstream t;
         t.precision(17);

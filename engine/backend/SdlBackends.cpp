@@ -17,9 +17,12 @@ std::string sdlError() { return SDL_GetError(); }
 
 class DrawingBackend : public Backend {
   public:
-    explicit DrawingBackend(std::shared_ptr<RenderContext> context) : m_context(context), m_renderer(context) {}
+    DrawingBackend(std::shared_ptr<RenderContext> context, bool decodeAtLoad)
+        : m_context(context), m_renderer(context), m_decodeAtLoad(decodeAtLoad) {}
 
-    Texture2D* loadTexture(const std::string& fullPath) override { return loadSurfaceTexture(fullPath, m_context); }
+    Texture2D* loadTexture(const std::string& fullPath) override {
+        return loadSurfaceTexture(fullPath, m_context, m_decodeAtLoad);
+    }
 
     Texture2D* renderText(const std::string& fontFullPath, float size, const std::string& utf8, int align) override {
         TTF_Font* font = openFont(fontFullPath, size);
@@ -41,13 +44,26 @@ class DrawingBackend : public Backend {
     Renderer& renderer() override { return m_renderer; }
 
   protected:
+    // Pictures no scene holds keep their pixels up to this much, for the next scene that
+    // wants them; beyond it the longest unused are read again when next needed.
+    void trimPictures() { TextureCache::getInstance().trimUnused(m_keptUnusedPictureBytes); }
+    size_t m_keptUnusedPictureBytes = 8u << 20;
+
     std::shared_ptr<RenderContext> m_context;
     SdlRenderer m_renderer;
+    // The window draws every frame and has every picture ready for its first; offscreen
+    // draws only the frames it saves, and decodes a picture when one of those first shows it.
+    bool m_decodeAtLoad;
 };
 
 class OffscreenBackend : public DrawingBackend {
   public:
-    using DrawingBackend::DrawingBackend;
+    // Offscreen draws a frame only for a shot, seconds of game time apart: what it keeps
+    // between shots would mostly wait for nothing.
+    explicit OffscreenBackend(std::shared_ptr<RenderContext> context) : DrawingBackend(std::move(context), false) {
+        m_keptUnusedPictureBytes = 2u << 20;
+        m_renderer.keepScaledFor(2);
+    }
 
     std::unique_ptr<AudioDevice> createAudio() override { return nullptr; }
     void pollInput(std::vector<InputEvent>&) override {}
@@ -55,6 +71,7 @@ class OffscreenBackend : public DrawingBackend {
     void endFrame() override {
         m_renderer.render(true);
         SDL_RenderPresent(m_context->renderer);
+        trimPictures();
     }
     bool savePNG(const std::string& path) override {
         m_renderer.render(true);
@@ -107,7 +124,7 @@ KeyCode keyCodeOf(SDL_Keycode key) {
 
 class WindowBackend : public DrawingBackend {
   public:
-    WindowBackend(std::shared_ptr<RenderContext> context, bool fullscreen) : DrawingBackend(std::move(context)) {
+    WindowBackend(std::shared_ptr<RenderContext> context, bool fullscreen) : DrawingBackend(std::move(context), true) {
         // Any window shape shows the whole design area at its proportions.
         m_renderer.setLetterbox(true);
         rememberWindowed();
@@ -131,6 +148,7 @@ class WindowBackend : public DrawingBackend {
     // only the walk that records it.
     void endFrame() override {
         if (m_renderer.render(false)) SDL_RenderPresent(m_context->renderer);
+        trimPictures();
     }
 
     // Reads the frame drawn so far; call before endFrame (the presented buffer is undefined).

@@ -2,12 +2,20 @@
 // output, textured triangles through SDL_RenderGeometry. A frame is recorded first and drawn
 // at its end, in as few calls as texture and clip changes allow; a window frame that
 // records exactly what the last one drew is not drawn again.
+//
+// The software renderer copies an upright quad as a rectangle and scales the picture anew
+// each time it does, which is most of a frame's cost. A quad drawn at the same size again is
+// copied instead from a picture already scaled to that size, made by the same scaling, so
+// the pixels are the ones the renderer would have made. Its output also keeps the last
+// picture, so a frame is drawn again only in the areas where it differs from that one.
 #pragma once
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "engine/Renderer.h"
@@ -39,6 +47,9 @@ struct DesignMapping {
 class SdlRenderer : public Renderer {
   public:
     explicit SdlRenderer(std::shared_ptr<RenderContext> context) : m_context(std::move(context)) {}
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     bool drawsPixels() const override { return true; }
     void drawTriangles(const Texture2D* tex, const Vertex* vertices, int count) override;
@@ -54,6 +65,9 @@ class SdlRenderer : public Renderer {
     // The next frames are drawn even if they look the same (the output was exposed or resized).
     void invalidate(int frames = 1) { m_invalidFrames = std::max(m_invalidFrames, frames); }
 
+    // How long a scaled picture no frame drew stays, in drawn frames.
+    void keepScaledFor(uint64_t frames) { m_keepScaledFrames = frames; }
+
     void setDesignSize(Size design) override { m_mapping.design = design; }
     void setLetterbox(bool on) { m_mapping.letterbox = on; }
     const DesignMapping& mapping() const { return m_mapping; }
@@ -61,12 +75,18 @@ class SdlRenderer : public Renderer {
 
     struct FrameStats {
         int submitted = 0; // drawTriangles calls recorded
-        int drawCalls = 0; // SDL_RenderGeometry calls made for them
+        int drawCalls = 0; // runs (or, drawn in part, quads) handed to SDL for them
         int triangles = 0;
+        int scaledCopies = 0;   // quads copied from an already scaled picture
+        long redrawnPixels = 0; // of the output, cleared and drawn again
+        bool partial = false;   // only the changed areas were drawn again
         bool drawn = false;
     };
     // What the frame recorded and what its render did.
     const FrameStats& lastFrame() const { return m_stats; }
+    // Already scaled pictures kept, and their bytes.
+    int scaledCount() const { return (int)m_scaled.size(); }
+    size_t scaledBytes() const { return m_scaledBytes; }
 
   private:
     struct Batch {
@@ -84,6 +104,40 @@ class SdlRenderer : public Renderer {
         bool sameAs(const Frame& other) const;
     };
     SDL_Rect currentClip(bool& clipped) const;
+    // How the software renderer draws an upright quad: as triangles, copied unscaled, scaled
+    // by the renderer because a clip cuts it, or scaled (from a picture scaled once if any).
+    enum class QuadPlan { Triangles, Unscaled, ScaledCut, Scaled };
+    QuadPlan planQuad(const Batch& b, const SDL_Vertex* v, int texW, int texH, SDL_Rect& src, SDL_Rect& dst) const;
+    static bool copyableFormat(SDL_Texture* t, int& texW, int& texH);
+    bool drawnAlikeUnderAnyClip(const Batch& b, int first, int count) const;
+    void setClip(const SDL_Rect* clip);
+    void drawBatchPart(const Batch& b, int first, int count);
+    void drawGeometry(const Batch& b, int first, int count);
+    void drawSoftware(const Batch& b, int first, int count);
+
+    // One quad of a frame (or a run of other triangles), by content, and the pixels it may touch.
+    struct Item {
+        uint64_t hash;
+        SDL_Rect box;
+        int batch, first, count;
+    };
+    void collectItems(const Frame& f, std::vector<Item>& out) const;
+    // The areas where this frame differs from the one on the output; false when the frame
+    // should be drawn whole.
+    bool findDamage(const std::vector<Item>& items, std::vector<SDL_Rect>& damage) const;
+    void drawDamage(const std::vector<Item>& items, const std::vector<SDL_Rect>& damage);
+    SDL_Texture* scaledCopy(const Batch& b, const SDL_Rect& src, int w, int h);
+    void forgetOldScaled();
+
+    // A picture's source rectangle scaled to w x h.
+    using ScaledKey = std::tuple<uint64_t, int, int, int, int, int, int>; // serial, src x y w h, w, h
+    struct Scaled {
+        SDL_Texture* texture = nullptr;            // null: not made yet
+        uint64_t lastFrame = 0, previousFrame = 0; // the last two frames drawn that had it
+        int uses = 0;                              // in lastFrame
+    };
+    void noteScaledQuads(const std::vector<Item>& items);
+    bool worthScaling(const Scaled& e) const;
 
     std::shared_ptr<RenderContext> m_context;
     DesignMapping m_mapping;
@@ -93,6 +147,14 @@ class SdlRenderer : public Renderer {
     int m_invalidFrames = 1;
     bool m_begun = false, m_rendered = false, m_haveShown = false;
     FrameStats m_stats;
+    int m_software = -1; // the SDL renderer draws in software (-1: not asked yet)
+    uint64_t m_frameNo = 0;
+    uint64_t m_keepScaledFrames = 90;
+    std::map<ScaledKey, Scaled> m_scaled;
+    size_t m_scaledBytes = 0;
+    std::vector<Item> m_shownItems; // of m_shown
+    SDL_Rect m_clipInForce{};
+    bool m_clipSet = false;
 };
 
 } // namespace eng::backend

@@ -20,9 +20,24 @@ uint64_t nextSerial() {
 
 SurfacePixels::SurfacePixels(SDL_Surface* s, Source src) : surface(s), source(std::move(src)), serial(nextSerial()) {}
 
-SDL_Surface* SurfacePixels::decode() const {
+SDL_Surface* SurfacePixels::decode() {
     if (surface) return SDL_DuplicateSurface(surface);
-    return source ? source() : nullptr;
+    if (!source || undecodable) return nullptr;
+    SDL_Surface* s = source();
+    undecodable = !s;
+    return s;
+}
+
+size_t SurfacePixels::residentBytes() const {
+    return textureBytes + (surface ? (size_t)surface->pitch * surface->h : 0);
+}
+
+bool SurfacePixels::unload() {
+    if (!source) return false;
+    dropTexture();
+    if (surface) SDL_FreeSurface(surface);
+    surface = nullptr;
+    return true;
 }
 
 SDL_Surface* decodePicture(const std::string& fullPath) {
@@ -37,7 +52,18 @@ SDL_Surface* decodePicture(const std::string& fullPath) {
     return argb;
 }
 
-Texture2D* loadSurfaceTexture(const std::string& fullPath, const std::shared_ptr<RenderContext>& context) {
+Texture2D* loadSurfaceTexture(const std::string& fullPath, const std::shared_ptr<RenderContext>& context,
+                              bool decodeNow) {
+    if (!decodeNow) {
+        PictureInfo info;
+        std::string why;
+        if (!readPictureInfo(fullPath, info, &why)) {
+            std::fprintf(stderr, "cannot read the picture %s: %s\n", fullPath.c_str(), why.c_str());
+            return nullptr;
+        }
+        auto pixels = std::make_unique<SurfacePixels>(nullptr, [fullPath] { return decodePicture(fullPath); });
+        return new Texture2D(info.width, info.height, std::move(pixels), fullPath);
+    }
     SDL_Surface* argb = decodePicture(fullPath);
     if (!argb) return nullptr;
     int w = argb->w, h = argb->h;

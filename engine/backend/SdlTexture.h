@@ -40,7 +40,8 @@ struct SurfacePixels : Texture2D::Pixels {
     SDL_Texture* texture = nullptr; // belongs to `owner`'s renderer
     std::weak_ptr<RenderContext> owner;
     Source source;
-    bool opaque = false; // every pixel has full alpha: drawn untinted, it may be copied, not blended
+    bool opaque = false;      // every pixel has full alpha: drawn untinted, it may be copied, not blended
+    bool undecodable = false; // the source failed once; not tried (and warned about) every frame
     // Unique per picture for the life of the process, unlike its address: tells one frame's
     // drawing from the next.
     const uint64_t serial;
@@ -55,17 +56,25 @@ struct SurfacePixels : Texture2D::Pixels {
     void dropTexture() {
         if (texture && !owner.expired()) SDL_DestroyTexture(texture);
         texture = nullptr;
+        textureBytes = 0;
         owner.reset();
     }
     // A fresh copy of the pixels (caller owns); null when they cannot be had again.
-    SDL_Surface* decode() const;
+    SDL_Surface* decode();
+
+    size_t residentBytes() const override;
+    bool unload() override;
+    size_t textureBytes = 0; // of `texture`
 };
 
 // The picture as a texture of `context`'s renderer, made on first use (null on failure).
 SDL_Texture* textureFor(SurfacePixels& pixels, const std::shared_ptr<RenderContext>& context);
 
-// A picture file as a texture with pixels; null if unreadable.
-Texture2D* loadSurfaceTexture(const std::string& fullPath, const std::shared_ptr<RenderContext>& context);
+// A picture file as a texture with pixels; null if unreadable. Decoded now and made a texture
+// of `context`'s renderer, or, without `decodeNow`, only checked by its header and decoded
+// when first drawn (a run that draws few frames then holds only the pictures it drew).
+Texture2D* loadSurfaceTexture(const std::string& fullPath, const std::shared_ptr<RenderContext>& context,
+                              bool decodeNow = true);
 
 // A picture file decoded to ARGB8888 (caller owns); null with a message if unreadable.
 SDL_Surface* decodePicture(const std::string& fullPath);

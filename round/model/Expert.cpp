@@ -6,8 +6,10 @@ namespace {
 
 constexpr int kBlank = 52;
 
-// One hidden deal: the opponent's unknown cards and the deck drawn from the unseen cards.
-void Determinize(const Position& view, const uint8_t* unseen, int unseenN, Rng& rng, Position& out) {
+// One hidden deal for player `me`: the opponent's unknown cards and the deck drawn from the
+// unseen cards; a card the opponent is unlikely to hold goes to its hand only by chance.
+void Determinize(const Position& view, int me, const uint8_t* unseen, int unseenN, Rng& rng, Position& out,
+                 int unlikelyPercent) {
     out = view;
     uint8_t pool[64];
     for (int i = 0; i < unseenN; ++i)
@@ -18,16 +20,25 @@ void Determinize(const Position& view, const uint8_t* unseen, int unseenN, Rng& 
         pool[i] = pool[j];
         pool[j] = t;
     }
-    const int me = view.turn, opp = 1 - me;
+    const int opp = 1 - me;
     // Keep the opponent's public blanks; fill the rest of its hand from the pool.
     int blanks = 0;
     for (int i = 0; i < view.handN[opp]; ++i)
         blanks += view.hand[opp][i] == kBlank ? 1 : 0;
     const int hidden = view.handN[opp] - blanks;
+    const CardSet unlikely = unlikelyPercent < 100 ? view.unlikely[opp] : 0;
+    uint8_t rest[64];
+    int n = 0, r = 0;
+    for (int i = 0; i < unseenN; ++i) {
+        const uint8_t c = pool[i];
+        if (n < hidden && (!(unlikely & Bit(c)) || rng.Below(100) < unlikelyPercent))
+            out.hand[opp][n++] = c;
+        else
+            rest[r++] = c;
+    }
     int k = 0;
-    int n = 0;
-    for (; n < hidden && k < unseenN; ++n)
-        out.hand[opp][n] = pool[k++];
+    while (n < hidden && k < r) // too few likely cards
+        out.hand[opp][n++] = rest[k++];
     for (int i = 0; i < blanks; ++i)
         out.hand[opp][n++] = kBlank;
     out.handN[opp] = uint8_t(n);
@@ -39,8 +50,8 @@ void Determinize(const Position& view, const uint8_t* unseen, int unseenN, Rng& 
                 out.hand[1][j] = t;
             }
     out.deckN = 0;
-    for (int i = 0; i < view.deckN && k < unseenN; ++i)
-        out.deck[out.deckN++] = pool[k++];
+    for (int i = 0; i < view.deckN && k < r; ++i)
+        out.deck[out.deckN++] = rest[k++];
 }
 
 int Unseen(CardSet set, uint8_t* out) {
@@ -50,7 +61,29 @@ int Unseen(CardSet set, uint8_t* out) {
     return n;
 }
 
+// A round over at once (nobody left to play) is worth its scores as they stand.
+int64_t Settled(const Round& round, int me) {
+    if (round.Result() == 0 || round.Result() == 1) return ValueFor(round, me);
+    return round.Player(me).Score() - round.Player(1 - me).Score();
+}
+
 } // namespace
+
+void SampleHidden(const Position& view, int me, CardSet unseen, Rng& rng, int unlikelyPercent, Position& out) {
+    uint8_t pool[64];
+    const int poolN = Unseen(unseen, pool);
+    Determinize(view, me, pool, poolN, rng, out, unlikelyPercent);
+}
+
+CardSet PassedUp(const Round& before, int card) {
+    if (before.Captures(card)) return 0;
+    CardSet passed = Bit(49) | Bit(50) | Bit(51);
+    for (int month = 1; month <= 12; ++month)
+        if (before.FloorMonthCount(month) > 0)
+            for (int c = 1; c <= 48; ++c)
+                if (kCards[c].month == month) passed |= Bit(c);
+    return passed;
+}
 
 int ExpertCard(const Position& view, CardSet unseen, const ExpertBudget& budget, uint64_t seed) {
     const int me = view.turn;
@@ -71,14 +104,15 @@ int ExpertCard(const Position& view, CardSet unseen, const ExpertBudget& budget,
     Rng deals(seed);
     Position sample;
     Round round;
-    for (int s = 0; s < budget.samples; ++s) {
-        Determinize(view, pool, poolN, deals, sample);
+    const int samples = budget.SamplesFor(m);
+    for (int s = 0; s < samples; ++s) {
+        Determinize(view, me, pool, poolN, deals, sample, budget.unlikelyPercent);
         const uint64_t playSeed = deals.Next();
         for (int c = 0; c < m; ++c) {
             round.Set(sample);
             round.Play(choices[c]);
             Rng rng(playSeed); // the same playout luck for every choice
-            PlayOut(round, rng);
+            PlayOut(round, rng, budget.policy, me, budget.opponent);
             total[c] += ValueFor(round, me);
         }
     }
@@ -96,18 +130,71 @@ bool ExpertGo(const Position& view, CardSet unseen, const ExpertBudget& budget, 
     Rng deals(seed);
     Position sample;
     Round round;
-    for (int s = 0; s < budget.samples * 2; ++s) {
-        Determinize(view, pool, poolN, deals, sample);
+    const int samples = budget.SamplesFor(2);
+    for (int s = 0; s < samples; ++s) {
+        Determinize(view, me, pool, poolN, deals, sample, budget.unlikelyPercent);
         Rng rng(deals.Next());
         round.Set(sample);
         round.Decide(false);
         stop += ValueFor(round, me);
         round.Set(sample);
         round.Decide(true);
-        PlayOut(round, rng);
+        PlayOut(round, rng, budget.policy, me, budget.opponent);
         go += ValueFor(round, me);
     }
     return go > stop;
+}
+
+Position AfterTaking(const Position& v, int me, int place, int first, int second, bool card33Junk) {
+    Position o = v;
+    Side& side = o.side[me];
+    const int n = o.floorN[place];
+    for (int index : {first > second ? first : second, first > second ? second : first}) {
+        if (index < 0 || index >= o.floorN[place]) continue;
+        const int card = o.floor[place][index];
+        for (int i = index + 1; i < o.floorN[place]; ++i)
+            o.floor[place][i - 1] = o.floor[place][i];
+        --o.floorN[place];
+        if (card == kCard33) {
+            o.card33Junk = card33Junk;
+            side.pile.card33Junk = card33Junk;
+        }
+        side.pile.Add(card);
+        side.NoteAnimals();
+    }
+    if (o.floorN[place] == 0 && n > 0) o.stuckBy[place] = -1;
+    AfterTurn(o.side[1], o.side[0]);
+    o.turns[me] += 1;
+    o.goStop = side.Score() >= o.needed[me] && o.handN[0] > 0 && o.handN[1] > 0;
+    o.turn = o.goStop ? me : 1 - me;
+    return o;
+}
+
+int ExpertBest(const Position* options, int count, int me, CardSet unseen, const ExpertBudget& budget, uint64_t seed) {
+    if (count <= 1) return 0;
+    uint8_t pool[64];
+    const int poolN = Unseen(unseen, pool);
+    int64_t total[kMaxOptions] = {};
+    if (count > kMaxOptions) count = kMaxOptions;
+    Rng deals(seed);
+    Position sample;
+    Round round;
+    const int samples = budget.SamplesFor(count);
+    for (int s = 0; s < samples; ++s) {
+        const uint64_t dealSeed = deals.Next(), playSeed = deals.Next();
+        for (int o = 0; o < count; ++o) {
+            Rng dealing(dealSeed); // the same hidden deal for every option
+            Determinize(options[o], me, pool, poolN, dealing, sample, budget.unlikelyPercent);
+            round.Set(sample);
+            Rng rng(playSeed);
+            PlayOut(round, rng, budget.policy, me, budget.opponent);
+            total[o] += Settled(round, me);
+        }
+    }
+    int best = 0;
+    for (int o = 1; o < count; ++o)
+        if (total[o] > total[best]) best = o;
+    return best;
 }
 
 } // namespace model

@@ -1,6 +1,6 @@
 // The expert: chooses from what its player may see by sampling the hidden cards (the
 // opponent's hand and the deck order) consistently with it, playing every sample out on the
-// model with the fast policy, and taking the choice worth the most money on average.
+// model, and taking the choice worth the most money on average.
 #pragma once
 #include <cstdint>
 
@@ -9,13 +9,63 @@
 namespace model {
 
 struct ExpertBudget {
-    int samples = 48; // hidden deals tried per choice (the same deals for every choice)
+    // Playouts per decision, shared among the choices; every choice is tried on the same
+    // hidden deals, between the least and the most samples below.
+    int playouts = 1600;
+    int minSamples = 48, maxSamples = 400;
+    Policy policy = Policy::Level2, opponent = Policy::Level2;
+    // The chance, in percent, that a sample gives the opponent a card it is unlikely to hold
+    // rather than another.
+    int unlikelyPercent = 20;
+
+    int SamplesFor(int choices) const {
+        const int s = choices > 0 ? playouts / choices : maxSamples;
+        return s < minSamples ? minSamples : s > maxSamples ? maxSamples : s;
+    }
 };
 
 // `view` is the position as the mover sees it: its own hand, the floor, both piles and
 // counts. The opponent's hand and the deck in it are ignored; `unseen` are the cards that can
 // be in them (the opponent's bomb blanks, which are public, stay in view.hand).
+// How the opponent plays, judged from all its plays seen: the share that took something. A
+// player well below one who takes whenever it can is played out as choosing at random, and
+// what it passed up tells nothing of its hand.
+struct OpponentStyle {
+    int plays = 0, captures = 0;
+    void Note(bool captured) {
+        ++plays;
+        captures += captured ? 1 : 0;
+    }
+    bool Careless() const { return plays >= 8 && captures * 100 < plays * 70; }
+    void Apply(ExpertBudget& budget) const {
+        if (!Careless()) return;
+        budget.opponent = Policy::Random;
+        budget.unlikelyPercent = 100;
+    }
+};
+
+// One hidden deal for player `me`: the opponent's unknown cards (its public blanks kept) and
+// the deck, drawn from `unseen`; a card the opponent is unlikely to hold goes to its hand only
+// with that chance in percent.
+void SampleHidden(const Position& view, int me, CardSet unseen, Rng& rng, int unlikelyPercent, Position& out);
+
+// What a play tells of the hand it came from: when `card` takes nothing, the cards of the
+// months on the floor (and the bonus cards) that player could have taken with instead.
+CardSet PassedUp(const Round& before, int card);
+
 int ExpertCard(const Position& view, CardSet unseen, const ExpertBudget& budget, uint64_t seed);
 bool ExpertGo(const Position& view, CardSet unseen, const ExpertBudget& budget, uint64_t seed);
+
+// The best of a few positions for player `me` (the index): each is what one answer to a
+// choice in the middle of a turn leaves, seen by `me` as above, all tried on the same hidden
+// deals. A position whose round is over at once counts its scores as they stand.
+constexpr int kMaxOptions = 4;
+
+// What taking floor cards `first` and `second` (-1 for none) of `place` in the middle of
+// `me`'s turn leaves, handed on as the next decision: `me`'s Go or Stop when the take reaches
+// its points, else the other's turn. Card 33 taken is of the kind given. The rest of the turn
+// (the other place, steals) is the same for every answer and left out.
+Position AfterTaking(const Position& view, int me, int place, int first, int second, bool card33Junk);
+int ExpertBest(const Position* options, int count, int me, CardSet unseen, const ExpertBudget& budget, uint64_t seed);
 
 } // namespace model

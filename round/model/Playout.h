@@ -25,14 +25,27 @@ struct Rng {
 int FastCard(const Round& round, Rng& rng);
 bool FastGo(const Round& round);
 
-// Plays the round out; returns the plays made.
-int PlayOut(Round& round, Rng& rng);
+// The computer's level-2 rules on the model, first in hand order: while the opponent has
+// junk, a bonus card, a shake or bomb that captures, a card taking three of a month; then the
+// first card that captures; otherwise the least useful discard.
+int Level2Card(const Round& round);
 
-// What the round's end is worth to player p in units of the stake (stake x multiplier x
-// score, without the loser's balance limit): positive when p wins, negative when p loses.
+// How playouts choose cards: the fast policy, the level-2 rules with a random capture now
+// and then so that playouts of one deal differ, or any card at random.
+enum class Policy : uint8_t { Fast, Level2, Random };
+int PolicyCard(const Round& round, Policy policy, Rng& rng);
+
+// Plays the round out; returns the plays made. Player `me` plays by `policy`, the other by
+// `other` (when me is -1, both by `policy`).
+int PlayOut(Round& round, Rng& rng, Policy policy = Policy::Fast, int me = -1, Policy other = Policy::Fast);
+
+// What the round is worth to player p in units of the stake: the end's stake x multiplier x
+// score (without the loser's balance limit), positive when p wins, negative when p loses,
+// plus what p was paid during the round from the position it started at.
 int64_t ValueFor(const Round& round, int p);
 
-// Deals a random round of the plain 48 cards (for benchmarks and tests).
-void DealRandom(Round& round, Rng& rng, int leader);
+// Deals a random round of the 48 cards and the first bonusCards (0..3) bonus cards (for
+// benchmarks and tests).
+void DealRandom(Round& round, Rng& rng, int leader, int bonusCards = 0);
 
 } // namespace model

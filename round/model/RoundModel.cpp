@@ -116,6 +116,17 @@ Position Round::Snapshot() const {
 
 // --- the floor, hands and deck ------------------------------------------------------------
 
+void Round::Pay(int payee, int units) {
+    m_paid[payee] += units;
+    m_paid[1 - payee] -= units;
+    Emit(Ev::Money, 1 - payee, payee, 0, units);
+}
+
+int Round::FloorMonthCount(int month) const {
+    const int place = FindMonth(month);
+    return place >= 0 ? MonthCount(place) : 0;
+}
+
 int Round::FindMonth(int month) const {
     for (int s = 0; s < kPlaces; ++s)
         if (m_floorN[s] > 0 && m_month[s] == month) return s;
@@ -328,7 +339,7 @@ bool Round::Play(int card) {
             if (c) m_put = AddToFloor(c);
         for (int k = 0; k < 2; ++k)
             m_hand[p][m_handN[p]++] = kBlank;
-        if (m_turns[p] == 0) Emit(Ev::Money, 1 - p, p, 0, kFirstTurnUnits);
+        if (m_turns[p] == 0) Pay(p, kFirstTurnUnits);
         DeckTurn();
         return true;
     }
@@ -346,7 +357,7 @@ bool Round::Play(int card) {
         m_put = AddToFloor(card);
         if (other) m_put = AddToFloor(other);
         m_hand[p][m_handN[p]++] = kBlank;
-        if (m_turns[p] == 0) Emit(Ev::Money, 1 - p, p, 0, kFirstTurnUnits);
+        if (m_turns[p] == 0) Pay(p, kFirstTurnUnits);
         DeckTurn();
         return true;
     }
@@ -447,9 +458,9 @@ void Round::TakeSame(int place) {
             return;
         }
         if (c == 2 && t == 1)
-            Emit(Ev::Money, 1 - p, p, 0, kTwoStucksUnits);
+            Pay(p, kTwoStucksUnits);
         else if (c == 1 && t == 0)
-            Emit(Ev::Money, 1 - p, p, 0, kFirstTurnUnits);
+            Pay(p, kFirstTurnUnits);
         FinalRemain();
         return;
     }
@@ -457,7 +468,7 @@ void Round::TakeSame(int place) {
         if (m_handN[p] > 0) {
             m_steal += bonus + 1;
             Emit(Ev::Special, p, n == 2 ? kKiss : kDoublePair);
-            if (m_turns[p] == 0) Emit(Ev::Money, 1 - p, p, 0, kFirstTurnUnits);
+            if (m_turns[p] == 0) Pay(p, kFirstTurnUnits);
         }
         TakeAll(place);
     }

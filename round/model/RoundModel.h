@@ -52,6 +52,9 @@ struct Position {
     bool card33Junk = false;
     CardSet mission = 0;
     bool goStop = false; // the mover is to say Go or Stop rather than play
+    // Cards each player is unlikely to hold: of months it could have taken when it played a
+    // card that took nothing. Only a thinking player's guess; the rules ignore it.
+    CardSet unlikely[2] = {0, 0};
 };
 
 class Round {
@@ -91,9 +94,16 @@ class Round {
     int DeckCount() const { return m_deckN; }
     // Whether playing this card of the mover's hand takes something (or is a bonus or blank).
     bool Captures(int card) const { return card >= 49 || FindMonth(kCards[card].month) >= 0; }
+    // Cards of this month on the floor (bonus cards not counted).
+    int FloorMonthCount(int month) const;
+    // Units of the stake paid to p during the round (first-turn bombs, stucks, kisses), less those p paid.
+    int Paid(int p) const { return m_paid[p]; }
+    // Card 33's kind as last given, wherever it lies.
+    bool Card33Junk() const { return m_33junk; }
 
   private:
     void Emit(Ev kind, int player, int a = 0, int b = 0, int units = 0);
+    void Pay(int payee, int units);
     int FindMonth(int month) const;
     int FirstEmpty() const;
     int AddToFloor(int card);
@@ -141,6 +151,7 @@ class Round {
     int m_leader = 0, m_turn = 0;
     int m_put = -1, m_turned = -1, m_steal = 0;
     int m_result = 9;
+    int m_paid[2] = {0, 0};
     bool m_threeStucks = false, m_fourOnFloor = false;
     CardSet m_mission = 0;
     bool m_33junk = false;

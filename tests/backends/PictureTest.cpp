@@ -5,6 +5,7 @@
 
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -219,6 +220,97 @@ TEST(PictureFiles, CurrentBackendFallsBackToHeadless) {
     EXPECT_EQ(eng::Backend::current(), offscreen.get());
     eng::Backend::setCurrent(nullptr);
     EXPECT_EQ(eng::Backend::current(), fallback);
+}
+
+// Offscreen reads a picture's pixels only when a drawn frame first shows it; pictures that
+// only the cache holds give up their pixels, the longest unused first, and come back whole
+// when drawn again. The cache keeps the textures and their sizes all the while.
+TEST(PictureCache, OffscreenHoldsPixelsOnlyOfPicturesDrawnAndStillWanted) {
+    auto backend = support::make(eng::BackendKind::Offscreen, 96, 160);
+    ASSERT_TRUE(backend);
+    eng::Backend::setCurrent(backend.get());
+    eng::TextureCache& cache = eng::TextureCache::getInstance();
+    cache.removeAllTextures();
+    const Color4B kGreen{0, 255, 0, 255};
+    struct Pic {
+        std::string path;
+        Color4B colour;
+        int w;
+        eng::Texture2D* tex = nullptr;
+        size_t bytes() const { return (size_t)w * 10 * 4; }
+    } pics[] = {{support::writePicture("lru-red.png", {20, 10, {{kRed}}}), kRed, 20},
+                {support::writePicture("lru-green.png", {30, 10, {{kGreen}}}), kGreen, 30},
+                {support::writePicture("lru-blue.png", {40, 10, {{kBlue}}}), kBlue, 40}};
+    for (Pic& p : pics) {
+        p.tex = cache.addImage(p.path);
+        ASSERT_TRUE(p.tex) << p.path;
+        EXPECT_EQ(p.tex->getPixelsWide(), p.w);
+        EXPECT_EQ(p.tex->getPixelsHigh(), 10);
+    }
+    EXPECT_EQ(cache.residentBytes(), 0u) << "nothing drawn yet";
+    // Each picture over the whole (960 x 1600 design) surface; the colour at its centre.
+    auto draw = [&](const Pic& p) {
+        backend->beginFrame();
+        backend->renderer().drawQuad(p.tex, eng::Rect(0, 0, (float)p.w, 10), 960, 1600, {}, {255, 255, 255, 255});
+        const std::string shot = support::scratchDir() + "lru.png";
+        EXPECT_TRUE(backend->savePNG(shot));
+        backend->endFrame();
+        return support::readPicture(shot).at(48, 80);
+    };
+    for (const Pic& p : pics)
+        EXPECT_COLOR_NEAR(draw(p), p.colour);
+    EXPECT_EQ(cache.residentBytes(), pics[0].bytes() + pics[1].bytes() + pics[2].bytes());
+
+    {
+        eng::RefPtr<eng::Texture2D> held(pics[1].tex); // as a sprite holds its picture
+        cache.trimUnused(0);
+        EXPECT_EQ(cache.residentBytes(), pics[1].bytes()) << "only the held picture keeps its pixels";
+        EXPECT_EQ(cache.unusedResidentBytes(), 0u);
+        EXPECT_COLOR_NEAR(draw(pics[0]), kRed); // read again
+        EXPECT_COLOR_NEAR(draw(pics[2]), kBlue);
+        cache.trimUnused(SIZE_MAX);
+    }
+    {
+        eng::RefPtr<eng::Texture2D> held(pics[2].tex);
+        cache.trimUnused(SIZE_MAX); // blue was wanted at this trim, red and green earlier
+    }
+    cache.trimUnused(pics[2].bytes());
+    EXPECT_EQ(cache.residentBytes(), pics[2].bytes()) << "the picture unused the shortest time stays";
+    for (const Pic& p : pics)
+        EXPECT_EQ(cache.getTextureForKey(p.path), p.tex);
+    EXPECT_COLOR_NEAR(draw(pics[1]), kGreen);
+    cache.removeAllTextures();
+    eng::Backend::setCurrent(nullptr);
+}
+
+// A picture whose header is sound but whose pixels are not: headless and offscreen both give
+// its size; offscreen draws nothing where it would go and says so once, not every frame.
+TEST(PictureFiles, APictureWithDamagedPixelsIsWarnedAboutOnceAndDrawsNothing) {
+    const std::string path = support::scratchDir() + "damaged-pixels.png";
+    writeBytes(path, pngHeader(4, 4) + std::string(40, 'x'));
+    auto headless = support::make(eng::BackendKind::Headless);
+    auto offscreen = support::make(eng::BackendKind::Offscreen, 96, 160);
+    auto h = support::adopt(headless->loadTexture(path));
+    ASSERT_TRUE(h);
+    ::testing::internal::CaptureStderr();
+    auto o = support::adopt(offscreen->loadTexture(path));
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->getPixelsWide(), h->getPixelsWide());
+    EXPECT_EQ(o->getPixelsHigh(), h->getPixelsHigh());
+    const std::string shot = support::scratchDir() + "damaged.png";
+    for (int frame = 0; frame < 3; ++frame) {
+        offscreen->beginFrame();
+        offscreen->renderer().drawQuad(o.get(), eng::Rect(0, 0, 4, 4), 960, 1600, {}, {255, 255, 255, 255});
+        EXPECT_TRUE(offscreen->savePNG(shot));
+        offscreen->endFrame();
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    size_t warnings = 0;
+    for (size_t at = err.find("damaged-pixels.png"); at != std::string::npos;
+         at = err.find("damaged-pixels.png", at + 1))
+        ++warnings;
+    EXPECT_EQ(warnings, 1u) << err;
+    EXPECT_COLOR_NEAR(support::readPicture(shot).at(48, 80), (Color4B{0, 0, 0, 255}));
 }
 
 // Every generated picture: the size read from its header is the size of its decoded pixels.

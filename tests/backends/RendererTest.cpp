@@ -2,6 +2,8 @@
 // triangles, clips, and the calls a frame costs.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Support.h"
 #include "engine/Backend.h"
 #include "engine/backend/SdlRenderer.h"
@@ -258,6 +260,176 @@ TEST_F(Offscreen, ClipsNestAndIntersect) {
         SCOPED_TRACE("pixel " + std::to_string(pr.x) + "," + std::to_string(pr.y));
         EXPECT_COLOR_NEAR(p.at(pr.x, pr.y), pr.want);
     }
+}
+
+// A picture of 1-pixel cells in colours and alphas that all differ, so that any change in
+// how it is scaled shows in the pixels.
+eng::RefPtr<eng::Texture2D> noise(eng::Backend& b, const std::string& name, bool opaque) {
+    support::Blocks blocks{1, 1, {}};
+    uint32_t seed = opaque ? 7u : 11u;
+    for (int y = 0; y < 41; ++y) {
+        blocks.rows.emplace_back();
+        for (int x = 0; x < 53; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            uint8_t a = opaque ? 255 : (uint8_t)(seed >> 24);
+            blocks.rows.back().push_back({(uint8_t)(seed >> 8), (uint8_t)(seed >> 14), (uint8_t)(seed >> 20), a});
+        }
+    }
+    return support::adopt(b.loadTexture(support::writePicture(name, blocks)));
+}
+
+// Upright quads drawn again at the same size are copied from a picture scaled once; the
+// frame is the same, pixel for pixel, as the first one that the renderer scaled itself.
+// Where a clip cuts a quad, the renderer scales only the part left, so such a quad is not
+// copied. Turned or mirrored quads stay triangles.
+TEST_F(Offscreen, QuadsCopiedFromAScaledPictureGiveTheSamePixels) {
+    struct Case {
+        const char* name;
+        Rect at;  // design rectangle
+        Rect src; // texture pixels
+        Color4B color;
+        bool opaque; // the opaque picture, copied rather than blended
+        bool clip;   // under a clip of design (100, 100)-(700, 1300)
+        bool flipX;
+        float turn; // radians
+        bool copied;
+    } cases[] = {
+        {"whole, untinted", Rect(13.3f, 17.9f, 300.7f, 211.1f), Rect(0, 0, 53, 41), kWhite, false, false, false, 0,
+         true},
+        {"part, tinted",
+         Rect(101.1f, 333.3f, 77.7f, 501.9f),
+         Rect(5, 3, 31, 17),
+         {200, 90, 255, 255},
+         false,
+         false,
+         false,
+         0,
+         true},
+        // u and v of this part land just under whole pixels: the renderer truncates them.
+        {"part, edges truncated", Rect(333.3f, 901.1f, 250.2f, 180.9f), Rect(1, 1, 14, 6), kWhite, false, false, false,
+         0, true},
+        {"half transparent",
+         Rect(0.5f, 0.5f, 959, 1599),
+         Rect(0, 0, 53, 41),
+         {255, 255, 255, 97},
+         false,
+         false,
+         false,
+         0,
+         true},
+        {"opaque", Rect(250.25f, 700.75f, 400.5f, 300.5f), Rect(0, 0, 53, 41), kWhite, true, false, false, 0, true},
+        {"opaque, tinted",
+         Rect(250.25f, 700.75f, 400.5f, 300.5f),
+         Rect(2, 2, 40, 30),
+         {255, 128, 0, 255},
+         true,
+         false,
+         false,
+         0,
+         true},
+        {"leaves the output", Rect(-60.6f, 1450.2f, 400.3f, 300.9f), Rect(0, 0, 53, 41), kWhite, false, false, false, 0,
+         true},
+        {"inside the clip", Rect(150.3f, 150.7f, 500.1f, 900.4f), Rect(0, 0, 53, 41), kWhite, false, true, false, 0,
+         true},
+        {"cut by the clip", Rect(50.3f, 150.7f, 500.1f, 900.4f), Rect(0, 0, 53, 41), kWhite, false, true, false, 0,
+         false},
+        {"mirrored", Rect(13.3f, 17.9f, 300.7f, 211.1f), Rect(0, 0, 53, 41), kWhite, false, false, true, 0, false},
+        {"turned", Rect(300, 300, 300, 200), Rect(0, 0, 53, 41), kWhite, false, false, false, 0.3f, false},
+    };
+    open(540, 900);
+    auto blended = noise(*backend, "noise.png", false), opaque = noise(*backend, "noise-opaque.png", true);
+    ASSERT_TRUE(blended && opaque);
+    auto* sdl = dynamic_cast<eng::backend::SdlRenderer*>(&backend->renderer());
+    ASSERT_TRUE(sdl);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> first;
+        for (int frame = 0; frame < 3; ++frame) {
+            sdl->invalidate(); // drawn whole, not only where it changed
+            backend->beginFrame();
+            auto& r = backend->renderer();
+            fill(Rect(0, 0, 960, 1600), {40, 80, 120, 255}); // something to blend over
+            if (c.clip) r.pushClip(Rect(100, 100, 600, 1200));
+            eng::AffineTransform t{std::cos(c.turn), std::sin(c.turn), -std::sin(c.turn),
+                                   std::cos(c.turn), c.at.minX(),      c.at.minY()};
+            r.drawQuad((c.opaque ? opaque : blended).get(), c.src, c.at.size.width, c.at.size.height, t, c.color,
+                       c.flipX);
+            if (c.clip) r.popClip();
+            support::Picture p = shot();
+            if (frame == 0) {
+                first = p.argb;
+                EXPECT_EQ(sdl->lastFrame().scaledCopies, 0); // a size seen once is scaled by the renderer
+                continue;
+            }
+            EXPECT_EQ(sdl->lastFrame().scaledCopies, c.copied ? 1 : 0) << "frame " << frame;
+            EXPECT_TRUE(p.argb == first) << "frame " << frame << " differs from the renderer's own scaling";
+        }
+    }
+}
+
+// The software renderer draws a frame again only where it differs from the one on the output.
+// Frame after frame of moving, turning, appearing, vanishing and reordered quads, solid and
+// textured, clipped and not, the picture is the same, pixel for pixel, as each frame drawn whole.
+TEST(PartialRedraw, FramesDrawnWhereTheyChangedEqualFramesDrawnWhole) {
+    auto partial = support::make(eng::BackendKind::Offscreen, 540, 900);
+    auto whole = support::make(eng::BackendKind::Offscreen, 540, 900);
+    ASSERT_TRUE(partial && whole);
+    struct Pictures {
+        eng::RefPtr<eng::Texture2D> blended, opaque;
+    };
+    Pictures pa{noise(*partial, "noise.png", false), noise(*partial, "noise-opaque.png", true)};
+    Pictures pw{noise(*whole, "noise.png", false), noise(*whole, "noise-opaque.png", true)};
+    ASSERT_TRUE(pa.blended && pa.opaque && pw.blended && pw.opaque);
+    const Rect all(0, 0, 53, 41);
+    auto at = [](float x, float y, float turn = 0) {
+        return eng::AffineTransform{std::cos(turn), std::sin(turn), -std::sin(turn), std::cos(turn), x, y};
+    };
+    auto drawFrame = [&](eng::Renderer& r, const Pictures& p, int f) {
+        r.fillRect({0, 0}, {960, 1600}, {}, {30, 60, 90, 255});
+        r.drawQuad(p.opaque.get(), all, 900, 700, at(30, 850), kWhite);          // still, copied
+        r.drawQuad(p.blended.get(), Rect(3, 2, 40, 30), 300, 250, at(600, 1300), // still, tinted
+                   {255, 200, 120, 200});
+        r.drawQuad(p.blended.get(), all, 220, 180, at(40 + 37.3f * f, 100 + 11.1f * f), kWhite); // moving
+        r.drawQuad(p.blended.get(), all, 200, 160, at(450, 250, 0.15f * f), kWhite);             // turning
+        if (f >= 2 && f < 4) r.drawQuad(p.opaque.get(), all, 150, 150, at(700, 200), kWhite);    // comes, goes
+        // Two overlapping quads that change places in the drawing order.
+        eng::Texture2D* first = f < 3 ? p.opaque.get() : p.blended.get();
+        eng::Texture2D* second = f < 3 ? p.blended.get() : p.opaque.get();
+        r.drawQuad(first, all, 260, 200, at(100, 1250), kWhite);
+        r.drawQuad(second, all, 260, 200, at(200, 1300), kWhite);
+        r.fillRect({0, 0}, {120, 90}, at(320 + 25.5f * f, 450), {255, 255, 0, 120}); // a moving shade
+        r.pushClip(Rect(600, 700, 300, 400));
+        r.drawQuad(p.blended.get(), all, 250, 300, at(560, 650), kWhite); // cut by its clip, still
+        // Inside the clip, moving; once over the quad the clip cuts, which is then drawn whole.
+        if (f >= 5) r.drawQuad(p.opaque.get(), all, 100, 80, at(640 + 9.7f * f, f == 6 ? 900.f : 1010.f), kWhite);
+        r.popClip();
+    };
+    auto* sdlPartial = dynamic_cast<eng::backend::SdlRenderer*>(&partial->renderer());
+    auto* sdlWhole = dynamic_cast<eng::backend::SdlRenderer*>(&whole->renderer());
+    ASSERT_TRUE(sdlPartial && sdlWhole);
+    int partialFrames = 0;
+    for (int f = 0; f < 8; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        std::vector<uint32_t> shots[2];
+        for (int which = 0; which < 2; ++which) {
+            eng::Backend& b = which == 0 ? *partial : *whole;
+            if (which == 1) sdlWhole->invalidate();
+            b.beginFrame();
+            drawFrame(b.renderer(), which == 0 ? pa : pw, f);
+            const std::string path = support::scratchDir() + "partial-" + std::to_string(which) + ".png";
+            EXPECT_TRUE(b.savePNG(path));
+            b.endFrame();
+            shots[which] = support::readPicture(path).argb;
+        }
+        EXPECT_FALSE(sdlWhole->lastFrame().partial);
+        if (sdlPartial->lastFrame().partial) {
+            ++partialFrames;
+            EXPECT_LT(sdlPartial->lastFrame().redrawnPixels, 540L * 900 / 2);
+        }
+        ASSERT_EQ(shots[0].size(), shots[1].size());
+        EXPECT_TRUE(shots[0] == shots[1]) << "drawn where it changed differs from drawn whole";
+    }
+    EXPECT_GE(partialFrames, 4);
 }
 
 TEST_F(Offscreen, TexturesOfAnotherBackendStillDraw) {

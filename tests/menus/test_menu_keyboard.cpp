@@ -1,5 +1,6 @@
 // The keyboard: the hand's digits, A and M on the table, arrows, Enter and Space in the
-// popups, the driver's key command, and a whole round played from the keyboard alone.
+// popups, the driver's key command, and a whole round played from the keyboard alone; the
+// hint, asked for by H or by its button.
 #include <algorithm>
 
 #include "MenuTestSupport.h"
@@ -257,4 +258,91 @@ TEST_F(KeysOverARound, HMarksOneHandCardOnlyWhenAskedAndPlayingTakesTheMarkAway)
     EXPECT_EQ(HintMarks(hand), 1) << "asking again moves the one mark";
     key(eng::KeyCode::Digit1);
     EXPECT_EQ(HintMarks(hand), 0) << "the card played, the advice is over";
+}
+
+namespace {
+
+// Where a node lies on the screen, in design coordinates.
+eng::Rect ScreenRect(const eng::Node* node) {
+    const eng::Rect box = node->getBoundingBox();
+    const eng::Node* parent = node->getParent();
+    const eng::Vec2 a = parent ? parent->convertToWorldSpace(box.origin) : box.origin;
+    const eng::Vec2 b = parent ? parent->convertToWorldSpace(eng::Vec2(box.maxX(), box.maxY())) : a;
+    return eng::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+bool Overlap(const eng::Rect& a, const eng::Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+// Every card of the table that the button could hide: the floor, both hands, both piles.
+std::vector<const Card*> TableCards() {
+    CardSlotManager* slots = G::GetInstance()->m_pCardSlotManager;
+    std::vector<const Card*> cards;
+    for (int s = 0; s < 12; ++s)
+        for (int i = 0; i < slots->GetFloor()->GetCardCount(s); ++i)
+            cards.push_back(slots->GetFloor()->GetCardReference(s, i));
+    for (int p : {0, 1}) {
+        for (const Card* c : slots->GetHand(p)->GetCards())
+            cards.push_back(c);
+        for (const Card* c : slots->GetCaptured(p)->GetAllCards())
+            cards.push_back(c);
+    }
+    return cards;
+}
+
+} // namespace
+
+TEST_F(KeysOverARound, HintButtonMarksACardOnlyOnTheUsersTurnAndHidesUnderAutoPlay) {
+    ASSERT_NE(game, nullptr);
+    G* g = G::GetInstance();
+    ASSERT_NE(game->m_pBtnHint, nullptr);
+    ASSERT_TRUE(runUntil([&] { return userTurn(); }, 30));
+    UserClosedSlot* hand = g->m_pCardSlotManager->GetHand(1);
+    const eng::Vec2 button = CentreOf(game->m_pBtnHint);
+    EXPECT_TRUE(game->m_pBtnHint->isVisible());
+    EXPECT_EQ(HintMarks(hand), 0) << "never shown by itself";
+    TapAt(button); // the driver's touch
+    EXPECT_EQ(HintMarks(hand), 1);
+    EXPECT_TRUE(userTurn()) << "asking plays nothing";
+
+    key(eng::KeyCode::Digit1);
+    EXPECT_EQ(HintMarks(hand), 0);
+    ASSERT_TRUE(runUntil([&] { return g->m_iTurn == 0; }, 10));
+    TapAt(button);
+    EXPECT_EQ(HintMarks(hand), 0) << "nothing to advise on the computer's turn";
+
+    ASSERT_TRUE(runUntil([&] { return userTurn(); }, 30));
+    key(eng::KeyCode::KeyA);
+    ASSERT_TRUE(g->m_bAutoPlay);
+    EXPECT_FALSE(game->m_pBtnHint->isVisible()) << "auto-play needs no advice";
+    TapAt(button);
+    EXPECT_EQ(HintMarks(hand), 0);
+    key(eng::KeyCode::KeyA);
+    EXPECT_TRUE(game->m_pBtnHint->isVisible());
+}
+
+TEST_F(KeysOverARound, HintButtonCoversNoCardAtAnyTurnOfThreeRounds) {
+    ASSERT_NE(game, nullptr);
+    int turns = 0, idle = 0;
+    for (float t = 0; t < 1800 && rounds.ends < 3; t += kFrame) {
+        step();
+        if (dispatcher().isTouchActive()) continue;
+        if (OpenPopupForAnswer()) {
+            key(eng::KeyCode::Enter);
+            advance(0.1f);
+        } else if (userTurn() && game->IsHandSettled()) {
+            ++turns;
+            const eng::Rect button = ScreenRect(game->m_pBtnHint);
+            for (const Card* c : TableCards())
+                EXPECT_FALSE(Overlap(button, ScreenRect((const eng::Node*)c)))
+                    << "card " << c->m_iCardNum << " at turn " << turns << ", from ("
+                    << ScreenRect((const eng::Node*)c).minX() << ", " << ScreenRect((const eng::Node*)c).minY() << ")";
+            key(eng::KeyCode::Digit1);
+        } else if (++idle % 60 == 0) {
+            key(eng::KeyCode::Enter); // the result board waits for it
+        }
+    }
+    EXPECT_EQ(rounds.ends, 3);
+    EXPECT_GE(turns, 15);
 }

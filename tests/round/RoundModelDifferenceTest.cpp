@@ -9,6 +9,7 @@
 
 #include "RoundFixture.h"
 #include "round/MissionManager.h"
+#include "round/model/Playout.h"
 #include "round/model/RoundModel.h"
 
 namespace roundtest {
@@ -95,7 +96,9 @@ class RoundModelDifferenceTest : public RoundTest {
     }
 
     // Replays the logged round on the model; the first difference, or empty.
-    std::string Replay(model::Round& round, std::vector<model::Event>& out, bool card33Junk) {
+    // level2[p]: player p played by the level-2 rules, which the model's own must then choose.
+    std::string Replay(model::Round& round, std::vector<model::Event>& out, bool card33Junk,
+                       const bool level2[2] = nullptr) {
         uint8_t floor[model::Round::kPlaces][model::Round::kPlaceCards] = {};
         uint8_t counts[model::Round::kPlaces] = {};
         for (size_t s = 0; s < log.floor.size() && s < (size_t)model::Round::kPlaces; ++s) {
@@ -124,6 +127,12 @@ class RoundModelDifferenceTest : public RoundTest {
             if (round.Next() == model::Round::Need::Card) {
                 if (next.kind != model::Ev::Play || next.player != round.ToMove())
                     return "at event " + std::to_string(k) + " the model plays, the game has " + Describe(next);
+                if (level2 && level2[round.ToMove()]) {
+                    ++level2Plays;
+                    if (const int mine = model::Level2Card(round); mine != next.a)
+                        return "at event " + std::to_string(k) + " the model's level 2 plays " + std::to_string(mine) +
+                               ", the game's " + std::to_string(next.a);
+                }
                 if (!round.Play(next.a)) return "card " + std::to_string(next.a) + " is not in the model's hand";
             } else {
                 if ((next.kind != model::Ev::Go && next.kind != model::Ev::Stop) || next.player != round.ToMove())
@@ -146,6 +155,7 @@ class RoundModelDifferenceTest : public RoundTest {
     }
 
     GameLog log;
+    int level2Plays = 0;
 };
 
 TEST_F(RoundModelDifferenceTest, ReplaysEveryEventOfTwoThousandSeededRounds) {
@@ -176,7 +186,8 @@ TEST_F(RoundModelDifferenceTest, ReplaysEveryEventOfTwoThousandSeededRounds) {
         flow.StartGameReadyEffect();
         ASSERT_TRUE(RunRound()) << name << " stalled";
 
-        const std::string why = Replay(round, events, card33Junk);
+        const bool level2[2] = {r % 3 == 2, true}; // the computer's forced level; the user's auto-play
+        const std::string why = Replay(round, events, card33Junk, level2);
         if (round.Stopped() == model::Round::Unmodelled::FourInUserHand) {
             skipped["four of a month in the user's hand (the game asks the player)"]++;
             continue;
@@ -226,6 +237,7 @@ TEST_F(RoundModelDifferenceTest, ReplaysEveryEventOfTwoThousandSeededRounds) {
         report += "skipped " + std::to_string(n) + ": " + what + "; ";
     for (const auto& [what, n] : covered)
         report += what + " " + std::to_string(n) + "; ";
+    report += "plays checked against the model's level 2 " + std::to_string(level2Plays) + "; ";
     std::cout << "compared " << compared << " rounds; " << report << "\n";
     RecordProperty("coverage", report);
     EXPECT_TRUE(differences.empty()) << differences.size() << " differences, the first: " << differences.front();
@@ -236,6 +248,7 @@ TEST_F(RoundModelDifferenceTest, ReplaysEveryEventOfTwoThousandSeededRounds) {
         skippedTotal += n;
     EXPECT_EQ(compared + skippedTotal, kRounds);
     EXPECT_LT(skippedTotal, kRounds / 20) << "the model must cover nearly every round";
+    EXPECT_GT(level2Plays, kRounds * 10);
     for (const char* kind : {"kiss", "stuck", "double_pair", "clean_sweep", "shake", "bomb"})
         EXPECT_GT(covered[kind], 0) << "no compared round had " << kind;
 }

@@ -113,6 +113,64 @@ TEST(Driver, SummaryCountsTheRoundsTheEventsShow) {
     EXPECT_EQ(r.All("deal").size(), 6u);
 }
 
+// "expert decisions, KIND: N (median A ms, p95 B ms, max C ms)"; N is -1 when the line is absent.
+struct DecisionLine {
+    long long count = -1;
+    double median = 0, p95 = 0, max = 0;
+};
+DecisionLine FindDecisionLine(const std::string& out, const std::string& kind) {
+    DecisionLine d;
+    const std::string head = "expert decisions, " + kind + ": ";
+    const size_t at = out.find(head);
+    if (at == std::string::npos) return d;
+    if (std::sscanf(out.c_str() + at + head.size(), "%lld (median %lf ms, p95 %lf ms, max %lf ms)", &d.count, &d.median,
+                    &d.p95, &d.max) != 4)
+        d.count = -2;
+    return d;
+}
+
+TEST(Driver, SummaryGivesTheExpertsDecisionTimesByKindOnlyWhenItPlayed) {
+    struct Case {
+        int comLevel;
+        const char* userLevel;
+        int expertSeat; // -1: the expert did not play
+    } cases[] = {{-1, nullptr, -1}, {2, nullptr, -1}, {3, nullptr, 0}, {1, "3", 1}};
+    for (const Case& c : cases) {
+        RunSpec spec;
+        spec.stacked = false;
+        spec.seed = 5;
+        spec.rounds = 8; // the computer says Go or Stop in some of them
+        spec.comLevel = c.comLevel;
+        if (c.userLevel) spec.extra = {"--user-level", c.userLevel};
+        RunResult r = RunGostop(spec);
+        ASSERT_EQ(r.code, 0) << r.err;
+        const std::string what = "computer level " + std::to_string(c.comLevel) + ", user level " +
+                                 (c.userLevel ? c.userLevel : "usual") + ":\n" + r.out;
+        if (c.expertSeat < 0) {
+            EXPECT_EQ(r.out.find("expert"), std::string::npos) << what;
+            continue;
+        }
+        // One card decision a turn; a bomb plays more than one card, a bonus card asks again.
+        const DecisionLine cards = FindDecisionLine(r.out, "card");
+        EXPECT_GE(cards.count, (long long)r.All("turn_end", "player", c.expertSeat).size()) << what;
+        EXPECT_LE(cards.count, (long long)r.All("play", "player", c.expertSeat).size()) << what;
+        EXPECT_GT(cards.median, 0) << what;
+        EXPECT_LE(cards.median, cards.p95) << what;
+        EXPECT_LE(cards.p95, cards.max) << what;
+        // The expert's seat says Go or Stop as the expert, the computer's by itself, the user's
+        // auto-play in answer to the question.
+        const DecisionLine goStop = FindDecisionLine(r.out, "go/stop");
+        const long long gos = (long long)r.All("go", "player", c.expertSeat).size();
+        EXPECT_GE(goStop.count, std::max(gos, 1LL)) << what;
+        EXPECT_LE(goStop.count, gos + (long long)r.All("stop", "player", c.expertSeat).size()) << what;
+        // The floor card and card 33 are shown once the expert thinks about them, never empty.
+        for (const char* kind : {"floor card", "card 33"}) {
+            const DecisionLine d = FindDecisionLine(r.out, kind);
+            EXPECT_TRUE(d.count == -1 || (d.count > 0 && d.median <= d.p95 && d.p95 <= d.max)) << kind << what;
+        }
+    }
+}
+
 TEST(Driver, SameSeedGivesTheSameGameAndAnotherSeedAnother) {
     auto events = [](uint64_t seed) {
         RunSpec spec;

@@ -46,6 +46,33 @@ TEST(Jobs, SeedsAndRoundsAreSharedWithoutOverlap) {
     EXPECT_EQ(PlanJobs(s, "/saves").size(), 2u);
 }
 
+TEST(Jobs, EveryJobPlaysTheChosenLevels) {
+    struct Case {
+        int com, user;
+        std::vector<std::string> expected; // the level options a job is given
+    };
+    const Case cases[] = {
+        {-1, -1, {}},
+        {3, -1, {"--com-level", "3"}},
+        {-1, 0, {"--user-level", "0"}},
+        {2, 3, {"--com-level", "2", "--user-level", "3"}},
+    };
+    for (const Case& c : cases) {
+        RunSettings s;
+        s.kind = eng::BackendKind::Headless;
+        s.rounds = 4;
+        s.jobs = 2;
+        s.comLevel = c.com;
+        s.userLevel = c.user;
+        const std::vector<std::string> args = JobArguments(s, PlanJobs(s, "/saves")[1]);
+        std::vector<std::string> levels;
+        for (size_t i = 0; i + 1 < args.size(); ++i)
+            if (args[i] == "--com-level" || args[i] == "--user-level")
+                levels.insert(levels.end(), {args[i], args[i + 1]});
+        EXPECT_EQ(levels, c.expected) << "com " << c.com << ", user " << c.user;
+    }
+}
+
 TEST(Jobs, TheMergedSummaryAddsUpTheJobsEachPlayedAsItsSeedAlone) {
     const fs::path dir = fs::temp_directory_path() / ("gostop-jobs-test-" + std::to_string(getpid()));
     RunResult split = RunGostopRaw({"--headless", "--rounds", "24", "--seed", "2", "--jobs", "3", "--save-dir",

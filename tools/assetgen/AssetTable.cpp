@@ -49,6 +49,7 @@ const std::vector<PictureRow> kPictures = {
     {"badak/", "bg5.jpg", 0, 0, 960, 1600, Art::Background, "", kNight},
     {"badak/", "btn_menu.png", 0, 0, 150, 72, Art::Button, "메뉴", 0x37474F},
     {"badak/", "btn_auto.png", 0, 0, 150, 72, Art::Button, "자동", kYes},
+    {"badak/", "btn_hint.png", 0, 0, 84, 60, Art::Button, "추천", 0xB8860B},
     {"badak/", "mission_box2.png", 0, 0, 256, 68, Art::Box, "", 0x102030},
     {"badak/", "mission_text0.png", 0, 0, 170, 44, Art::TextArt, "배수 미션", 0xFFFFFF},
     {"badak/", "mission_text1.png", 0, 0, 170, 44, Art::TextArt, "카드 미션", 0xFFFFFF},

@@ -7,7 +7,8 @@
 # own summary; frames per round from its summary; peak RSS of that run; heap allocations per
 # round by a preloaded counter over a run of BENCH_ALLOC_ROUNDS (default 200) rounds of the same
 # seed (the counting costs a little time, so it is not the timed run). Offscreen: wall time from the start of the
-# process to the end of a run that writes the first frame. Window (under a virtual display,
+# process to the end of a run that writes the first frame, and the peak RSS of 3 rounds of seed 7,
+# without shots and with a shot every 2 s of game time. Window (under a virtual display,
 # SDL_RENDER_DRIVER=software, seed 1, in a round): CPU per frame = (CPU of 8 s - CPU of 2 s) /
 # 360 frames, and the peak RSS of the 8 s run.
 set -euo pipefail
@@ -40,7 +41,7 @@ field() { awk -v n="$1" '{ print $n }' "$work/cost"; }
 bench() {
     local bin=$1 label=$2 r out
     : >"$work/rps"; : >"$work/frames"; : >"$work/stepped"; : >"$work/allocs"; : >"$work/rss"
-    : >"$work/first"; : >"$work/cpu"; : >"$work/wrss"
+    : >"$work/first"; : >"$work/orss"; : >"$work/orss0"; : >"$work/cpu"; : >"$work/wrss"
     for ((r = 1; r <= runs; r++)); do
         rm -rf "$work/save"
         out=$(cost taskset -c 0 "$bin" --headless --rounds "$rounds" --seed "$seed" --save-dir "$work/save" \
@@ -58,6 +59,15 @@ bench() {
         rm -rf "$work/save"
         cost "$bin" --offscreen --shot "$work/first.png@0.001" --save-dir "$work/save" --assets "$assets" >/dev/null
         awk '{ print $1 * 1000 }' "$work/cost" >>"$work/first"
+
+        rm -rf "$work/save"
+        cost "$bin" --offscreen --rounds 3 --seed 7 --save-dir "$work/save" --assets "$assets" >/dev/null
+        field 4 >>"$work/orss0"
+        local shots=() i
+        for ((i = 2; i <= 90; i += 2)); do shots+=(--shot "$work/shot.png@$i"); done
+        rm -rf "$work/save"
+        cost "$bin" --offscreen --rounds 3 --seed 7 --save-dir "$work/save" --assets "$assets" "${shots[@]}" >/dev/null
+        field 4 >>"$work/orss"
 
         if command -v xvfb-run >/dev/null; then
             local short long
@@ -80,6 +90,8 @@ bench() {
     echo "heap allocations per round:                   $(stats %.0f <"$work/allocs")"
     echo "peak RSS headless (MB):                       $(awk '{ print $1 / 1024 }' "$work/rss" | stats %.1f)"
     echo "offscreen start to first frame (ms):          $(stats %.0f <"$work/first")"
+    echo "offscreen peak RSS, 3 rounds (MB):            $(awk '{ print $1 / 1024 }' "$work/orss0" | stats %.1f)"
+    echo "offscreen peak RSS, 3 rounds, 45 shots (MB):  $(awk '{ print $1 / 1024 }' "$work/orss" | stats %.1f)"
     echo "window CPU per frame, software renderer (ms): $(stats %.2f <"$work/cpu")"
     echo "window peak RSS, software renderer (MB):      $(awk '{ print $1 / 1024 }' "$work/wrss" | stats %.1f)"
 }

@@ -16,6 +16,11 @@ trap 'rm -rf "$save"' EXIT
     --shot "$here/docs/round-balloon.png@21.3" \
     --shot "$here/docs/round-gostop.png@28" \
     --shot "$here/docs/round-result.png@32.5" >/dev/null
+# The hint button pressed at the user's first turn of the same round.
+mkdir "$save/hint"
+"$build/gostop" --offscreen --rounds 1 --seed 7 --save-dir "$save/hint" --assets "$build/assets/" \
+    --script "$here/tools/shots/round-hint.script" \
+    --shot "$here/docs/round-hint-button.png@5.5" --for 6 >/dev/null
 # The round explained (the "자세한 정보" option, on by default): the settlement board after a
 # round with Go, shake and junk penalty; the deck and hand counts with the last cards marked;
 # the settings' help section and the rules page.
