@@ -18,6 +18,7 @@
 #include "cards/Card.h"
 #include "cards/CardSlotManager.h"
 #include "economy/G.h"
+#include "round/ComExpert.h"
 #include "round/DecisionTimes.h"
 #include "round/GameMain.h"
 #include "round/Opponent.h"
@@ -330,6 +331,7 @@ void Play::BeforeRound(long long played) {
     // is a big game with missions on, as every third settled round is in play.
     g->m_iNagariCount = 0;
     g->m_iPrevGameResult = 9;
+    ComExpert::ForgetPlayers(); // nor what the expert read of its opponent
     g->m_iSessionGames = m_pair % 3 == 0 ? 3 : 2;
     if (CardSlotManager* slots = g->m_pCardSlotManager) {
         // Card 33 keeps the kind it was last given; every round here starts with its own.
