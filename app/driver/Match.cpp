@@ -416,19 +416,9 @@ int RunJobs(const std::string& program, const RunSettings& given) {
     if (!settings.seedGiven) settings.seed = std::random_device{}();
 
     namespace fs = std::filesystem;
-    std::string root = settings.saveDir;
-    bool ownRoot = false;
-    if (root.empty()) {
-        std::string pattern = (fs::temp_directory_path() / "gostop-match-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        if (!mkdtemp(buf.data())) {
-            std::fprintf(stderr, "gostop: cannot make a folder for the jobs' save files\n");
-            return 1;
-        }
-        root = buf.data();
-        ownRoot = true;
-    }
+    JobsFolder folder;
+    if (!folder.Open(settings.saveDir, "gostop-match")) return 1;
+    const std::string& root = folder.Path();
 
     const auto begin = std::chrono::steady_clock::now();
     const long long n = std::min<long long>(settings.jobs, settings.deals);
@@ -461,10 +451,6 @@ int RunJobs(const std::string& program, const RunSettings& given) {
         if (runs[j].code != 0 && code == 0) code = runs[j].code;
     }
     tally.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    if (ownRoot) {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
     if (!settings.pairsPath.empty()) {
         std::ofstream out(settings.pairsPath, std::ios::trunc);
         out << RoundsFileText(tally);
