@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Sprites.h"
 
@@ -45,29 +46,12 @@ void stopPart(Action* a) {
     if (a && a->getTarget()) a->stop();
 }
 
-std::vector<FiniteTimeAction*> retainAll(const std::vector<FiniteTimeAction*>& in) {
-    std::vector<FiniteTimeAction*> out;
-    out.reserve(in.size());
-    for (FiniteTimeAction* a : in) {
-        if (!a) continue;
-        a->retain();
-        out.push_back(a);
-    }
-    return out;
-}
-
-std::vector<FiniteTimeAction*> cloneAll(const std::vector<FiniteTimeAction*>& in) {
+std::vector<FiniteTimeAction*> cloneAll(const ActionParts& in) {
     std::vector<FiniteTimeAction*> out;
     out.reserve(in.size());
     for (FiniteTimeAction* a : in)
         out.push_back(a->clone());
     return out;
-}
-
-void releaseAll(std::vector<FiniteTimeAction*>& v) {
-    for (FiniteTimeAction* a : v)
-        a->release();
-    v.clear();
 }
 
 } // namespace
@@ -259,18 +243,36 @@ DelayTime* DelayTime::clone() const { return create(m_duration); }
 
 // --- sequence, spawn, repeat --------------------------------------------------------------------
 
-Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions) : ActionInterval(0), m_actions(retainAll(actions)) {
+ActionParts::ActionParts(FiniteTimeAction* const* parts, size_t count) {
+    FiniteTimeAction** out = m_inline;
+    if (count > kInline) {
+        m_heap = std::make_unique<FiniteTimeAction*[]>(count);
+        out = m_heap.get();
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (!parts[i]) continue;
+        parts[i]->retain();
+        out[m_size++] = parts[i];
+    }
+}
+
+ActionParts::~ActionParts() {
+    for (FiniteTimeAction* a : *this)
+        a->release();
+}
+
+Sequence::Sequence(FiniteTimeAction* const* actions, size_t count) : ActionInterval(0), m_actions(actions, count) {
     float total = 0;
     for (FiniteTimeAction* a : m_actions)
         total += a->getDuration();
     m_duration = total;
 }
-Sequence::~Sequence() { releaseAll(m_actions); }
+Sequence::~Sequence() = default;
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
-    return create(std::vector<FiniteTimeAction*>(actions));
+    return autoreleased(new Sequence(actions.begin(), actions.size()));
 }
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-    return autoreleased(new Sequence(actions));
+    return autoreleased(new Sequence(actions.data(), actions.size()));
 }
 void Sequence::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
@@ -332,17 +334,19 @@ double Sequence::timeToFirstCall() const {
 }
 Sequence* Sequence::clone() const { return create(cloneAll(m_actions)); }
 
-Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions) : ActionInterval(0), m_actions(retainAll(actions)) {
+Spawn::Spawn(FiniteTimeAction* const* actions, size_t count) : ActionInterval(0), m_actions(actions, count) {
     float longest = 0;
     for (FiniteTimeAction* a : m_actions)
         longest = std::max(longest, a->getDuration());
     m_duration = longest;
 }
-Spawn::~Spawn() { releaseAll(m_actions); }
+Spawn::~Spawn() = default;
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
-    return create(std::vector<FiniteTimeAction*>(actions));
+    return autoreleased(new Spawn(actions.begin(), actions.size()));
 }
-Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) { return autoreleased(new Spawn(actions)); }
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+    return autoreleased(new Spawn(actions.data(), actions.size()));
+}
 void Spawn::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
     for (FiniteTimeAction* a : m_actions)
@@ -519,6 +523,12 @@ void Speed::stop() {
     Action::stop();
 }
 void Speed::step(float dt) { m_inner->step(dt * m_speed); }
+void Speed::setSpeed(float s) {
+    if (s == m_speed) return;
+    m_speed = s;
+    // What the virtual clock found out about this action's call-backs no longer holds.
+    if (Director::exists()) Director::getInstance().getActionManager().forgetQuiet();
+}
 bool Speed::isDone() const { return m_inner->isDone(); }
 // The inner action's time runs at m_speed times the given steps.
 static double scaled(double innerTime, float speed) {

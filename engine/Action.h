@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,28 @@ class DelayTime : public ActionInterval {
     using ActionInterval::ActionInterval;
 };
 
+// The parts of a composite, retained (nulls skipped); a few are kept inline, so most composites
+// need no second allocation.
+class ActionParts {
+  public:
+    ActionParts(FiniteTimeAction* const* parts, size_t count);
+    ~ActionParts();
+    ActionParts(const ActionParts&) = delete;
+    ActionParts& operator=(const ActionParts&) = delete;
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    FiniteTimeAction* operator[](size_t i) const { return data()[i]; }
+    FiniteTimeAction* const* begin() const { return data(); }
+    FiniteTimeAction* const* end() const { return data() + m_size; }
+
+  private:
+    FiniteTimeAction* const* data() const { return m_heap ? m_heap.get() : m_inline; }
+    static constexpr size_t kInline = 4;
+    FiniteTimeAction* m_inline[kInline] = {};
+    std::unique_ptr<FiniteTimeAction*[]> m_heap;
+    size_t m_size = 0;
+};
+
 // Runs its actions one after another; time left over by one step flows into the next.
 class Sequence : public ActionInterval {
   public:
@@ -253,8 +276,8 @@ class Sequence : public ActionInterval {
     double timeToFirstCall() const override;
 
   protected:
-    explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
-    std::vector<FiniteTimeAction*> m_actions; // retained
+    Sequence(FiniteTimeAction* const* actions, size_t count); // nulls skipped
+    ActionParts m_actions;
     size_t m_current = 0;
 };
 
@@ -277,8 +300,8 @@ class Spawn : public ActionInterval {
     double timeToFirstCall() const override;
 
   protected:
-    explicit Spawn(const std::vector<FiniteTimeAction*>& actions);
-    std::vector<FiniteTimeAction*> m_actions; // retained
+    Spawn(FiniteTimeAction* const* actions, size_t count); // nulls skipped
+    ActionParts m_actions;
 };
 
 class Repeat : public ActionInterval {
@@ -351,7 +374,7 @@ class Speed : public Action {
     void stop() override;
     void step(float dt) override;
     bool isDone() const override;
-    void setSpeed(float s) { m_speed = s; }
+    void setSpeed(float s);
     float getSpeed() const { return m_speed; }
     ~Speed() override;
 

@@ -34,6 +34,7 @@ class Backend {
     // Pictures: full pixels when the backend draws, only the size when headless.
     virtual Texture2D* loadTexture(const std::string& fullPath) = 0; // not autoreleased; null if unreadable
     // A TrueType text as a texture (white on transparent, multiply by colour); lines at '\n'.
+    // The caller gets one reference (the same texture may go to several callers).
     virtual Texture2D* renderText(const std::string& fontFullPath, float size, const std::string& utf8,
                                   int align /*0 left, 1 centre, 2 right*/) = 0;
     virtual Renderer& renderer() = 0;

@@ -109,14 +109,17 @@ void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
     if (!fn) return;
     std::lock_guard<std::mutex> lock(m_mutex);
     m_mainThreadFns.push_back(std::move(fn));
+    m_handedOver.store(true, std::memory_order_release);
 }
 
 void Scheduler::runFunctionsInMainThread() {
     if (!m_runningFns.empty()) return; // a hand-over function is running right now
+    if (!m_handedOver.load(std::memory_order_acquire)) return;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_mainThreadFns.empty()) return;
         m_runningFns.swap(m_mainThreadFns);
+        m_handedOver.store(false, std::memory_order_relaxed);
     }
     for (size_t i = 0; i < m_runningFns.size(); ++i)
         m_runningFns[i]();
@@ -163,6 +166,19 @@ bool Scheduler::selfContainedUpdatesBusy() const {
     return false;
 }
 
+void Scheduler::updateStates(bool& idle, bool& selfContainedBusy) const {
+    idle = true;
+    selfContainedBusy = false;
+    for (Node* node : m_updates) {
+        if (!node || !node->isActive() || node->updateIsIdle()) continue;
+        if (!node->updateIsSelfContained()) {
+            idle = false;
+            return; // the stretch ends here: whether others tick does not matter
+        }
+        selfContainedBusy = true;
+    }
+}
+
 void Scheduler::runSelfContainedUpdates(float dt) {
     // As in a frame's pass, in the order scheduled (the others are idle).
     for (Node* node : m_updates)
@@ -170,10 +186,7 @@ void Scheduler::runSelfContainedUpdates(float dt) {
 }
 
 unsigned Scheduler::quietFrames(float dt) {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_mainThreadFns.empty()) return 0;
-    }
+    if (m_handedOver.load(std::memory_order_acquire)) return 0;
     if (!updatesIdle()) return 0;
     unsigned quiet = kManyFrames;
     for (const Timer& t : m_timers) {
@@ -224,6 +237,7 @@ void Scheduler::clear() {
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_mainThreadFns.clear();
+    m_handedOver.store(false, std::memory_order_relaxed);
 }
 
 // --- ActionManager ------------------------------------------------------------------------------
@@ -302,6 +316,7 @@ void ActionManager::resumeTarget(Node* target) {
 }
 
 void ActionManager::update(float dt) {
+    checkDt(dt);
     m_inUpdate = true;
     // Actions added during the pass get their first step next frame.
     const size_t n = m_actions.size();
@@ -319,6 +334,7 @@ void ActionManager::update(float dt) {
 
 // Steps taken since a bound was found only use it up: it is asked again once spent.
 unsigned ActionManager::quietFrames(float dt, uint64_t now) {
+    checkDt(dt);
     unsigned quiet = kManyFrames;
     for (Entry& e : m_actions) {
         if (e.removed || e.paused || !e.target->isActive()) continue;
@@ -338,6 +354,7 @@ unsigned ActionManager::quietFrames(float dt, uint64_t now) {
 }
 
 unsigned ActionManager::callFreeFrames(float dt, uint64_t now) {
+    checkDt(dt);
     unsigned quiet = kManyFrames;
     for (Entry& e : m_actions) {
         if (e.removed || e.paused || !e.target->isActive()) continue;
@@ -357,6 +374,7 @@ unsigned ActionManager::callFreeFrames(float dt, uint64_t now) {
 }
 
 void ActionManager::skipFrames(float dt, unsigned frames) {
+    checkDt(dt);
     for (const Entry& e : m_actions)
         if (!e.removed && !e.paused && e.target->isActive()) e.action->skipSteps(dt, frames);
 }
@@ -452,8 +470,9 @@ Director::~Director() { g_directorAlive = false; }
 
 bool Director::exists() { return g_directorAlive; }
 
-Director& Director::getInstance() {
+Director& Director::make() {
     static Director director;
+    s_instance = &director;
     return director;
 }
 
@@ -509,7 +528,6 @@ void Director::resume() { m_paused = false; }
 
 void Director::mainLoop(float dt) {
     if (dt < 0) dt = 0;
-    m_actions.forgetQuiet();
     m_inFrame = true;
     if (m_next) setNextScene();
     if (!m_paused) {
@@ -527,7 +545,6 @@ void Director::mainLoop(float dt) {
 
 unsigned Director::advance(float dt, unsigned maxFrames) {
     if (dt < 0) dt = 0;
-    m_actions.forgetQuiet(); // input and the driver ran since the last frame
     unsigned done = 0;
     for (;;) {
         // Asked again after each stretch: far-off ends are known with a frame of margin only.
@@ -559,9 +576,9 @@ unsigned Director::passQuietFrames(float dt, unsigned frames, bool& idle) {
     m_inFrame = true;
     unsigned done = 0;
     idle = true;
+    // A self-contained update (particles) reads what the actions change: frame by frame.
+    bool ticking = m_scheduler.selfContainedUpdatesBusy();
     while (done < frames && idle) {
-        // A self-contained update (particles) reads what the actions change: frame by frame.
-        const bool ticking = m_scheduler.selfContainedUpdatesBusy();
         unsigned n = ticking ? 1 : std::min(frames - done, m_actions.quietFrames(dt, m_frames));
         if (n >= 2) {
             m_actions.skipFrames(dt, n);
@@ -576,7 +593,7 @@ unsigned Director::passQuietFrames(float dt, unsigned frames, bool& idle) {
         m_frames += n;
         done += n;
         // A part that began may have changed what a per-frame update looks at.
-        idle = m_scheduler.updatesIdle();
+        m_scheduler.updateStates(idle, ticking);
     }
     m_inFrame = false;
     AutoreleasePool::drain();

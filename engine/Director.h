@@ -1,6 +1,7 @@
 // The director: running scene, transitions, the engine clock, the scheduler of timers and
 // per-frame updates, the action pass, and the main-thread hand-over.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -41,6 +42,8 @@ class Scheduler {
     void skipFrames(float dt, unsigned frames);
     bool updatesIdle() const; // every busy update is self-contained
     bool selfContainedUpdatesBusy() const;
+    // Both of the above in one pass (busy is left false once idle is false).
+    void updateStates(bool& idle, bool& selfContainedBusy) const;
     void runSelfContainedUpdates(float dt);
     // Drops every timer, update and pending hand-over.
     void clear();
@@ -63,6 +66,7 @@ class Scheduler {
     bool m_inUpdate = false;
     bool m_dirty = false;
     std::mutex m_mutex;
+    std::atomic<bool> m_handedOver{false}; // m_mainThreadFns is not empty: checked without the lock
     std::vector<std::function<void()>> m_mainThreadFns;
     std::vector<std::function<void()>> m_runningFns;
 };
@@ -81,13 +85,15 @@ class ActionManager {
     void update(float dt);
     // Virtual clock: frames of dt in which no running action ends a part or calls back, and
     // taking them at once with the same result as stepping.
-    // `now` is the frame count: what was found stays good, counted down, until forgetQuiet.
+    // `now` is the frame count: what was found of an action stays good, counted down frame by
+    // frame (a frame it is not stepped in only makes the count short), until its pace changes
+    // (forgetQuiet) or the frame time does.
     unsigned quietFrames(float dt, uint64_t now);
     void skipFrames(float dt, unsigned frames);
     // Frames of dt in which no call-back runs and no action ends as a whole (parts may end:
     // those frames are stepped through the action pass alone).
     unsigned callFreeFrames(float dt, uint64_t now);
-    // Anything may have changed (a call-back ran, an action came or went).
+    // An action's pace changed (a speed was set).
     void forgetQuiet() { ++m_epoch; }
     int totalActions() const { return (int)m_actions.size(); }
     void clear();
@@ -103,6 +109,13 @@ class ActionManager {
         uint64_t quietUntil = 0, callFreeUntil = 0;
     };
     unsigned m_epoch = 1;
+    float m_boundDt = 0; // the frame time of what was found
+    void checkDt(float dt) {
+        if (dt != m_boundDt) {
+            m_boundDt = dt;
+            forgetQuiet();
+        }
+    }
     void removeEntry(size_t i);
     void compact();
     std::vector<Entry> m_actions;
@@ -132,7 +145,8 @@ class TransitionFade : public Scene {
 
 class Director {
   public:
-    static Director& getInstance();
+    // Asked for all the time: once made, without the guard of a function-local static.
+    static Director& getInstance() { return s_instance ? *s_instance : make(); }
     // False once the director has been destroyed at exit (nodes released later skip it).
     static bool exists();
     ~Director();
@@ -187,6 +201,8 @@ class Director {
   private:
     friend class TransitionFade;
     Director();
+    static Director& make();
+    static inline Director* s_instance = nullptr;
     void setNextScene();
     unsigned passQuietFrames(float dt, unsigned frames, bool& idle);
     void finishTransition(TransitionFade* t);

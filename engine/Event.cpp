@@ -1,7 +1,6 @@
 #include "engine/Event.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/Director.h"
 #include "engine/Node.h"
@@ -10,17 +9,27 @@ namespace eng {
 
 namespace {
 
-// Visit order (children with z < 0, the node, the others), numbering only the nodes asked for.
-void rankNodes(const Node* node, std::unordered_map<const Node*, int>& rank, int& counter) {
-    const std::vector<Node*>& children = node->getChildren();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        rankNodes(children[i], rank, counter);
-    auto it = rank.find(node);
-    if (it != rank.end()) it->second = counter;
-    ++counter;
-    for (; i < children.size(); ++i)
-        rankNodes(children[i], rank, counter);
+// A key that sorts nodes as the scene is visited (children with z < 0, the node, the others): from
+// the scene down, 2 * index + 2 for the child taken at each level, then 2 * (children visited
+// before the node) + 1 for the node itself. False when the node is not in the scene's tree.
+bool visitKey(const Node* node, const Node* scene, std::vector<int>& key) {
+    key.clear();
+    int before = 0;
+    for (const Node* c : node->getChildren()) {
+        if (c->getLocalZOrder() >= 0) break;
+        ++before;
+    }
+    key.push_back(2 * before + 1);
+    for (const Node* n = node; n != scene; n = n->getParent()) {
+        const Node* parent = n->getParent();
+        if (!parent) return false;
+        const std::vector<Node*>& siblings = parent->getChildren();
+        auto it = std::find(siblings.begin(), siblings.end(), n);
+        if (it == siblings.end()) return false;
+        key.push_back(2 * (int)(it - siblings.begin()) + 2);
+    }
+    std::reverse(key.begin(), key.end());
+    return true;
 }
 
 template <class T> void releaseAll(std::vector<T*>& v) {
@@ -45,27 +54,25 @@ bool EventDispatcher::canReceive(const EventListener* l) {
 
 template <class T> void EventDispatcher::collectInOrder(std::vector<T*>& out) const {
     out.clear();
-    std::unordered_map<const Node*, int> rank;
-    for (EventListener* l : m_listeners) {
-        if (canReceive(l) && dynamic_cast<T*>(l)) rank.emplace(l->m_node, -1);
-    }
-    if (rank.empty()) return;
     Scene* scene = Director::getInstance().getRunningScene();
     if (!scene) return;
-    int counter = 0;
-    rankNodes(scene, rank, counter);
-    std::vector<std::pair<int, T*>> ranked;
+    // Only the listeners' nodes are placed, not the whole scene walked.
+    std::vector<std::pair<std::vector<int>, T*>> ranked;
+    std::vector<int> key;
     for (EventListener* l : m_listeners) {
         if (!canReceive(l)) continue;
         T* typed = dynamic_cast<T*>(l);
         if (!typed) continue;
-        int r = rank[l->m_node];
-        if (r >= 0) ranked.emplace_back(r, typed); // -1: not in the running scene
+        if (!ranked.empty() && ranked.back().second->m_node == l->m_node)
+            key = ranked.back().first;
+        else if (!visitKey(l->m_node, scene, key))
+            continue; // not in the running scene
+        ranked.emplace_back(key, typed);
     }
     // Topmost first; listeners of one node in the order they were added.
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     out.reserve(ranked.size());
-    for (auto& [r, l] : ranked) {
+    for (auto& [k, l] : ranked) {
         l->retain();
         out.push_back(l);
     }

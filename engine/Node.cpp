@@ -20,10 +20,34 @@ uint8_t mul8(uint8_t a, uint8_t b) { return (uint8_t)((a * b + 127) / 255); }
 
 Color3B mulColor(Color3B a, Color3B b) { return {mul8(a.r, b.r), mul8(a.g, b.g), mul8(a.b, b.b)}; }
 
-// Children are visited in a snapshot, so call-ins may add or remove children safely.
-std::vector<Node*> snapshot(const std::vector<Node*>& children) { return children; }
-
 } // namespace
+
+// Call-ins may add or remove children while the children are walked; the walk goes on over the
+// children it found. Most walks see no change and copy nothing.
+struct Node::ChildrenVisit {
+    explicit ChildrenVisit(Node* n) : node(n), outer(n->m_visits), view(&n->m_children), count(n->m_children.size()) {
+        n->m_visits = this;
+    }
+    ~ChildrenVisit() { node->m_visits = outer; }
+    ChildrenVisit(const ChildrenVisit&) = delete;
+    ChildrenVisit& operator=(const ChildrenVisit&) = delete;
+    size_t size() const { return count; }
+    Node* operator[](size_t i) const { return (*view)[i]; }
+
+    Node* node;
+    ChildrenVisit* outer;
+    const std::vector<Node*>* view; // the node's children until they change, then `found`
+    size_t count;
+    std::vector<Node*> found;
+};
+
+void Node::childrenWillChange() {
+    for (ChildrenVisit* v = m_visits; v; v = v->outer) {
+        if (v->view != &m_children) continue; // has its copy already
+        v->found = m_children;
+        v->view = &v->found;
+    }
+}
 
 Node* Node::create() { return makeAutoreleased<Node>(); }
 
@@ -46,6 +70,8 @@ Node::~Node() {
 
 void Node::insertChild(Node* child) {
     child->m_orderOfArrival = ++g_nextArrival;
+    childrenWillChange();
+    if (m_children.capacity() == 0) m_children.reserve(4); // parents mostly have a few
     auto at = std::upper_bound(m_children.begin(), m_children.end(), child->m_localZOrder,
                                [](int z, const Node* n) { return z < n->m_localZOrder; });
     m_children.insert(at, child);
@@ -94,6 +120,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->m_parent != this) return;
     auto it = std::find(m_children.begin(), m_children.end(), child);
     if (it == m_children.end()) return;
+    childrenWillChange();
     m_children.erase(it);
     detachChild(child, cleanup);
 }
@@ -106,6 +133,7 @@ void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<Node*> children;
+    childrenWillChange();
     children.swap(m_children);
     for (Node* child : children) {
         if (child->m_parent == this) detachChild(child, cleanup);
@@ -137,12 +165,14 @@ void Node::setLocalZOrder(int z) {
     std::vector<Node*>& siblings = m_parent->m_children;
     auto it = std::find(siblings.begin(), siblings.end(), this);
     if (it == siblings.end()) return;
+    m_parent->childrenWillChange();
     siblings.erase(it);
     m_parent->insertChild(this); // reordered nodes go last among equals
 }
 
 void Node::sortChildren() {
     if (!m_childrenDirty) return;
+    childrenWillChange();
     std::stable_sort(m_children.begin(), m_children.end(), [](const Node* a, const Node* b) {
         if (a->m_localZOrder != b->m_localZOrder) return a->m_localZOrder < b->m_localZOrder;
         return a->m_orderOfArrival < b->m_orderOfArrival;
@@ -268,37 +298,43 @@ void Node::onEnter() {
     m_transitionFinished = false;
     m_running = true;
     if (m_children.empty()) return; // most nodes are leaves: no snapshot to copy
-    for (Node* c : snapshot(m_children))
-        if (c->m_parent == this && !c->m_running) c->onEnter();
+    const ChildrenVisit children(this);
+    for (size_t i = 0; i < children.size(); ++i)
+        if (Node* c = children[i]; c->m_parent == this && !c->m_running) c->onEnter();
 }
 
 void Node::onEnterTransitionDidFinish() {
     m_transitionFinished = true;
     if (m_children.empty()) return;
-    for (Node* c : snapshot(m_children))
-        if (c->m_parent == this && c->m_running && !c->m_transitionFinished) c->onEnterTransitionDidFinish();
+    const ChildrenVisit children(this);
+    for (size_t i = 0; i < children.size(); ++i)
+        if (Node* c = children[i]; c->m_parent == this && c->m_running && !c->m_transitionFinished)
+            c->onEnterTransitionDidFinish();
 }
 
 void Node::onExitTransitionDidStart() {
     if (m_children.empty()) return;
-    for (Node* c : snapshot(m_children))
-        if (c->m_parent == this) c->onExitTransitionDidStart();
+    const ChildrenVisit children(this);
+    for (size_t i = 0; i < children.size(); ++i)
+        if (Node* c = children[i]; c->m_parent == this) c->onExitTransitionDidStart();
 }
 
 void Node::onExit() {
     m_running = false;
     m_transitionFinished = false;
     if (m_children.empty()) return;
-    for (Node* c : snapshot(m_children))
-        if (c->m_parent == this && c->m_running) c->onExit();
+    const ChildrenVisit children(this);
+    for (size_t i = 0; i < children.size(); ++i)
+        if (Node* c = children[i]; c->m_parent == this && c->m_running) c->onExit();
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     if (m_children.empty()) return;
-    for (Node* c : snapshot(m_children))
-        if (c->m_parent == this) c->cleanup();
+    const ChildrenVisit children(this);
+    for (size_t i = 0; i < children.size(); ++i)
+        if (Node* c = children[i]; c->m_parent == this) c->cleanup();
 }
 
 // --- drawing --------------------------------------------------------------------------------

@@ -161,6 +161,10 @@ class Node : public Ref {
     unsigned getOrderOfArrival() const { return m_orderOfArrival; }
 
   protected:
+    // A walk over the children in progress (the life-cycle call-ins): it keeps reading the
+    // children as they were when it began, copying them only if they change under it.
+    struct ChildrenVisit;
+    void childrenWillChange();
     void sortChildren();
     // This node's draw state under its parent's.
     DrawState childState(const DrawState& parent) const;
@@ -200,6 +204,7 @@ class Node : public Ref {
     unsigned m_timerCount = 0;    // live timers of the scheduler
     unsigned m_listenerCount = 0; // registered event listeners
     bool m_updateScheduled = false;
+    ChildrenVisit* m_visits = nullptr; // innermost first
 };
 
 } // namespace eng

@@ -4,6 +4,8 @@
 // whoever keeps it calls retain() (a parent keeps its children, an action its target).
 // An object released from inside its own callback stays alive until the pool drains.
 #pragma once
+#include <cstddef>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,16 @@ class Ref {
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref() = default;
+
+    // Engine objects come and go by the thousand a second: their memory is recycled through
+    // free lists per size instead of going back to the heap each time.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size) noexcept;
+    // Over-aligned objects are left to the heap.
+    static void* operator new(size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
 
     void retain() { ++m_refCount; }
     void release();     // deletes at zero

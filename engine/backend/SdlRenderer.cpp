@@ -210,7 +210,9 @@ bool SdlRenderer::render(bool always) {
     }
     std::vector<Item> items;
     if (!m_rendered) {
-        if (!always && m_invalidFrames == 0 && m_haveShown && m_frame.sameAs(m_shown)) return false;
+        const bool same = m_haveShown && m_frame.sameAs(m_shown);
+        if (!always && m_invalidFrames == 0 && same) return false;
+        m_stats.asked = same && !always;
         collectItems(m_frame, items);
         if (m_software) noteScaledQuads(items);
         std::vector<SDL_Rect> damage;

@@ -81,6 +81,7 @@ class SdlRenderer : public Renderer {
         long redrawnPixels = 0; // of the output, cleared and drawn again
         bool partial = false;   // only the changed areas were drawn again
         bool drawn = false;
+        bool asked = false; // drawn like the frame before, only because the window was exposed or resized
     };
     // What the frame recorded and what its render did.
     const FrameStats& lastFrame() const { return m_stats; }

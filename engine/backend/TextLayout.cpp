@@ -4,11 +4,47 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace eng::backend {
 
 namespace {
+
+// A font file mapped into memory: glyphs are read from it without a system call each (through a
+// file, every glyph loaded is a seek and a read), and only the pages touched take memory.
+class MappedFile {
+  public:
+    explicit MappedFile(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p = ::mmap(nullptr, (size_t)st.st_size, PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                m_data = p;
+                m_size = (size_t)st.st_size;
+            }
+        }
+        ::close(fd);
+    }
+    ~MappedFile() {
+        if (m_data) ::munmap(m_data, m_size);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    const void* data() const { return m_data; }
+    size_t size() const { return m_size; }
+
+  private:
+    void* m_data = nullptr;
+    size_t m_size = 0;
+};
 
 class FontCache {
   public:
@@ -16,6 +52,7 @@ class FontCache {
         for (auto& [key, font] : m_fonts)
             if (font) TTF_CloseFont(font);
         if (m_initialised) TTF_Quit();
+        m_files.clear(); // after the fonts that read them
     }
 
     TTF_Font* open(const std::string& path, int size) {
@@ -29,7 +66,12 @@ class FontCache {
         auto key = std::make_pair(path, size);
         auto it = m_fonts.find(key);
         if (it != m_fonts.end()) return it->second;
-        TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+        TTF_Font* font = nullptr;
+        const MappedFile& file = mapped(path);
+        if (SDL_RWops* rw = file.data() ? SDL_RWFromConstMem(file.data(), (int)file.size()) : nullptr)
+            font = TTF_OpenFontRW(rw, 1, size);
+        else
+            font = TTF_OpenFont(path.c_str(), size); // unmappable: read through the file
         // A failure is remembered too, so a missing font is reported once, not every frame.
         if (!font) std::fprintf(stderr, "cannot open the font %s: %s\n", path.c_str(), TTF_GetError());
         m_fonts.emplace(key, font);
@@ -37,7 +79,14 @@ class FontCache {
     }
 
   private:
+    const MappedFile& mapped(const std::string& path) {
+        auto it = m_files.find(path);
+        if (it == m_files.end()) it = m_files.emplace(path, std::make_unique<MappedFile>(path)).first;
+        return *it->second;
+    }
+
     bool m_initialised = false;
+    std::map<std::string, std::unique_ptr<MappedFile>> m_files; // one mapping for every size
     std::map<std::pair<std::string, int>, TTF_Font*> m_fonts;
 };
 

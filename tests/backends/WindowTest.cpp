@@ -373,24 +373,27 @@ TEST_F(Window, LoopDrawsAStillSceneOnce) {
     scene->addChild(layer);
     d.runWithScene(scene);
     // The first frames draw, also again when the new window is shown or exposed (late on a
-    // busy machine); once 10 frames in a row drew nothing the window has settled, and it stays
-    // still for 15 frames until the colour changes.
-    int frames = 0, settling = 0, quietRun = 0, settledAt = -1, still = 0, afterChange = 0;
+    // busy machine, so a redraw the window asked for is not counted); once 10 frames in a row
+    // drew nothing the window has settled, and it stays still for 15 frames until the colour
+    // changes.
+    int frames = 0, settling = 0, quietRun = 0, settledAt = -1, still = 0, afterChange = 0, askedStill = 0;
     eng::RunOptions o;
     o.endAtSeconds = 60; // ended by frames, not time, so a busy machine gives the same count
     eng::runLoop(*backend, o, [&] {
         ++frames;
         // The stats are those of the frame before.
-        const bool drawn = frames > 1 && r->lastFrame().drawn;
+        const bool drawn = frames > 1 && r->lastFrame().drawn && !r->lastFrame().asked;
+        const bool asked = frames > 1 && r->lastFrame().asked;
         if (settledAt < 0) {
             settling += drawn;
             quietRun = drawn ? 0 : quietRun + 1;
             if (quietRun == 10 || frames == 300) settledAt = frames;
             return;
         }
-        if (frames <= settledAt + 15)
+        if (frames <= settledAt + 15) {
             still += drawn;
-        else
+            askedStill += asked;
+        } else
             afterChange += drawn;
         if (frames == settledAt + 15) layer->setColor({0, 0, 128});
         if (frames == settledAt + 30) d.end();
@@ -400,6 +403,7 @@ TEST_F(Window, LoopDrawsAStillSceneOnce) {
     EXPECT_EQ(frames, settledAt + 30);
     EXPECT_GE(settling, 1);
     EXPECT_EQ(still, 0);
+    EXPECT_LE(askedStill, 6) << "a late expose asks for two frames, not every frame";
     EXPECT_EQ(afterChange, 1) << "the frame that changed colour, then nothing";
 }
 

@@ -131,6 +131,23 @@ TEST_F(ClockJump, PassingQuietFramesAtOnceEndsAsSteppingThem) {
              return {a, b};
          },
          200, true},
+        {"a speed raised by another action's call-back brings its own call-back forward",
+         [&](eng::Scene* s, std::vector<std::string>& log) -> std::vector<eng::Node*> {
+             auto* a = eng::Node::create();
+             auto* b = eng::Node::create();
+             s->addChild(a);
+             s->addChild(b);
+             auto* sped = eng::Speed::create(eng::Sequence::create({eng::DelayTime::create(2.f), called(log, "sped"),
+                                                                    eng::MoveBy::create(1.f, {0, 9})}),
+                                             0.5f);
+             a->runAction(sped);
+             b->runAction(eng::Sequence::create({eng::DelayTime::create(0.5f), eng::CallFunc::create([&log, sped] {
+                                                     log.push_back(at("faster"));
+                                                     sped->setSpeed(4.f);
+                                                 })}));
+             return {a, b};
+         },
+         150, true},
         {"an ease over a sequence steps by eased time",
          [&](eng::Scene* s, std::vector<std::string>& log) -> std::vector<eng::Node*> {
              auto* a = eng::Node::create();

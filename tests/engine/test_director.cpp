@@ -1,5 +1,11 @@
 // Scene changes and their call-ins, the fade, the engine clock and the autorelease pool.
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <utility>
 
 #include "EngineTestSupport.h"
 
@@ -40,6 +46,46 @@ class LoggingScene : public eng::Scene {
     void note(const std::string& what) { m_log->push_back(getName() + ":" + what); }
     std::vector<std::string>* m_log = nullptr;
 };
+
+// A node that notes its exit in a log, after running a hook as it starts to leave (before its
+// children leave).
+class HookedNode : public eng::Node {
+  public:
+    static HookedNode* create(std::vector<std::string>* log, const std::string& name, std::function<void()> hook) {
+        auto* n = eng::makeAutoreleased<HookedNode>();
+        n->m_log = log;
+        n->m_hook = std::move(hook);
+        n->setName(name);
+        return n;
+    }
+    void onExit() override {
+        if (m_hook) std::exchange(m_hook, nullptr)();
+        eng::Node::onExit();
+        m_log->push_back(getName() + ":exit");
+    }
+
+  private:
+    std::vector<std::string>* m_log = nullptr;
+    std::function<void()> m_hook;
+};
+
+// An engine object with a payload of N bytes, to fill and check.
+struct BlobBase : eng::Ref {
+    virtual unsigned char* bytes() = 0;
+    virtual size_t size() const = 0;
+};
+template <size_t N> struct Blob : BlobBase {
+    unsigned char* bytes() override { return payload.data(); }
+    size_t size() const override { return N; }
+    std::array<unsigned char, N> payload;
+};
+
+template <size_t... N> BlobBase* makeBlob(size_t which, std::index_sequence<N...>) {
+    BlobBase* made = nullptr;
+    size_t i = 0;
+    ((made = (i++ == which ? static_cast<BlobBase*>(new Blob<N>()) : made)), ...);
+    return made;
+}
 
 } // namespace
 
@@ -154,4 +200,110 @@ TEST_F(Scenes, ResetFromInsideACallbackFreesAtTheFrameEnd) {
     EXPECT_EQ(std::count(nodeLog.begin(), nodeLog.end(), "n:deleted"), 1);
     EXPECT_EQ(director().getRunningScene(), nullptr);
     frames(1); // a frame without a scene is harmless
+}
+
+TEST_F(Scenes, CallInsReachTheChildrenFoundWhenTheTreeChangesUnderThem) {
+    // p has c1, c2 (with g), c3 (with many plain children) and c4. As c2 leaves it takes c1 (gone
+    // already) and c3 away and adds c5: c3 leaves through its removal, c5 (never entered) is not
+    // asked, the others are asked once each, nested calls in between.
+    auto* p = LoggingNode::create(&nodeLog, "p");
+    auto* c1 = LoggingNode::create(&nodeLog, "c1");
+    auto* c3 = LoggingNode::create(&nodeLog, "c3");
+    auto* c4 = LoggingNode::create(&nodeLog, "c4");
+    auto* c5 = LoggingNode::create(&nodeLog, "c5");
+    eng::RefPtr<eng::Node> keep5(c5);
+    eng::RefPtr<eng::Node> keep1(c1);
+    auto* c2 = HookedNode::create(&nodeLog, "c2", [&] {
+        p->removeChild(c1);
+        p->removeChild(c3);
+        p->addChild(c5);
+    });
+    c2->addChild(LoggingNode::create(&nodeLog, "g"));
+    std::vector<eng::Node*> plain;
+    for (int i = 0; i < 200; ++i) {
+        plain.push_back(eng::Node::create());
+        c3->addChild(plain.back());
+    }
+    for (eng::Node* c : {(eng::Node*)c1, (eng::Node*)c2, (eng::Node*)c3, (eng::Node*)c4})
+        p->addChild(c);
+    scene->addChild(p);
+    nodeLog.clear();
+    eng::RefPtr<eng::Node> keepP(p);
+    p->removeFromParent();
+    EXPECT_EQ(nodeLog, (std::vector<std::string>{"c1:exitStart", "g:exitStart", "c3:exitStart", "c4:exitStart",
+                                                 "p:exitStart", "c1:exit", "c3:exitStart", "c3:exit", "g:exit",
+                                                 "c2:exit", "c4:exit", "p:exit"}));
+    EXPECT_FALSE(c5->isRunning());
+    EXPECT_EQ(c5->getParent(), p);
+    EXPECT_TRUE(std::none_of(plain.begin(), plain.end(), [](eng::Node* n) { return n->isRunning(); }));
+    // Entering again reaches the children p has now.
+    nodeLog.clear();
+    scene->addChild(p);
+    EXPECT_EQ(nodeLog, (std::vector<std::string>{"g:enter", "c4:enter", "c5:enter", "p:enter", "g:entered",
+                                                 "c4:entered", "c5:entered", "p:entered"}));
+}
+
+TEST(RefMemory, ObjectsOfEverySizeGetSeparateAlignedMemoryAcrossReuseAndThreads) {
+    // Sizes about every boundary of the recycled blocks, the largest past what is recycled.
+    using Sizes = std::index_sequence<1, 8, 9, 24, 25, 40, 100, 255, 500, 990, 1000, 1010, 1100, 4000>;
+    constexpr size_t kinds = Sizes::size();
+    std::vector<BlobBase*> live;
+    auto make = [&](size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            BlobBase* b = makeBlob(i * 7 % kinds, Sizes{});
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b) % alignof(std::max_align_t), 0u);
+            std::fill(b->bytes(), b->bytes() + b->size(), (unsigned char)live.size());
+            live.push_back(b);
+        }
+    };
+    auto intact = [&] {
+        for (size_t i = 0; i < live.size(); ++i) {
+            if (!live[i]) continue;
+            const unsigned char* p = live[i]->bytes();
+            if (std::any_of(p, p + live[i]->size(), [&](unsigned char c) { return c != (unsigned char)i; }))
+                return false;
+            if (live[i]->getReferenceCount() != 1) return false;
+        }
+        return true;
+    };
+    make(3000); // more than one slab of every size
+    EXPECT_TRUE(intact());
+    for (size_t i = 0; i < live.size(); i += 2) {
+        live[i]->release();
+        live[i] = nullptr;
+    }
+    make(2000); // reuses what was freed, and more
+    EXPECT_TRUE(intact());
+
+    // Made on one thread, freed on another, made again on the first.
+    std::vector<BlobBase*> theirs;
+    std::thread([&] {
+        for (size_t i = 0; i < 500; ++i)
+            theirs.push_back(makeBlob(i % kinds, Sizes{}));
+    }).join();
+    for (BlobBase* b : theirs)
+        b->release();
+    std::thread([&] {
+        std::vector<BlobBase*> again;
+        for (size_t i = 0; i < 500; ++i)
+            again.push_back(makeBlob(i % kinds, Sizes{}));
+        for (BlobBase* b : again)
+            b->release();
+    }).join();
+    make(500);
+    EXPECT_TRUE(intact());
+    for (BlobBase* b : live)
+        if (b) b->release();
+
+    // An over-aligned object keeps its alignment.
+    struct alignas(64) Wide : eng::Ref {
+        char c = 0;
+    };
+    std::vector<Wide*> wide;
+    for (int i = 0; i < 16; ++i) {
+        wide.push_back(new Wide());
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(wide.back()) % 64, 0u);
+    }
+    for (Wide* w : wide)
+        w->release();
 }

@@ -41,6 +41,7 @@ class Touches : public EngineTest {
         return s;
     }
     std::vector<std::string> log;
+    std::vector<std::string> drawn; // of logging nodes, which outlive a test's body
     Vec2 lastDelta, lastEnd;
 };
 
@@ -67,6 +68,47 @@ TEST_F(Touches, TopmostDrawnNodeIsAskedFirst) {
     back->setLocalZOrder(10);
     tap();
     EXPECT_EQ(joined(), "back:began front:began kid:began parent:began under:began ");
+}
+
+TEST_F(Touches, AskedInTheReverseOfDrawingOrderThroughADeepTree) {
+    // A tree of four levels with children at negative, zero and positive z, a listener on every
+    // node, two on one of them; the drawn order read back from a frame is the oracle.
+    std::vector<eng::Node*> nodes;
+    unsigned seed = 7;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    std::function<void(eng::Node*, int, const std::string&)> grow = [&](eng::Node* parent, int depth,
+                                                                        const std::string& name) {
+        for (int i = 0; i < (depth == 0 ? 4 : 3); ++i) {
+            const std::string child = name + std::to_string(i);
+            auto* n = LoggingNode::create(&drawn, child);
+            parent->addChild(n, (int)(next() % 5) - 2);
+            nodes.push_back(n);
+            if (depth < 3) grow(n, depth + 1, child);
+        }
+    };
+    grow(scene, 0, "n");
+    std::vector<eng::Node*> scrambled = nodes;
+    std::reverse(scrambled.begin(), scrambled.end());
+    std::rotate(scrambled.begin(), scrambled.begin() + 17, scrambled.end());
+    for (eng::Node* n : scrambled)
+        listen(n, n->getName(), false, false);
+    listen(nodes[5], nodes[5]->getName() + "'", false, false);
+    // One subtree leaves the scene: its listeners are not asked.
+    eng::RefPtr<eng::Node> gone(nodes[1]);
+    gone->removeFromParent();
+
+    drawn.clear();
+    RecordingRenderer r;
+    director().drawScene(r);
+    std::string expected;
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+        const std::string name = it->substr(0, it->find(':'));
+        expected += name + ":began ";
+        if (name == nodes[5]->getName()) expected += name + "':began ";
+    }
+    ASSERT_GT(drawn.size(), 100u);
+    tap();
+    EXPECT_EQ(joined(), expected);
 }
 
 TEST_F(Touches, ClaimingAndSwallowingDecideWhoSeesTheTouch) {
