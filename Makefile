@@ -24,8 +24,10 @@ play: build
 # Under a virtual display when one can be started, so the window tests run for real too. Looked
 # for when the recipe runs, after set-up may have installed it, not when make reads this file.
 # The browser test needs its toolchain; without it that one test is skipped, the rest run.
-test: build
+# The browser's site is built beside the native test programs, so its test only plays.
+test: setup $(BUILD)/Makefile
 	@BUILD=$(BUILD) scripts/setup-web.sh || echo "browser toolchain not installed: the browser test will be skipped"
+	cmake --build $(BUILD) -j $(JOBS) --target test_suite all
 	cd $(BUILD) && $$(command -v xvfb-run >/dev/null 2>&1 && echo "xvfb-run -a") ctest --output-on-failure -j $(JOBS) --timeout 900
 
 # Speed and memory figures (README, "Benchmark"); BASELINE=path/to/gostop runs an older build beside.

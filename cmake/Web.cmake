@@ -35,6 +35,10 @@ add_dependencies(gostop webfont)
 set_target_properties(gostop PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${GOSTOP_SITE})
 target_include_directories(gostop PRIVATE ${CMAKE_SOURCE_DIR} /usr/include/stb)
 target_compile_definitions(gostop PRIVATE GOSTOP_VERSION="${PROJECT_VERSION}" GOSTOP_VERSION_CODE=100)
+# The standard headers most files read, parsed once.
+target_precompile_headers(gostop PRIVATE <algorithm> <array> <atomic> <chrono> <climits> <cmath> <cstdint>
+  <cstdio> <cstdlib> <cstring> <deque> <filesystem> <fstream> <functional> <map> <memory> <mutex> <random>
+  <set> <sstream> <string> <string_view> <tuple> <utility> <vector>)
 set(web_link
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <new>
+#include <vector>
 
 namespace eng {
 
@@ -15,9 +16,17 @@ struct Pool {
     std::vector<Ref*> draining;
 };
 
+#if defined(__cpp_lib_constexpr_vector)
 // Constant-initialised: no guard on every use, and there before any object is made.
 constinit Pool g_pool;
 Pool& pool() { return g_pool; }
+#else
+// Where vectors cannot be made at compile time (the browser's library), made on first use.
+Pool& pool() {
+    static Pool p;
+    return p;
+}
+#endif
 
 // Blocks in steps of 16 bytes up to 1 KiB, carved from 64 KiB slabs that are kept for the life of
 // the process; larger objects go to the heap. Each thread keeps its own lists (a block freed on

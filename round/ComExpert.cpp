@@ -59,6 +59,14 @@ class PassedUpCards : public RoundObserver {
         unlikely[player] |= passed;
     }
 
+    // What was heard goes: the next round is read afresh, as by a new player.
+    void Forget() {
+        Stop();
+        unlikely[0] = unlikely[1] = 0;
+        style[0] = style[1] = model::OpponentStyle{};
+        m_lastPlayer = m_lastTurns = -1;
+    }
+
   private:
     void Stop() {
         if (!m_listening) return;
@@ -69,10 +77,11 @@ class PassedUpCards : public RoundObserver {
     int m_lastPlayer = -1, m_lastTurns = -1;
 };
 
+PassedUpCards g_passed;
+
 PassedUpCards& Passed() {
-    static PassedUpCards passed;
-    passed.Listen();
-    return passed;
+    g_passed.Listen();
+    return g_passed;
 }
 
 model::Side SideOf(const GameManager* m, const UserOpenedSlot* pile) {
@@ -159,6 +168,8 @@ uint64_t Seed() { return (uint64_t(TxUtil::RandomEngine()()) << 32) ^ TxUtil::Ra
 namespace ComExpert {
 
 int Settle(const Plan& plan) { return plan.think ? plan.think() : plan.answer; }
+
+void ForgetPlayers() { g_passed.Forget(); }
 
 Plan PlanCard(int player, bool timed) {
     model::Position v;

@@ -29,6 +29,10 @@ Plan PlanFloorCard(int slot, int player);
 // an animal.
 Plan PlanCard33(int player);
 
+// The expert reads its opponent from the plays it has seen over the rounds of a run; this
+// forgets them, so the next round is judged as if it were the first.
+void ForgetPlayers();
+
 // The same, thought in place.
 int ChooseCard(int player = 0);
 bool DecideGo(int player = 0);

@@ -90,6 +90,29 @@ std::vector<ChildRun> RunSideBySide(const std::string& program, const std::vecto
     return runs;
 }
 
+bool JobsFolder::Open(const std::string& given, const char* prefix) {
+    if (!given.empty()) {
+        m_path = given;
+        return true;
+    }
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) {
+        std::fprintf(stderr, "gostop: cannot make a folder for the jobs' save files\n");
+        return false;
+    }
+    m_path = buf.data();
+    m_own = true;
+    return true;
+}
+
+JobsFolder::~JobsFolder() {
+    if (!m_own) return;
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
+}
+
 std::vector<JobPlan> PlanJobs(const RunSettings& settings, const std::string& saveRoot) {
     std::vector<JobPlan> jobs;
     const int n = settings.jobs;
@@ -138,19 +161,9 @@ int RunJobs(const std::string& program, const RunSettings& given) {
     }
     if (!settings.seedGiven) settings.seed = std::random_device{}();
 
-    std::string root = settings.saveDir;
-    bool ownRoot = false;
-    if (root.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gostop-jobs-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        if (!mkdtemp(buf.data())) {
-            std::fprintf(stderr, "gostop: cannot make a folder for the jobs' save files\n");
-            return 1;
-        }
-        root = buf.data();
-        ownRoot = true;
-    }
+    JobsFolder folder;
+    if (!folder.Open(settings.saveDir, "gostop-jobs")) return 1;
+    const std::string& root = folder.Path();
 
     const auto begin = std::chrono::steady_clock::now();
     std::vector<Job> jobs;
@@ -166,10 +179,6 @@ int RunJobs(const std::string& program, const RunSettings& given) {
     for (Job& job : jobs)
         if (job.pid > 0) finish(job);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    if (ownRoot) {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
 
     long long rounds = 0, user = 0, com = 0, drawn = 0, frames = 0, stepped = 0;
     int code = 0;

@@ -12,6 +12,20 @@ struct JobPlan {
     std::string saveDir;
 };
 
+// Where the jobs of a split run keep their save folders: the folder given, or a fresh temporary
+// one that goes with this object.
+class JobsFolder {
+  public:
+    // False, with a line on stderr, when no temporary folder could be made.
+    bool Open(const std::string& given, const char* prefix);
+    const std::string& Path() const { return m_path; }
+    ~JobsFolder();
+
+  private:
+    std::string m_path;
+    bool m_own = false;
+};
+
 // The jobs of a split run, in order; `saveRoot` holds their save folders.
 std::vector<JobPlan> PlanJobs(const RunSettings& settings, const std::string& saveRoot);
 

@@ -18,6 +18,7 @@
 #include "cards/Card.h"
 #include "cards/CardSlotManager.h"
 #include "economy/G.h"
+#include "round/ComExpert.h"
 #include "round/DecisionTimes.h"
 #include "round/GameMain.h"
 #include "round/Opponent.h"
@@ -381,6 +382,7 @@ void Play::BeforeRound(long long played) {
     // is a big game with missions on, as every third settled round is in play.
     g->m_iNagariCount = 0;
     g->m_iPrevGameResult = 9;
+    ComExpert::ForgetPlayers(); // nor what the expert read of its opponent
     g->m_iSessionGames = m_pair % 3 == 0 ? 3 : 2;
     if (CardSlotManager* slots = g->m_pCardSlotManager) {
         // Card 33 keeps the kind it was last given; every round here starts with its own.
@@ -474,19 +476,9 @@ int RunJobs(const std::string& program, const RunSettings& given) {
     if (!settings.seedGiven) settings.seed = std::random_device{}();
 
     namespace fs = std::filesystem;
-    std::string root = settings.saveDir;
-    bool ownRoot = false;
-    if (root.empty()) {
-        std::string pattern = (fs::temp_directory_path() / "gostop-match-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        if (!mkdtemp(buf.data())) {
-            std::fprintf(stderr, "gostop: cannot make a folder for the jobs' save files\n");
-            return 1;
-        }
-        root = buf.data();
-        ownRoot = true;
-    }
+    JobsFolder folder;
+    if (!folder.Open(settings.saveDir, "gostop-match")) return 1;
+    const std::string& root = folder.Path();
 
     const auto begin = std::chrono::steady_clock::now();
     const long long n = std::min<long long>(settings.jobs, settings.deals);
@@ -521,10 +513,6 @@ int RunJobs(const std::string& program, const RunSettings& given) {
         if (runs[j].code != 0 && code == 0) code = runs[j].code;
     }
     tally.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    if (ownRoot) {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
     if (!settings.pairsPath.empty()) {
         std::ofstream out(settings.pairsPath, std::ios::trunc);
         out << RoundsFileText(tally);

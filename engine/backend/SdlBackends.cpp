@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/backend/Backends.h"
 #include "engine/backend/MixerAudio.h"
@@ -296,6 +297,9 @@ class WindowBackend : public DrawingBackend {
     WindowPlace m_windowed;
 };
 
+constexpr int kDisplayAttempts = 10;
+constexpr Uint32 kDisplayRetryMs = 200;
+
 // SDL's stand-in drivers accept a window and show it nowhere.
 bool showsWindows(const char* driver) {
     return driver && SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0;
@@ -354,9 +358,19 @@ WindowPlace chooseWindowPlace(const RunOptions& options, const std::vector<SDL_R
 
 std::unique_ptr<Backend> createWindowBackend(const RunOptions& options, std::string& error) {
     auto context = std::make_shared<RenderContext>();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = "cannot open a window: " + sdlError();
-        return nullptr;
+    // A display that is named but does not answer (a busy or starting X server refuses the
+    // connection) makes SDL fall back to a driver that shows nothing: ask it again for a moment
+    // before giving up. A driver chosen by name is taken at its word.
+    const bool displayNamed =
+        (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) && !std::getenv("SDL_VIDEODRIVER");
+    for (int attempt = 0;; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = "cannot open a window: " + sdlError();
+            return nullptr;
+        }
+        if (showsWindows(SDL_GetCurrentVideoDriver()) || !displayNamed || attempt == kDisplayAttempts - 1) break;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Delay(kDisplayRetryMs);
     }
     context->ownsVideo = true;
     if (!showsWindows(SDL_GetCurrentVideoDriver())) {

@@ -197,4 +197,19 @@ int ExpertBest(const Position* options, int count, int me, CardSet unseen, const
     return best;
 }
 
+CardSet HideFromMover(Position& v) {
+    const int opp = 1 - v.turn;
+    CardSet unseen = 0;
+    for (int i = 0; i < v.handN[opp]; ++i)
+        if (v.hand[opp][i] != kBlank) {
+            unseen |= Bit(v.hand[opp][i]);
+            v.hand[opp][i] = 0;
+        }
+    for (int i = 0; i < v.deckN; ++i) {
+        unseen |= Bit(v.deck[i]);
+        v.deck[i] = 0;
+    }
+    return unseen;
+}
+
 } // namespace model

@@ -44,6 +44,10 @@ struct OpponentStyle {
     }
 };
 
+// A whole position as its mover sees it: the opponent's cards (but its public blanks) and the
+// deck are blanked out, and the cards that may be in them are returned.
+CardSet HideFromMover(Position& v);
+
 // One hidden deal for player `me`: the opponent's unknown cards (its public blanks kept) and
 // the deck, drawn from `unseen`; a card the opponent is unlikely to hold goes to its hand only
 // with that chance in percent.

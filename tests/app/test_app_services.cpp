@@ -2,7 +2,7 @@
 // indicator, the shake, the top header, and pausing with the app.
 #include <gtest/gtest.h>
 
-#include <ctime>
+#include <chrono>
 
 #include "AppTestSupport.h"
 #include "app/AppDelegate.h"
@@ -43,9 +43,15 @@ TEST_F(Services, ValueQueriesOfTheJavaLayer) {
     EXPECT_EQ(app->getIntValue(1000), 0);
     EXPECT_EQ(app->getIntValue(-1), 0);
 
-    int64_t before = (int64_t)std::time(nullptr);
+    // The same clock as the layer's: std::time reads a coarser one, which can still show the
+    // second before.
+    auto seconds = [] {
+        using namespace std::chrono;
+        return (int64_t)duration_cast<std::chrono::seconds>(system_clock::now().time_since_epoch()).count();
+    };
+    int64_t before = seconds();
     int64_t now = app->getInt64Value(1001);
-    int64_t after = (int64_t)std::time(nullptr);
+    int64_t after = seconds();
     EXPECT_GE(now, before);
     EXPECT_LE(now, after);
     EXPECT_EQ(app->getInt64Value(1002), 0);

@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <functional>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "Support.h"
 #include "engine/Engine.h"
 #include "engine/backend/Backends.h"
@@ -504,3 +508,26 @@ TEST(WindowWithoutDisplay, IsRefusedWithTheReason) {
 }
 
 } // namespace
+
+// A display that is named but not yet answering (an X server still starting, or too busy to take
+// the connection) is asked again for a moment instead of ending up with a window nobody sees.
+TEST(WindowWithoutDisplay, ADisplayThatAnswersAMomentLateIsWaitedFor) {
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
+    const std::string display = ":" + std::to_string(600 + getpid() % 300);
+    ScopedEnv driver("SDL_VIDEODRIVER", nullptr), shown("DISPLAY", display.c_str()),
+        wayland("WAYLAND_DISPLAY", nullptr);
+    const pid_t server = fork();
+    ASSERT_GE(server, 0);
+    if (server == 0) {
+        usleep(600 * 1000); // the first attempts find nothing
+        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", (char*)nullptr);
+        _exit(127);
+    }
+    std::string error;
+    auto backend = eng::createBackend(eng::RunOptions{}, error);
+    const bool opened = backend != nullptr;
+    backend.reset();
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    EXPECT_TRUE(opened) << error;
+}

@@ -13,6 +13,7 @@
 #include "cards/CardSlotManager.h"
 #include "cards/UserClosedSlot.h"
 #include "platform/desktop/DesktopJavaLayer.h"
+#include "round/ComExpert.h"
 #include "round/ComThinker.h"
 #include "round/GameMain.h"
 #include "round/Opponent.h"
@@ -103,6 +104,7 @@ class ExpertRound : public MenuFixture {
         TxUtil::ClearRandomSeed();
     }
     void StartRound(unsigned seed) {
+        ComExpert::ForgetPlayers(); // each round read afresh, whatever ran before in this process
         eng::Director::getInstance().reset();
         G::GetInstance()->ResetForTests();
         TxUtil::SetRandomSeed(seed);

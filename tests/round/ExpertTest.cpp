@@ -10,23 +10,6 @@ namespace {
 
 using namespace model;
 
-// What the mover sees: the opponent's cards and the deck are blanked out, and the cards that
-// may be in them are returned.
-CardSet Hide(Position& v) {
-    const int opp = 1 - v.turn;
-    CardSet unseen = 0;
-    for (int i = 0; i < v.handN[opp]; ++i)
-        if (v.hand[opp][i] != 52) {
-            unseen |= Bit(v.hand[opp][i]);
-            v.hand[opp][i] = 0;
-        }
-    for (int i = 0; i < v.deckN; ++i) {
-        unseen |= Bit(v.deck[i]);
-        v.deck[i] = 0;
-    }
-    return unseen;
-}
-
 // A position in the middle of player 0's turn (it led the round), from what player 0 sees: its
 // pile, its hand and the floor (place 0 first); the other hand holds one card more, the deck
 // the rest of the 48.
@@ -205,7 +188,7 @@ TEST(Expert, DecidesTheSameWhateverTheHiddenCardsAre) {
         for (int i = 0; i < other.deckN; ++i)
             other.deck[i] = hidden[other.handN[1] + i];
         Position seenA = truth, seenB = other;
-        const CardSet unseenA = Hide(seenA), unseenB = Hide(seenB);
+        const CardSet unseenA = HideFromMover(seenA), unseenB = HideFromMover(seenB);
         ASSERT_EQ(unseenA, unseenB);
         const int a = ExpertCard(truth, unseenA, ExpertBudget{}, 9);
         EXPECT_EQ(a, ExpertCard(other, unseenB, ExpertBudget{}, 9)) << "deal " << deal;
@@ -230,7 +213,7 @@ TEST(Expert, GainsMoneyAgainstRandomCardsOnDuplicateDeals) {
             while (round.Next() != Round::Need::Over) {
                 const bool expert = round.ToMove() == expertSeat;
                 Position view = round.Snapshot();
-                const CardSet unseen = expert ? Hide(view) : 0;
+                const CardSet unseen = expert ? HideFromMover(view) : 0;
                 if (round.Next() == Round::Need::Card)
                     round.Play(expert ? ExpertCard(view, unseen, ExpertBudget{}, rng.Next())
                                       : round.HandCard(round.ToMove(), rng.Below(round.HandCount(round.ToMove()))));

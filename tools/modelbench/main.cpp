@@ -16,29 +16,9 @@
 
 #include "round/model/Expert.h"
 
-namespace model {
-extern int gWinWeight, gGoWeight;
-}
 namespace {
 
 using namespace model;
-
-// What the mover sees: the opponent's cards and the deck are blanked out, and the cards that
-// may be in them are returned.
-CardSet Hide(Position& v) {
-    const int opp = 1 - v.turn;
-    CardSet unseen = 0;
-    for (int i = 0; i < v.handN[opp]; ++i)
-        if (v.hand[opp][i] != 52) {
-            unseen |= Bit(v.hand[opp][i]);
-            v.hand[opp][i] = 0;
-        }
-    for (int i = 0; i < v.deckN; ++i) {
-        unseen |= Bit(v.deck[i]);
-        v.deck[i] = 0;
-    }
-    return unseen;
-}
 
 // Bonus cards in the duel's deals: DUEL_BONUS in the environment (0..3), 0 by default.
 int BonusCards() {
@@ -69,7 +49,7 @@ Outcome PlayDeal(int deal, uint64_t seed, int expertSeat, int level, const Exper
         const int p = round.ToMove();
         if (p == expertSeat) {
             Position view = round.Snapshot();
-            const CardSet unseen = Hide(view);
+            const CardSet unseen = HideFromMover(view);
             view.unlikely[1 - p] = unlikely;
             ExpertBudget budget = given;
             style.Apply(budget);
@@ -196,7 +176,7 @@ int main(int argc, char** argv) {
                 continue;
             }
             model::Position view = round.Snapshot();
-            const model::CardSet unseen = Hide(view);
+            const model::CardSet unseen = HideFromMover(view);
             const auto t0 = std::chrono::steady_clock::now();
             const int card = model::ExpertCard(view, unseen, model::ExpertBudget{}, rng.Next());
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
