@@ -50,7 +50,7 @@ size_t bytesOf(const Texture2D& t) { return t.getPixels() ? t.getPixels()->resid
 
 void TextureCache::trimUnused(size_t keepBytes) {
     ++m_trims;
-    std::vector<Entry*> idle;
+    std::vector<std::pair<const std::string*, Entry*>> idle;
     size_t idleBytes = 0;
     for (auto& [path, e] : m_textures) {
         if (e.texture->getReferenceCount() > 1) {
@@ -59,13 +59,17 @@ void TextureCache::trimUnused(size_t keepBytes) {
         }
         size_t bytes = bytesOf(*e.texture);
         if (bytes == 0) continue;
-        idle.push_back(&e);
+        idle.emplace_back(&path, &e);
         idleBytes += bytes;
     }
     if (idleBytes <= keepBytes) return;
-    std::stable_sort(idle.begin(), idle.end(),
-                     [](const Entry* a, const Entry* b) { return a->lastUsed < b->lastUsed; });
-    for (Entry* e : idle) {
+    // Oldest first, ties by path, so the order does not depend on the table's layout.
+    std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) {
+        if (a.second->lastUsed != b.second->lastUsed) return a.second->lastUsed < b.second->lastUsed;
+        return *a.first < *b.first;
+    });
+    for (const auto& item : idle) {
+        Entry* e = item.second;
         if (idleBytes <= keepBytes) break;
         size_t bytes = bytesOf(*e->texture);
         if (e->texture->getPixels()->unload()) idleBytes -= bytes;

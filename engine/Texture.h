@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "Ref.h"
 #include "Types.h"
@@ -61,7 +62,8 @@ class TextureCache {
         RefPtr<Texture2D> texture;
         uint64_t lastUsed = 0; // trim call at which something besides the cache last held it
     };
-    std::map<std::string, Entry> m_textures;
+    // Looked up by path for every sprite and animation frame; hashed, since paths share long prefixes.
+    std::unordered_map<std::string, Entry> m_textures;
     uint64_t m_trims = 0;
     std::set<std::string> m_failed; // full paths that could not be read
 };

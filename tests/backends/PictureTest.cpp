@@ -283,6 +283,44 @@ TEST(PictureCache, OffscreenHoldsPixelsOnlyOfPicturesDrawnAndStillWanted) {
     eng::Backend::setCurrent(nullptr);
 }
 
+// Pictures unused equally long give up their pixels in the order of their paths, whatever order
+// they were loaded in, so that a run trims the same pictures every time.
+TEST(PictureCache, PicturesUnusedEquallyLongAreTrimmedInPathOrder) {
+    auto backend = support::make(eng::BackendKind::Offscreen, 96, 160);
+    ASSERT_TRUE(backend);
+    eng::Backend::setCurrent(backend.get());
+    eng::TextureCache& cache = eng::TextureCache::getInstance();
+    cache.removeAllTextures();
+    const char* names[] = {"tie-c.png", "tie-a.png", "tie-d.png", "tie-b.png"}; // loaded in this order
+    std::vector<eng::Texture2D*> texs;
+    for (const char* name : names) { // all before a frame ends: a frame's end is a trim
+        texs.push_back(cache.addImage(support::writePicture(name, {10, 10, {{kRed}}})));
+        ASSERT_TRUE(texs.back()) << name;
+    }
+    for (eng::Texture2D* t : texs) {
+        backend->beginFrame();
+        backend->renderer().drawQuad(t, eng::Rect(0, 0, 10, 10), 960, 1600, {}, {255, 255, 255, 255});
+        backend->endFrame();
+    }
+    const size_t one = 10 * 10 * 4;
+    ASSERT_EQ(cache.residentBytes(), 4 * one);
+    auto resident = [](const eng::Texture2D* t) { return t->getPixels() && t->getPixels()->residentBytes() > 0; };
+    const struct {
+        size_t keep;
+        bool c, a, d, b;
+    } cases[] = {
+        {3 * one, true, false, true, true}, {2 * one, true, false, true, false}, {one, false, false, true, false}};
+    for (const auto& k : cases) {
+        cache.trimUnused(k.keep);
+        EXPECT_EQ(resident(texs[0]), k.c) << "keep " << k.keep;
+        EXPECT_EQ(resident(texs[1]), k.a) << "keep " << k.keep;
+        EXPECT_EQ(resident(texs[2]), k.d) << "keep " << k.keep;
+        EXPECT_EQ(resident(texs[3]), k.b) << "keep " << k.keep;
+    }
+    cache.removeAllTextures();
+    eng::Backend::setCurrent(nullptr);
+}
+
 // A picture whose header is sound but whose pixels are not: headless and offscreen both give
 // its size; offscreen draws nothing where it would go and says so once, not every frame.
 TEST(PictureFiles, APictureWithDamagedPixelsIsWarnedAboutOnceAndDrawsNothing) {
