@@ -326,6 +326,16 @@ const std::vector<OptionSpec>& optionTable() {
              }
              return true;
          }},
+        {"--seat", "SEAT",
+         "A's seat in the match: computer, user, or alternate (the computer's in odd pairs, the user's in even)",
+         [](RunSettings& s, const std::string& v, std::string& e) {
+             s.matchSeat = match::SeatMode(v);
+             if (s.matchSeat < 0) {
+                 e = "--seat expects computer, user or alternate, got '" + v + "'";
+                 return false;
+             }
+             return true;
+         }},
         {"--pairs", "FILE", "write each round of the match and the expert's decision times to FILE",
          [](RunSettings& s, const std::string& v, std::string& e) {
              if (v.empty()) {
@@ -363,6 +373,7 @@ bool matchChecks(RunSettings& s, std::string& error) {
         const char* stray = s.deals > 0            ? "--deals"
                             : s.firstDeal != 1     ? "--from-deal"
                             : !s.pairsPath.empty() ? "--pairs"
+                            : s.matchSeat >= 0     ? "--seat"
                                                    : nullptr;
         if (stray) {
             error = std::string(stray) + " belongs to a match: use it with --match A:B";
@@ -553,7 +564,9 @@ std::string CommandLine::Usage() {
             "\n(every other run uses a fresh temporary folder) unless --save-dir names one.\n";
     text += "\nA match (--match A:B --deals N) plays each deal twice, once with each seat leading, and prints A's\n"
             "wins, losses, drawn rounds, win share of decided rounds, points and money per round (in stakes)\n"
-            "with 95 % intervals over the pairs, and the expert's decision times.\n";
+            "with 95 % intervals over the pairs, and the expert's decision times. A sits in the computer's seat\n"
+            "(the user's when only B is the expert) unless --seat says; --seat alternate also gives A's win\n"
+            "share and money per round in each seat.\n";
     text += "\nFields of --set NAME=VALUE (an empty VALUE restores the default):\n";
     for (const S_SAVE_FIELD& f : g_SaveFieldTable) {
         if (f.position == kPosNotStored) continue;

@@ -37,6 +37,7 @@ struct RunSettings {
     long long deals = 0;        // deal pairs to play
     long long firstDeal = 1;    // the number of the first pair in the seed's sequence
     std::string pairsPath;      // where each round's result and the decision times are written
+    int matchSeat = -1;         // A's seat by --seat: 0 computer, 1 user, 2 alternate; -1 as the pairing gives
 };
 
 class CommandLine {

@@ -29,10 +29,11 @@ class EventLog : public RoundObserver {
 
     // The JSON text of a list of card numbers, e.g. "[1,5,9]".
     static std::string List(const std::vector<int>& cards);
+    // One line of an event that is not the round's own (`fields` is JSON without braces).
+    void Write(const char* event, const std::string& fields);
 
   private:
     static std::string Mission();
-    void Write(const char* event, const std::string& fields);
     void Write(const char* event, const std::string& fields, double time);
     std::FILE* m_file = nullptr;
     double m_decidedAt = 0; // game time the last round was decided (and settled)

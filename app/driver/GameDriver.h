@@ -57,6 +57,8 @@ class GameDriver : public RoundObserver {
     // Called as each driven round is about to start, with the rounds played so far (a match
     // sets the round up there); the driver's own summary is then left to the caller.
     void SetBeforeRound(std::function<void(long long played)> hook) { m_beforeRound = std::move(hook); }
+    // The run's event log (writes nothing without --events), for a match's own lines.
+    EventLog& Events() { return m_events; }
 
     void OnRoundEnd(const RoundEndInfo& info) override;
     void OnRoundStart(int, int, const std::vector<int>&) override { Progress(); }

@@ -121,6 +121,19 @@ bool ParsePairing(const std::string& text, std::string& a, std::string& b, std::
 
 int SeatOfA(int levelA, int levelB) { return levelB == 3 && levelA != 3 ? 1 : 0; }
 
+int SeatMode(const std::string& name) {
+    static const char* const names[] = {"computer", "user", "alternate"};
+    for (int i = 0; i < int(std::size(names)); ++i)
+        if (name == names[i]) return i;
+    return -1;
+}
+
+int SeatOfAInPair(int mode, int levelA, int levelB, long long pair) {
+    if (mode == 0 || mode == 1) return mode;
+    if (mode == 2) return pair % 2 == 1 ? 0 : 1;
+    return SeatOfA(levelA, levelB);
+}
+
 Deal MakeDeal(unsigned long long seed, long long pair, int jokers) {
     std::mt19937_64 rng(mix(seed) ^ mix(uint64_t(pair) * 2));
     Deal d;
@@ -180,37 +193,66 @@ std::string Tally::Text() const {
     long long wins = 0, losses = 0, drawn = 0;
     for (const RoundResult& r : rounds)
         (r.outcome > 0 ? wins : r.outcome < 0 ? losses : drawn) += 1;
-    // Paired figures from the pairs whose two rounds were both played.
-    std::vector<int> pairWins, pairDecided;
-    std::vector<double> pairPoints, pairMoney;
-    for (size_t i = 0; i + 1 < rounds.size(); ++i) {
-        const RoundResult &x = rounds[i], &y = rounds[i + 1];
-        if (x.pair != y.pair || x.leg != 0 || y.leg != 1) continue;
-        pairWins.push_back((x.outcome > 0) + (y.outcome > 0));
-        pairDecided.push_back((x.outcome != 0) + (y.outcome != 0));
-        pairPoints.push_back(double(x.points + y.points));
-        pairMoney.push_back(double(x.money) / double(std::max<int64_t>(x.stake, 1)) +
-                            double(y.money) / double(std::max<int64_t>(y.stake, 1)));
-        ++i;
-    }
+    // Paired figures from the pairs whose two rounds were both played (in A's seat `seat`, or
+    // in either for -1).
+    struct Paired {
+        std::vector<int> wins, decided;
+        std::vector<double> points, money;
+    };
+    auto paired = [&](int seat) {
+        Paired p;
+        for (size_t i = 0; i + 1 < rounds.size(); ++i) {
+            const RoundResult &x = rounds[i], &y = rounds[i + 1];
+            if (x.pair != y.pair || x.leg != 0 || y.leg != 1) continue;
+            ++i;
+            if (seat >= 0 && x.seatA != seat) continue;
+            p.wins.push_back((x.outcome > 0) + (y.outcome > 0));
+            p.decided.push_back((x.outcome != 0) + (y.outcome != 0));
+            p.points.push_back(double(x.points + y.points));
+            p.money.push_back(double(x.money) / double(std::max<int64_t>(x.stake, 1)) +
+                              double(y.money) / double(std::max<int64_t>(y.stake, 1)));
+        }
+        return p;
+    };
+    const Paired every = paired(-1);
+    auto winShare = [](const Paired& p) {
+        int decided = 0;
+        for (int d : p.decided)
+            decided += d;
+        return decided > 0 ? intervalText(RatioInterval(p.wins, p.decided), 1, false, true)
+                           : std::string("none (no decided rounds)");
+    };
     const long long total = (long long)rounds.size();
     const std::string& a = nameA;
+    bool seatSeen[2] = {false, false};
+    for (const RoundResult& r : rounds)
+        seatSeen[r.seatA == 1] = true;
+    const bool bothSeats = seatMode == 2 || (seatSeen[0] && seatSeen[1]);
     std::ostringstream out;
-    out << "match: " << nameA << " against " << nameB << " (" << nameA << " in the "
-        << (seatA == 0 ? "computer's seat, " : "user's seat, ") << nameB << " in the "
-        << (seatA == 0 ? "user's" : "computer's") << ")\n"
-        << "seed: " << seed << ", deal pairs " << firstPair << ".." << firstPair + pairsAsked - 1 << "\n"
-        << "pairs of deals: " << pairWins.size() << "\n"
+    out << "match: " << nameA << " against " << nameB << " (";
+    if (bothSeats)
+        out << nameA << " in the computer's seat in odd pairs and the user's in even pairs, " << nameB
+            << " in the other)\n";
+    else
+        out << nameA << " in the " << (seatA == 0 ? "computer's seat, " : "user's seat, ") << nameB << " in the "
+            << (seatA == 0 ? "user's" : "computer's") << ")\n";
+    out << "seed: " << seed << ", deal pairs " << firstPair << ".." << firstPair + pairsAsked - 1 << "\n"
+        << "pairs of deals: " << every.wins.size() << "\n"
         << "rounds played: " << total << "\n"
         << a << " wins: " << wins << "\n"
         << a << " losses: " << losses << "\n"
         << "drawn rounds: " << drawn << " (" << percent(total ? double(drawn) / double(total) : 0) << ")\n"
-        << a << " win share of decided rounds: "
-        << (wins + losses > 0 ? intervalText(RatioInterval(pairWins, pairDecided), 1, false, true)
-                              : std::string("none (no decided rounds)"))
-        << "\n"
-        << a << " points per round: " << intervalText(PerRoundInterval(pairPoints), 2, true, false) << "\n"
-        << a << " money per round, in stakes: " << intervalText(PerRoundInterval(pairMoney), 2, true, false) << "\n";
+        << a << " win share of decided rounds: " << winShare(every) << "\n";
+    if (bothSeats)
+        for (int seat : {0, 1}) {
+            const Paired p = paired(seat);
+            out << a << " win share of decided rounds in the " << (seat == 0 ? "computer's" : "user's")
+                << " seat: " << winShare(p) << ", " << p.wins.size() << " pairs\n"
+                << a << " money per round in the " << (seat == 0 ? "computer's" : "user's")
+                << " seat, in stakes: " << intervalText(PerRoundInterval(p.money), 2, true, false) << "\n";
+        }
+    out << a << " points per round: " << intervalText(PerRoundInterval(every.points), 2, true, false) << "\n"
+        << a << " money per round, in stakes: " << intervalText(PerRoundInterval(every.money), 2, true, false) << "\n";
     std::vector<int64_t> all;
     for (const auto& t : times)
         all.insert(all.end(), t.begin(), t.end());
@@ -228,11 +270,11 @@ std::string Tally::Text() const {
 std::string RoundsFileText(const Tally& t) {
     std::ostringstream out;
     out << "# match " << t.nameA << ":" << t.nameB << " seed " << t.seed << "\n"
-        << "# R pair leg outcome(1 A won, -1 B won, 0 drawn) A's-points A's-money stake\n"
+        << "# R pair leg outcome(1 A won, -1 B won, 0 drawn) A's-points A's-money stake A's-seat(0 computer, 1 user)\n"
         << "# T kind nanoseconds...\n";
     for (const RoundResult& r : t.rounds)
         out << "R " << r.pair << " " << r.leg << " " << r.outcome << " " << r.points << " " << r.money << " " << r.stake
-            << "\n";
+            << " " << r.seatA << "\n";
     for (size_t k = 0; k < t.times.size(); ++k) {
         if (t.times[k].empty()) continue;
         out << "T " << k;
@@ -261,6 +303,12 @@ bool ReadRoundsFile(const std::string& path, Tally& into, std::string& error) {
         if (tag == "R") {
             RoundResult r;
             ok = bool(words >> r.pair >> r.leg >> r.outcome >> r.points >> r.money >> r.stake);
+            // The seat came later: a line without it is of a match with one seat for A.
+            r.seatA = into.seatA;
+            if (std::string seat; ok && words >> seat) {
+                ok = (seat == "0" || seat == "1") && !(words >> seat);
+                r.seatA = seat == "1";
+            }
             if (ok) into.rounds.push_back(r);
         } else if (tag == "T") {
             size_t kind = 0;
@@ -284,7 +332,8 @@ Play::Play(const RunSettings& settings) : m_settings(settings) {
     m_levelB = PolicyLevel(settings.matchB);
     m_tally.nameA = settings.matchA;
     m_tally.nameB = settings.matchB;
-    m_tally.seatA = SeatOfA(m_levelA, m_levelB);
+    m_tally.seatMode = settings.matchSeat;
+    m_tally.seatA = SeatOfAInPair(settings.matchSeat, m_levelA, m_levelB, settings.firstDeal);
     m_tally.seed = m_settings.seed;
     m_tally.firstPair = settings.firstDeal;
     m_tally.pairsAsked = settings.deals;
@@ -303,6 +352,7 @@ Play::~Play() {
 
 void Play::Attach(GameDriver& driver) {
     driver.SetBeforeRound([this](long long played) { BeforeRound(played); });
+    m_events = &driver.Events();
 }
 
 void Play::BeforeRound(long long played) {
@@ -326,7 +376,8 @@ void Play::BeforeRound(long long played) {
     const int64_t balance = G::SaturatingProduct(g->fn_GetStake(), kBalanceStakes, 1);
     if (!m_userMoneySet) g->m_l유저머니 = balance;
     if (!m_comMoneySet) g->m_l컴머니 = balance;
-    m_startMoneyA = m_tally.seatA == 1 ? g->m_l유저머니 : g->m_l컴머니;
+    m_seatA = SeatOfAInPair(m_settings.matchSeat, m_levelA, m_levelB, m_pair);
+    m_startMoneyA = m_seatA == 1 ? g->m_l유저머니 : g->m_l컴머니;
     // Nothing carries from the round before: no drawn-round multiplier, and every third pair
     // is a big game with missions on, as every third settled round is in play.
     g->m_iNagariCount = 0;
@@ -344,9 +395,13 @@ void Play::BeforeRound(long long played) {
     }
     // The draws before the heap is laid (the big game's offer among them) repeat in both rounds.
     TxUtil::SetRandomSeed(mix(roundSeed(m_settings.seed, m_pair)));
-    const int seatA = m_tally.seatA;
-    GameMain::SetForcedComLevel(seatA == 0 ? m_levelA : m_levelB);
-    Opponent::SetUserAutoLevel(seatA == 1 ? m_levelA : m_levelB);
+    const int comLevel = m_seatA == 0 ? m_levelA : m_levelB, userLevel = m_seatA == 1 ? m_levelA : m_levelB;
+    GameMain::SetForcedComLevel(comLevel);
+    Opponent::SetUserAutoLevel(userLevel);
+    if (m_events)
+        m_events->Write("match_round", "\"pair\":" + std::to_string(m_pair) + ",\"leg\":" + std::to_string(m_leg) +
+                                           ",\"seat_a\":" + std::to_string(m_seatA) + ",\"com_level\":" +
+                                           std::to_string(comLevel) + ",\"user_level\":" + std::to_string(userLevel));
 }
 
 void Play::OnRoundStart(int, int, const std::vector<int>&) {
@@ -358,7 +413,8 @@ void Play::OnRoundEnd(const RoundEndInfo& info) {
     RoundResult r;
     r.pair = m_pair;
     r.leg = m_leg;
-    const int seatA = m_tally.seatA;
+    r.seatA = m_seatA;
+    const int seatA = m_seatA;
     r.outcome = info.result == 9 ? 0 : info.result == seatA ? 1 : -1;
     r.points = r.outcome * int64_t(info.score);
     r.money = (seatA == 1 ? info.userMoney : info.comMoney) - m_startMoneyA;
@@ -404,6 +460,10 @@ std::vector<std::string> JobArguments(const RunSettings& s, long long firstPair,
     for (const auto& [name, value] : s.fields)
         a.insert(a.end(), {"--set", name + "=" + value});
     if (s.frameStep) a.push_back("--frame-step");
+    if (s.matchSeat >= 0) {
+        static const char* const seats[] = {"computer", "user", "alternate"};
+        a.insert(a.end(), {"--seat", seats[s.matchSeat]});
+    }
     return a;
 }
 
@@ -437,7 +497,9 @@ int RunJobs(const std::string& program, const RunSettings& given) {
     Tally tally;
     tally.nameA = settings.matchA;
     tally.nameB = settings.matchB;
-    tally.seatA = SeatOfA(PolicyLevel(settings.matchA), PolicyLevel(settings.matchB));
+    tally.seatMode = settings.matchSeat;
+    tally.seatA = SeatOfAInPair(settings.matchSeat, PolicyLevel(settings.matchA), PolicyLevel(settings.matchB),
+                                settings.firstDeal);
     tally.seed = settings.seed;
     tally.firstPair = settings.firstDeal;
     tally.pairsAsked = settings.deals;

@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "round/RoundObserver.h"
 
+class EventLog;
 class GameDriver;
 struct DriverSummary;
 
@@ -22,9 +23,16 @@ int PolicyLevel(const std::string& name);
 // "A:B" into the two names as given; false with `error` for a wrong form or an unknown name.
 bool ParsePairing(const std::string& text, std::string& a, std::string& b, std::string& error);
 
-// Which seat holds A: the computer's (0), unless B is the expert and A is not, so the expert
-// sits where it decides every choice (the user's auto-play answers Go/Stop by the fixed rule).
+// Which seat holds A without --seat: the computer's (0), unless B is the expert and A is not,
+// then the user's (1), so that the expert always sits in the computer's seat.
 int SeatOfA(int levelA, int levelB);
+// --seat's value: 0 computer, 1 user, 2 alternate; -1 for anything else.
+int SeatMode(const std::string& name);
+// A's seat in pair `pair` under --seat `mode` (-1: as SeatOfA gives). Alternating puts A in
+// the computer's seat in odd pairs and the user's in even ones: both rounds of a pair share
+// the seat, so each pair still cancels the deal's luck while the seats' handicap cancels
+// over the match.
+int SeatOfAInPair(int mode, int levelA, int levelB, long long pair);
 
 // Deal pair number `pair` (1-based) of seed `seed`: its heap (h0 first) and the seat that leads
 // its first round. It depends on the seed and the number alone, so a split run plays the same.
@@ -43,6 +51,7 @@ struct RoundResult {
     int64_t points = 0; // the winner's score, negative when B won
     int64_t money = 0;  // A's balance change over the round (settlement and payments in play)
     int64_t stake = 1;
+    int seatA = 0; // A's seat: 0 computer, 1 user
 };
 
 struct Interval {
@@ -59,7 +68,8 @@ Interval RatioInterval(const std::vector<int>& winsPerPair, const std::vector<in
 
 struct Tally {
     std::string nameA, nameB;
-    int seatA = 0;
+    int seatA = 0;     // A's seat when it is one for the whole match (and of rounds read without one)
+    int seatMode = -1; // as --seat gave it
     unsigned long long seed = 0;
     long long firstPair = 1, pairsAsked = 0;
     std::vector<RoundResult> rounds;
@@ -71,7 +81,7 @@ struct Tally {
 };
 
 // The per-round lines and decision times, as a run writes them for --pairs and a split run
-// reads them back.
+// reads them back. A round line without its seat (an older file) takes the tally's seatA.
 std::string RoundsFileText(const Tally& tally);
 bool ReadRoundsFile(const std::string& path, Tally& into, std::string& error);
 
@@ -93,12 +103,15 @@ class Play : public RoundObserver {
   private:
     void BeforeRound(long long played);
 
+    EventLog* m_events = nullptr; // the driver's, once attached
+
     RunSettings m_settings;
     int m_levelA = 0, m_levelB = 0;
     std::vector<uint8_t> m_record; // the record every round starts from
     Deal m_deal;
     long long m_pair = 0;
     int m_leg = 0;
+    int m_seatA = 0; // this round's
     int64_t m_startMoneyA = 0;
     bool m_userMoneySet = false, m_comMoneySet = false; // by --set: kept for every round
     Tally m_tally;

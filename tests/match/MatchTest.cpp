@@ -480,6 +480,167 @@ TEST(MatchPairing, ASplitRunPlaysTheSameDealsAsOneProcess) {
     }
 }
 
+// --- the seats --------------------------------------------------------------------------------
+
+// The match's own line before each round: A's seat and the levels set in the two seats.
+struct SeatLine {
+    long long pair = 0, leg = 0, seatA = 0, comLevel = 0, userLevel = 0;
+};
+
+std::vector<SeatLine> seatLines(const std::string& path) {
+    std::vector<SeatLine> lines;
+    std::istringstream in(slurp(path));
+    for (std::string line; std::getline(in, line);)
+        if (field(line, "event") == "\"match_round\"")
+            lines.push_back({number(line, "pair"), number(line, "leg"), number(line, "seat_a"),
+                             number(line, "com_level"), number(line, "user_level")});
+    return lines;
+}
+
+// Each round puts A where --seat says, sets the levels of both seats to match, and counts the
+// round from that seat: the result and the balance of A's seat.
+TEST(MatchSeats, EachRoundSetsTheSeatsAsTheOptionSaysAndCountsFromAsSeat) {
+    struct Case {
+        std::string pairing, seat;
+        int levelA, levelB;
+        std::vector<int> seatOfPair; // pairs 1..4
+        std::string header;
+    } cases[] = {
+        {"LEVEL2:LEVEL0", "", 2, 0, {0, 0, 0, 0}, "(LEVEL2 in the computer's seat, LEVEL0 in the user's)"},
+        {"LEVEL0:EXPERT", "", 0, 3, {1, 1, 1, 1}, "(LEVEL0 in the user's seat, EXPERT in the computer's)"},
+        {"LEVEL0:EXPERT",
+         "--seat computer",
+         0,
+         3,
+         {0, 0, 0, 0},
+         "(LEVEL0 in the computer's seat, EXPERT in the user's)"},
+        {"LEVEL2:LEVEL0", "--seat user", 2, 0, {1, 1, 1, 1}, "(LEVEL2 in the user's seat, LEVEL0 in the computer's)"},
+        {"LEVEL2:LEVEL0",
+         "--seat alternate",
+         2,
+         0,
+         {0, 1, 0, 1},
+         "(LEVEL2 in the computer's seat in odd pairs and the user's in even pairs, LEVEL0 in the other)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pairing + " " + c.seat);
+        TempDir dir;
+        const std::string events = dir.path + "events.jsonl", rounds = dir.path + "rounds.txt";
+        std::string out, err;
+        ASSERT_EQ(run("--headless --match " + c.pairing + " --deals 4 --seed 17 " + c.seat + " --events " + events +
+                          " --pairs " + rounds + " --save-dir " + dir.path + "save",
+                      &out, &err),
+                  0)
+            << err;
+        EXPECT_NE(out.find(c.header), std::string::npos) << out;
+        EXPECT_EQ(out.find("seat: ") != std::string::npos, c.seat == "--seat alternate") << out;
+        const std::vector<SeatLine> seats = seatLines(events);
+        const std::vector<LoggedRound> logged = loggedRounds(events);
+        match::Tally t;
+        std::string error;
+        ASSERT_TRUE(match::ReadRoundsFile(rounds, t, error)) << error;
+        ASSERT_EQ(seats.size(), 8u);
+        ASSERT_EQ(logged.size(), 8u);
+        ASSERT_EQ(t.rounds.size(), 8u);
+        for (size_t i = 0; i < 8; ++i) {
+            SCOPED_TRACE("round " + std::to_string(i + 1));
+            const int seat = c.seatOfPair[i / 2];
+            EXPECT_EQ(seats[i].pair, long(i / 2 + 1));
+            EXPECT_EQ(seats[i].leg, long(i % 2));
+            EXPECT_EQ(seats[i].seatA, seat);
+            EXPECT_EQ(seats[i].comLevel, seat == 0 ? c.levelA : c.levelB);
+            EXPECT_EQ(seats[i].userLevel, seat == 1 ? c.levelA : c.levelB);
+            const match::RoundResult& r = t.rounds[i];
+            EXPECT_EQ(r.seatA, seat);
+            const long long result = number(logged[i].end, "result");
+            EXPECT_EQ(r.outcome, result == 9 ? 0 : result == seat ? 1 : -1);
+            const char* balance = seat == 0 ? "com_money" : "user_money";
+            EXPECT_EQ(r.money, number(logged[i].end, balance) - number(logged[i].start, balance));
+        }
+    }
+}
+
+TEST(MatchSeats, AlternatingSeatsSplitOverJobsPlayTheSameRoundsAsOneProcess) {
+    TempDir dir;
+    std::string one, split, err;
+    const std::string args = "--headless --match LEVEL1:LEVEL0 --deals 7 --seed 4 --seat alternate --pairs " + dir.path;
+    ASSERT_EQ(run(args + "one.txt", &one, &err), 0) << err;
+    ASSERT_EQ(run(args + "split.txt --jobs 3", &split, &err), 0) << err;
+    match::Tally a, b;
+    std::string error;
+    ASSERT_TRUE(match::ReadRoundsFile(dir.path + "one.txt", a, error)) << error;
+    ASSERT_TRUE(match::ReadRoundsFile(dir.path + "split.txt", b, error)) << error;
+    ASSERT_EQ(a.rounds.size(), 14u);
+    ASSERT_EQ(b.rounds.size(), a.rounds.size());
+    for (size_t i = 0; i < a.rounds.size(); ++i) {
+        const match::RoundResult &x = a.rounds[i], &y = b.rounds[i];
+        EXPECT_EQ(std::vector<long long>({x.pair, x.leg, x.seatA, x.outcome, x.points, x.money}),
+                  std::vector<long long>({y.pair, y.leg, y.seatA, y.outcome, y.points, y.money}))
+            << "round " << i + 1;
+        EXPECT_EQ(x.seatA, x.pair % 2 == 1 ? 0 : 1);
+    }
+    // The same summary but for the wall time and the jobs.
+    auto figures = [](const std::string& text) {
+        std::string kept;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("wall seconds", 0) != 0 && line.rfind("jobs", 0) != 0) kept += line + "\n";
+        return kept;
+    };
+    EXPECT_EQ(figures(split), figures(one));
+    EXPECT_NE(one.find("LEVEL1 win share of decided rounds in the user's seat: "), std::string::npos) << one;
+}
+
+// With both seats played, the summary gives A's win share and money in each seat over that
+// seat's pairs; the rounds file keeps each round's seat, and an older file without the seats
+// reads as the tally's one seat.
+TEST(MatchSeats, TheSummaryGivesEachSeatsShareAndTheFileKeepsTheSeats) {
+    match::Tally t;
+    t.nameA = "EXPERT";
+    t.nameB = "LEVEL2";
+    t.seatMode = 2;
+    t.pairsAsked = 4;
+    // In the computer's seat (pairs 1, 3): 3 wins of 4. In the user's (2, 4): 1 win, a drawn
+    // round, 2 losses.
+    t.rounds = {{1, 0, 1, 5, 10, 1, 0}, {1, 1, 1, 3, 6, 1, 0},    {2, 0, 0, 0, 0, 1, 1},    {2, 1, -1, -4, -8, 1, 1},
+                {3, 0, 1, 2, 4, 1, 0},  {3, 1, -1, -2, -4, 1, 0}, {4, 0, -1, -1, -2, 1, 1}, {4, 1, 1, 1, 2, 1, 1}};
+    const std::string text = t.Text();
+    for (const char* line : {
+             "EXPERT win share of decided rounds: 57.1 %",
+             "EXPERT win share of decided rounds in the computer's seat: 75.0 %",
+             ", 2 pairs\n",
+             // pair sums 16 and 0 stakes over 4 rounds
+             "EXPERT money per round in the computer's seat, in stakes: +4.00",
+             "EXPERT win share of decided rounds in the user's seat: 33.3 %",
+             // pair sums -8 and 0
+             "EXPERT money per round in the user's seat, in stakes: -2.00",
+         })
+        EXPECT_NE(text.find(line), std::string::npos) << "missing '" << line << "' in\n" << text;
+
+    TempDir dir;
+    const std::string path = dir.path + "rounds.txt";
+    std::ofstream(path) << match::RoundsFileText(t);
+    match::Tally back;
+    std::string error;
+    ASSERT_TRUE(match::ReadRoundsFile(path, back, error)) << error;
+    ASSERT_EQ(back.rounds.size(), t.rounds.size());
+    for (size_t i = 0; i < t.rounds.size(); ++i)
+        EXPECT_EQ(back.rounds[i].seatA, t.rounds[i].seatA) << "round " << i + 1;
+
+    std::ofstream(path) << "R 1 0 1 5 10 1\nR 1 1 -1 -5 -10 1\n";
+    match::Tally old;
+    old.seatA = 1;
+    ASSERT_TRUE(match::ReadRoundsFile(path, old, error)) << error;
+    ASSERT_EQ(old.rounds.size(), 2u);
+    EXPECT_EQ(old.rounds[0].seatA, 1);
+    EXPECT_EQ(old.rounds[1].seatA, 1);
+    for (const char* bad : {"R 1 0 1 5 10 1 2\n", "R 1 0 1 5 10 1 0 0\n", "R 1 0 1 5 10 1 user\n"}) {
+        std::ofstream(path) << bad;
+        match::Tally wrong;
+        EXPECT_FALSE(match::ReadRoundsFile(path, wrong, error)) << bad;
+    }
+}
+
 // --- refusals -----------------------------------------------------------------------------------
 
 // A match is a headless simulation of twice its pairs in rounds, and never opens the player's
@@ -510,6 +671,10 @@ TEST(MatchArguments, WrongOnesAreRefusedWithTwoBeforeAnythingStarts) {
         {"--match EXPERT:LEVEL2", "--deals"},
         {"--deals 5", "--match"},
         {"--from-deal 2", "--match"},
+        {"--seat user", "--match"},
+        {"--match EXPERT:LEVEL2 --deals 5 --seat sideways", "--seat"},
+        {"--match EXPERT:LEVEL2 --deals 5 --seat", "--seat"},
+        {"--match EXPERT:LEVEL2 --deals 5 --seat Computer", "--seat"},
         {"--match EXPERT:LEVEL2 --deals 5 --from-deal 0", "--from-deal"},
         {"--match EXPERT:LEVEL2 --deals 5 --rounds 10", "--rounds"},
         {"--match EXPERT:LEVEL2 --deals 5 --com-level 2", "--com-level"},
