@@ -334,6 +334,15 @@ void ActionManager::update(float dt) {
 
 // Steps taken since a bound was found only use it up: it is asked again once spent.
 unsigned ActionManager::quietFrames(float dt, uint64_t now) {
+    return boundFrames(dt, now, &Entry::quietUntil, &Action::quietSteps);
+}
+
+unsigned ActionManager::callFreeFrames(float dt, uint64_t now) {
+    return boundFrames(dt, now, &Entry::callFreeUntil, &Action::callFreeSteps);
+}
+
+unsigned ActionManager::boundFrames(float dt, uint64_t now, uint64_t Entry::*until,
+                                    unsigned (Action::*steps)(float, unsigned) const) {
     checkDt(dt);
     unsigned quiet = kManyFrames;
     for (Entry& e : m_actions) {
@@ -342,30 +351,10 @@ unsigned ActionManager::quietFrames(float dt, uint64_t now) {
             e.epoch = m_epoch;
             e.quietUntil = e.callFreeUntil = now; // both unknown
         }
-        unsigned q = e.quietUntil > now ? (unsigned)(e.quietUntil - now) : 0;
+        unsigned q = e.*until > now ? (unsigned)(e.*until - now) : 0;
         if (q == 0) {
-            q = e.action->quietSteps(dt, quiet);
-            e.quietUntil = now + std::min(q, kManyFrames);
-        }
-        quiet = std::min(quiet, q);
-        if (quiet == 0) break;
-    }
-    return quiet;
-}
-
-unsigned ActionManager::callFreeFrames(float dt, uint64_t now) {
-    checkDt(dt);
-    unsigned quiet = kManyFrames;
-    for (Entry& e : m_actions) {
-        if (e.removed || e.paused || !e.target->isActive()) continue;
-        if (e.epoch != m_epoch) {
-            e.epoch = m_epoch;
-            e.quietUntil = e.callFreeUntil = now;
-        }
-        unsigned q = e.callFreeUntil > now ? (unsigned)(e.callFreeUntil - now) : 0;
-        if (q == 0) {
-            q = e.action->callFreeSteps(dt, quiet);
-            e.callFreeUntil = now + std::min(q, kManyFrames);
+            q = (e.action->*steps)(dt, quiet);
+            e.*until = now + std::min(q, kManyFrames);
         }
         quiet = std::min(quiet, q);
         if (quiet == 0) break;

@@ -108,6 +108,9 @@ class ActionManager {
         unsigned epoch = 0;
         uint64_t quietUntil = 0, callFreeUntil = 0;
     };
+    // The frames until the first running action's bound `until` (found by `steps`) runs out.
+    unsigned boundFrames(float dt, uint64_t now, uint64_t Entry::*until,
+                         unsigned (Action::*steps)(float, unsigned) const);
     unsigned m_epoch = 1;
     float m_boundDt = 0; // the frame time of what was found
     void checkDt(float dt) {
