@@ -139,6 +139,12 @@ std::vector<LoggedRound> loggedRounds(const std::string& path) {
     return rounds;
 }
 
+// The tally written as a rounds file at `path`, and read back into `back`.
+bool WriteAndReadBack(const std::string& path, const match::Tally& t, match::Tally& back, std::string& error) {
+    std::ofstream(path) << match::RoundsFileText(t);
+    return match::ReadRoundsFile(path, back, error);
+}
+
 // --- arithmetic -------------------------------------------------------------------------------
 
 TEST(MatchArithmetic, PerRoundMeanAndIntervalTakeThePairAsTheUnit) {
@@ -291,10 +297,9 @@ TEST(MatchCounting, SummaryCountsRoundsAndPairsOnlyWhenBothRoundsWerePlayed) {
     // The rounds file gives back the same rounds and times.
     TempDir dir;
     const std::string path = dir.path + "rounds.txt";
-    std::ofstream(path) << match::RoundsFileText(t);
     match::Tally back;
     std::string error;
-    ASSERT_TRUE(match::ReadRoundsFile(path, back, error)) << error;
+    ASSERT_TRUE(WriteAndReadBack(path, t, back, error)) << error;
     back.nameA = t.nameA;
     back.nameB = t.nameB;
     back.pairsAsked = t.pairsAsked;
@@ -619,10 +624,9 @@ TEST(MatchSeats, TheSummaryGivesEachSeatsShareAndTheFileKeepsTheSeats) {
 
     TempDir dir;
     const std::string path = dir.path + "rounds.txt";
-    std::ofstream(path) << match::RoundsFileText(t);
     match::Tally back;
     std::string error;
-    ASSERT_TRUE(match::ReadRoundsFile(path, back, error)) << error;
+    ASSERT_TRUE(WriteAndReadBack(path, t, back, error)) << error;
     ASSERT_EQ(back.rounds.size(), t.rounds.size());
     for (size_t i = 0; i < t.rounds.size(); ++i)
         EXPECT_EQ(back.rounds[i].seatA, t.rounds[i].seatA) << "round " << i + 1;
