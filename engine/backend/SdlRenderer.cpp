@@ -210,9 +210,10 @@ bool SdlRenderer::render(bool always) {
     }
     std::vector<Item> items;
     if (!m_rendered) {
-        const bool same = m_haveShown && m_frame.sameAs(m_shown);
-        if (!always && m_invalidFrames == 0 && same) return false;
-        m_stats.asked = same && !always;
+        // Compared only when it matters: a frame drawn always is not asked for.
+        const bool same = !always && m_haveShown && m_frame.sameAs(m_shown);
+        if (m_invalidFrames == 0 && same) return false;
+        m_stats.asked = same;
         collectItems(m_frame, items);
         if (m_software) noteScaledQuads(items);
         std::vector<SDL_Rect> damage;
