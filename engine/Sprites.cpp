@@ -28,6 +28,25 @@ Rect wholeTexture(const Texture2D* tex) {
 
 uint8_t toByte(float v) { return (uint8_t)std::lround(std::clamp(v, 0.f, 1.f) * 255); }
 
+// Labels name a handful of fonts and a round makes a few hundred texts: each font's full path is
+// made once per asset folder, not once per text.
+const std::string& fontFullPath(const std::string& font) {
+    struct Known {
+        std::string font, full;
+    };
+    static std::string root;
+    static std::vector<Known> known;
+    const FileUtils& files = FileUtils::getInstance();
+    if (files.getAssetRoot() != root) {
+        root = files.getAssetRoot();
+        known.clear();
+    }
+    for (const Known& k : known)
+        if (k.font == font) return k.full;
+    known.push_back(Known{font, files.fullPathForFilename(font)});
+    return known.back().full;
+}
+
 } // namespace
 
 // --- scenes and layers --------------------------------------------------------------------------
@@ -165,8 +184,7 @@ void Label::render() {
         setContentSize(Size(0, 0));
         return;
     }
-    Texture2D* tex = Backend::current()->renderText(FileUtils::getInstance().fullPathForFilename(m_font), m_fontSize,
-                                                    m_text, (int)m_align);
+    Texture2D* tex = Backend::current()->renderText(fontFullPath(m_font), m_fontSize, m_text, (int)m_align);
     if (tex) {
         m_texture.reset(tex);
         tex->release(); // the backend handed over its one reference
