@@ -2,10 +2,27 @@
 
 #include "bridge/JavaSignature.h"
 
+#include <optional>
+#include <utility>
+
+namespace {
+
+// The game uses a dozen signatures, called some thirty times a round: each is parsed once.
+const std::optional<JavaSignature>& parsed(const std::string& signature) {
+    static std::vector<std::pair<std::string, std::optional<JavaSignature>>> known;
+    for (const auto& [text, sig] : known)
+        if (text == signature) return sig;
+    if (known.size() >= 64) known.clear(); // a caller making up signatures does not grow it for ever
+    known.emplace_back(signature, JavaSignature::parse(signature));
+    return known.back().second;
+}
+
+} // namespace
+
 JavaResult JNIAddon::Call(const std::string& cls, const std::string& method, const std::string& signature,
                           const std::vector<JavaArg>& args) {
     JavaLayer* layer = JavaLayer::Get();
-    auto sig = JavaSignature::parse(signature);
+    const std::optional<JavaSignature>& sig = parsed(signature);
     // A call that does not fit its own signature would read garbage on the Java side.
     if (!layer || !sig || !argsMatch(*sig, args)) return {};
     JavaResult r = layer->call(cls, method, signature, args);
