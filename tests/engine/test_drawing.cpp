@@ -1,5 +1,6 @@
 // What the drawable nodes hand to the renderer, and the texture cache behind sprites.
 #include <algorithm>
+#include <functional>
 
 #include "TestBackend.h"
 
@@ -130,9 +131,9 @@ TEST_F(Drawing, CharacterMapsDrawOneCellPerCharacter) {
 TEST_F(Drawing, LabelsRenderThroughTheBackendOncePerText) {
     auto* label = eng::Label::createWithTTF("가나", "font/font.ttf", 36);
     ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getContentSize(), eng::Size(60, 36)); // six bytes of UTF-8
     ASSERT_EQ(backend.texts.size(), 1u);
     EXPECT_EQ(backend.texts[0], "/assets/font/font.ttf|가나");
-    EXPECT_EQ(label->getContentSize(), eng::Size(60, 36)); // six bytes of UTF-8
     label->setString("가나");
     EXPECT_EQ(backend.texts.size(), 1u);
     label->setString("abc");
@@ -145,6 +146,56 @@ TEST_F(Drawing, LabelsRenderThroughTheBackendOncePerText) {
     EXPECT_EQ(r.calls[0].vertices[0].r, 128);
     EXPECT_EQ(r.calls[0].vertices[0].g, 0);
     EXPECT_EQ(r.calls[0].vertices[0].a, 128);
+}
+
+TEST_F(Drawing, LabelsLayOutOnlyWhenTheirSizeIsAskedOrTheyAreDrawn) {
+    // Made, changed and placed, a label has not been laid out; the first thing that needs its
+    // size lays out its last text, once.
+    auto* label = eng::Label::createWithTTF("가나", "font/font.ttf", 36);
+    ASSERT_NE(label, nullptr);
+    label->setString("abcd");
+    label->setHorizontalAlignment(eng::TextHAlign::Right);
+    label->setPosition(100, 50);
+    label->setAnchorPoint({0.5f, 0.5f});
+    scene->addChild(label);
+    EXPECT_TRUE(backend.texts.empty());
+
+    struct Case {
+        const char* what;
+        std::function<float(eng::Label*)> widthSeen;
+    };
+    const Case cases[] = {
+        {"content size", [](eng::Label* l) { return l->getContentSize().width; }},
+        {"bounding box", [](eng::Label* l) { return l->getBoundingBox().size.width; }},
+        {"transform", [](eng::Label* l) { return 2 * (l->getPositionX() - l->getNodeToParentTransform().tx); }},
+        {"node space", [](eng::Label* l) { return 2 * l->convertToNodeSpace(l->getPosition()).x; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend.texts.clear();
+        label->setString(std::string("text of ") + c.what);
+        EXPECT_TRUE(backend.texts.empty());
+        const float expected = 10.f * (float)label->getString().size();
+        EXPECT_FLOAT_EQ(c.widthSeen(label), expected);
+        EXPECT_FLOAT_EQ(c.widthSeen(label), expected);
+        ASSERT_EQ(backend.texts.size(), 1u);
+        EXPECT_EQ(backend.texts[0], "/assets/font/font.ttf|text of " + std::string(c.what));
+    }
+
+    // Drawing lays it out too, and draws the new text at its size.
+    backend.texts.clear();
+    label->setString("xy");
+    RecordingRenderer& r = draw();
+    EXPECT_EQ(backend.texts, std::vector<std::string>{"/assets/font/font.ttf|xy"});
+    ASSERT_EQ(r.calls.size(), 1u);
+    EXPECT_EQ(label->getContentSize(), eng::Size(20, 36));
+
+    // A size set by hand stands over the laid-out one and the text is still drawn.
+    label->setString("wxyz");
+    label->setContentSize(eng::Size(5, 6));
+    EXPECT_EQ(label->getContentSize(), eng::Size(5, 6));
+    EXPECT_EQ(draw().calls.size(), 1u);
+    EXPECT_EQ(backend.texts.back(), "/assets/font/font.ttf|wxyz");
 }
 
 TEST_F(Drawing, TheTextureCacheLoadsEachPictureOnceByAssetPath) {
