@@ -222,6 +222,38 @@ TEST_F(Drawing, TheTextureCacheLoadsEachPictureOnceByAssetPath) {
     EXPECT_EQ(cache.getTextureForKey("qmImage/card/c1.png")->getReferenceCount(), 1);
 }
 
+TEST_F(Drawing, OneStringAskedWithOtherPathsInTurnFindsEachItsOwnPicture) {
+    // A caller may keep one buffer and write each path into it; short and long paths alike.
+    const std::string a = "qmImage/effect/a-rather-long-folder-name/frame_01.png";
+    const std::string b = "qmImage/effect/a-rather-long-folder-name/frame_02.png";
+    backend.sizes["/assets/" + a] = {10, 20};
+    backend.sizes["/assets/" + b] = {30, 40};
+    backend.sizes["/assets/s.png"] = {1, 2};
+    backend.sizes["/assets/t.png"] = {3, 4};
+    auto& cache = eng::TextureCache::getInstance();
+    for (const auto& [first, second] : {std::pair{a, b}, std::pair{std::string("s.png"), std::string("t.png")}}) {
+        SCOPED_TRACE(first);
+        std::string buffer = first;
+        const char* storage = buffer.data();
+        eng::Texture2D* one = cache.addImage(buffer);
+        ASSERT_NE(one, nullptr);
+        EXPECT_EQ(cache.addImage(buffer), one);
+        buffer.assign(second);
+        ASSERT_EQ(buffer.data(), storage) << "the same storage, another path";
+        eng::Texture2D* other = cache.addImage(buffer);
+        ASSERT_NE(other, nullptr);
+        EXPECT_NE(other, one);
+        EXPECT_EQ(other->getContentSize(), backend.sizes["/assets/" + second]);
+        buffer.assign(first);
+        EXPECT_EQ(cache.addImage(buffer), one);
+        // Emptied, the cache reads the picture again.
+        cache.removeAllTextures();
+        const size_t loads = backend.loads.size();
+        ASSERT_NE(cache.addImage(buffer), nullptr);
+        EXPECT_EQ(backend.loads.size(), loads + 1);
+    }
+}
+
 TEST_F(Drawing, ScrollAreaClipsDragsVerticallyAndStaysInBounds) {
     auto* content = eng::Node::create();
     content->setContentSize({960, 3018});
