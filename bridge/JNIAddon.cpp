@@ -2,6 +2,7 @@
 
 #include "bridge/JavaSignature.h"
 
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -28,6 +29,14 @@ JavaResult JNIAddon::Call(const std::string& cls, const std::string& method, con
     JavaResult r = layer->call(cls, method, signature, args);
     if (!r.called) return {};
     return r;
+}
+
+JavaResult JNIAddon::Call(const char* cls, const char* method, const char* signature,
+                          const std::vector<JavaArg>& args) {
+    // Nearly every call names the G class: its name is not made again for each call.
+    static const std::string g(kClassG);
+    if (std::strcmp(cls, kClassG) == 0) return Call(g, method, signature, args);
+    return Call(std::string(cls), method, signature, args);
 }
 
 namespace {
