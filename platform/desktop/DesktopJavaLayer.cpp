@@ -1,5 +1,6 @@
 #include "platform/desktop/DesktopJavaLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -214,11 +215,21 @@ std::string DesktopJavaLayer::cloudFilePath() {
 
 JavaResult DesktopJavaLayer::call(const std::string& cls, const std::string& method, const std::string& signature,
                                   const std::vector<JavaArg>& args) {
-    if (m_calls.size() >= kCallLogLimit) // a long session keeps only the recent calls
-        m_calls.erase(m_calls.begin(), m_calls.begin() + kCallLogLimit / 2);
-    std::string& entry = m_calls.emplace_back();
+    if (m_calls.size() >= kCallLogLimit) { // a long session keeps only the recent calls
+        // The dropped entries' room is used again for the next ones.
+        const auto dropped = m_calls.begin() + kCallLogLimit / 2;
+        std::move(m_calls.begin(), dropped, std::back_inserter(m_spareCalls));
+        m_calls.erase(m_calls.begin(), dropped);
+    }
+    std::string entry;
+    if (!m_spareCalls.empty()) {
+        entry = std::move(m_spareCalls.back());
+        m_spareCalls.pop_back();
+        entry.clear();
+    }
     entry.reserve(cls.size() + method.size() + signature.size() + 2);
     entry.append(cls).append(1, '.').append(method).append(1, ' ').append(signature);
+    m_calls.push_back(std::move(entry));
     // As on the JVM: a method that is not declared with this signature is not found.
     if (!isKnown(cls, method, signature)) return {};
     return answer(cls, method, args);

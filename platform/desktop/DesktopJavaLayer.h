@@ -93,6 +93,7 @@ class DesktopJavaLayer : public JavaLayer {
 
     Options m_options;
     std::vector<std::string> m_calls;
+    std::vector<std::string> m_spareCalls; // entries dropped from the log, their room kept
     std::vector<uint8_t> m_loaded;
     bool m_hasLoaded = false;
     bool m_signedIn = false;
