@@ -8,9 +8,10 @@
 
 namespace {
 
-// The game uses a dozen signatures, called some thirty times a round: each is parsed once.
+// The game uses a dozen signatures, called some thirty times a round: each is parsed once (per
+// thread, so that a call from another thread needs no lock).
 const std::optional<JavaSignature>& parsed(const std::string& signature) {
-    static std::vector<std::pair<std::string, std::optional<JavaSignature>>> known;
+    thread_local std::vector<std::pair<std::string, std::optional<JavaSignature>>> known;
     for (const auto& [text, sig] : known)
         if (text == signature) return sig;
     if (known.size() >= 64) known.clear(); // a caller making up signatures does not grow it for ever
