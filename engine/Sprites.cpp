@@ -189,7 +189,8 @@ void Label::settleContentSize() {
 }
 
 void Label::setContentSize(Size s) {
-    if (m_contentSizePending) settleContentSize(); // the texture is still wanted
+    // Laid out first: the text is still drawn, and a later layout would undo the size set here.
+    if (m_contentSizePending) settleContentSize();
     Node::setContentSize(s);
 }
 
