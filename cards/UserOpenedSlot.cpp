@@ -237,9 +237,10 @@ void UserOpenedSlot::SetScoreInfo() {
 void UserOpenedSlot::refreshLabels() {
     const bool exact = RoundDetails::Shown();
     auto label = [exact](const std::vector<Card*>& row, int count, int limit, bool junk) {
-        for (Card* c : row)
-            c->HideCardInfo();
         if (row.empty()) return;
+        // Only the last card is labelled; its label is set in place, not hidden first.
+        for (size_t i = 0; i + 1 < row.size(); ++i)
+            row[i]->HideCardInfo();
         // Double junk makes the junk count differ from the cards seen: with the details shown
         // the label tells the count beside the points.
         if (count >= limit + 1 && junk && exact)
