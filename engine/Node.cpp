@@ -41,7 +41,7 @@ struct Node::ChildrenVisit {
     std::vector<Node*> found;
 };
 
-void Node::childrenWillChange() {
+void Node::copyChildrenForVisits() {
     for (ChildrenVisit* v = m_visits; v; v = v->outer) {
         if (v->view != &m_children) continue; // has its copy already
         v->found = m_children;
