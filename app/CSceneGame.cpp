@@ -564,8 +564,12 @@ void CSceneGame::trackHandMotion() {
         const auto* node = (const eng::Node*)card;
         const eng::Vec2 position = node->getPosition();
         const float scale = node->getScale();
+        // The hand mostly keeps its order from one frame to the next: look in the same place first.
+        const size_t at = seen.size();
         auto was =
-            std::find_if(m_cardRest.begin(), m_cardRest.end(), [&](const CardRest& r) { return r.card == card; });
+            at < m_cardRest.size() && m_cardRest[at].card == card
+                ? m_cardRest.begin() + (std::ptrdiff_t)at
+                : std::find_if(m_cardRest.begin(), m_cardRest.end(), [&](const CardRest& r) { return r.card == card; });
         const bool still = was != m_cardRest.end() && was->position == position && was->scale == scale;
         seen.push_back({card, position, scale, still ? was->since : now});
     }
