@@ -201,6 +201,26 @@ TEST_F(CardNodeTest, HiddenPartsStayOutOfTheNodeTree) {
     c->removeFromParent();
 }
 
+// Taken off its container with nothing else holding it, a card lives to the end of the frame
+// with its actions, so a callback can still put it elsewhere.
+TEST_F(CardNodeTest, DetachedCardLivesToTheFrameEndWithItsActions) {
+    Card* c = Card::create(7);
+    AttachCard(scene.get(), c);
+    c->release(); // the scene holds it alone
+    c->runAction(eng::MoveTo::create(1, eng::Vec2(100, 100)));
+    DetachCard(c);
+    EXPECT_EQ(c->getParent(), nullptr);
+    EXPECT_EQ(c->getNumberOfRunningActions(), 1);
+    AttachCard(slots.get(), c);
+    Frames(1);
+    EXPECT_EQ(c->getReferenceCount(), 2) << "its new container and its move hold it";
+    EXPECT_GT(c->getPositionX(), 0) << "the move went on in its new place";
+    Frames(60);
+    EXPECT_EQ(c->getNumberOfRunningActions(), 0);
+    EXPECT_EQ(c->getReferenceCount(), 1) << "no reference of the move left behind";
+    c->removeFromParent();
+}
+
 TEST_F(CardNodeTest, SwingingMarkTurnsOnTheClock) {
     Card* c = C(5);
     Hand(1)->AddCard(c); // actions run on cards shown in the scene
