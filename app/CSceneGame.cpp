@@ -558,18 +558,26 @@ void CSceneGame::trackHandMotion() {
     UserClosedSlot* hand = userHand();
     if (!hand) return;
     const double now = eng::Director::getInstance().getTotalTime();
+    const std::vector<Card*>& cards = hand->GetCards();
+    // Mostly the same cards in the same order as the last frame: updated in place.
+    size_t same = 0;
+    if (cards.size() == m_cardRest.size())
+        for (; same < cards.size() && m_cardRest[same].card == cards[same]; ++same) {
+            CardRest& r = m_cardRest[same];
+            const auto* node = (const eng::Node*)cards[same];
+            const eng::Vec2 position = node->getPosition();
+            const float scale = node->getScale();
+            if (r.position != position || r.scale != scale) r = {r.card, position, scale, now};
+        }
+    if (same == cards.size()) return;
     std::vector<CardRest>& seen = m_cardRestNext; // kept between frames: no allocation per frame
     seen.clear();
-    for (const Card* card : hand->GetCards()) {
+    for (const Card* card : cards) {
         const auto* node = (const eng::Node*)card;
         const eng::Vec2 position = node->getPosition();
         const float scale = node->getScale();
-        // The hand mostly keeps its order from one frame to the next: look in the same place first.
-        const size_t at = seen.size();
         auto was =
-            at < m_cardRest.size() && m_cardRest[at].card == card
-                ? m_cardRest.begin() + (std::ptrdiff_t)at
-                : std::find_if(m_cardRest.begin(), m_cardRest.end(), [&](const CardRest& r) { return r.card == card; });
+            std::find_if(m_cardRest.begin(), m_cardRest.end(), [&](const CardRest& r) { return r.card == card; });
         const bool still = was != m_cardRest.end() && was->position == position && was->scale == scale;
         seen.push_back({card, position, scale, still ? was->since : now});
     }
