@@ -4,6 +4,8 @@
 // Or plays the expert against a fixed policy on duplicate deals (each deal twice, the seats'
 // cards swapped), spread over threads, and prints the counts with 95 % intervals:
 //   model_bench duel LEVEL DEALS SEED [THREADS [PLAYOUTS [MAX_SAMPLES]]]   (LEVEL 0 or 2)
+// The search's other settings come from the environment when set: WIN_WORTH, GO_WIN_WORTH,
+// GO_SAMPLES, OWN_GO (0 the fast rule, 1 Stop, 2 the safe rule).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -138,6 +140,10 @@ int main(int argc, char** argv) {
         ExpertBudget budget;
         if (argc > 6) budget.playouts = std::atoi(argv[6]);
         if (argc > 7) budget.maxSamples = std::atoi(argv[7]);
+        if (const char* v = std::getenv("WIN_WORTH")) budget.winWorth = std::atoi(v);
+        if (const char* v = std::getenv("GO_WIN_WORTH")) budget.goWinWorth = std::atoi(v);
+        if (const char* v = std::getenv("GO_SAMPLES")) budget.goSamples = std::max(1, std::atoi(v));
+        if (const char* v = std::getenv("OWN_GO")) budget.ownGo = GoRule(std::clamp(std::atoi(v), 0, 2));
         return Duel(std::atoi(argv[2]), std::atoi(argv[3]), std::strtoull(argv[4], nullptr, 10),
                     argc > 5 ? std::max(1, std::atoi(argv[5])) : 1, budget);
     }
