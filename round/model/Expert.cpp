@@ -92,73 +92,15 @@ CardSet PassedUp(const Round& before, int card) {
 }
 
 int ExpertCard(const Position& view, CardSet unseen, const ExpertBudget& budget, uint64_t seed) {
-    const int me = view.turn;
-    const int n = view.handN[me];
-    if (n <= 1) return n == 1 ? view.hand[me][0] : 0;
-    uint8_t pool[64];
-    const int poolN = Unseen(unseen, pool);
-    // Distinct choices only: two blanks are the same play.
-    int choices[kHandCards];
-    int m = 0;
-    for (int i = 0; i < n; ++i) {
-        bool seen = false;
-        for (int k = 0; k < m; ++k)
-            seen = seen || choices[k] == view.hand[me][i];
-        if (!seen) choices[m++] = view.hand[me][i];
-    }
-    int64_t total[kHandCards] = {};
-    Rng deals(seed);
-    Position sample;
-    Round round;
-    const int samples = budget.SamplesFor(m);
-    for (int s = 0; s < samples; ++s) {
-        Determinize(view, me, pool, poolN, deals, sample, budget.unlikelyPercent);
-        const uint64_t playSeed = deals.Next();
-        for (int c = 0; c < m; ++c) {
-            round.Set(sample);
-            round.Play(choices[c]);
-            Rng rng(playSeed); // the same playout luck for every choice
-            PlayOut(round, rng, budget.policy, me, budget.opponent, budget.ownGo);
-            total[c] += Worth(round, me, budget.winWorth);
-        }
-    }
-    int best = 0;
-    for (int c = 1; c < m; ++c)
-        if (total[c] > total[best]) best = c;
-    return choices[best];
+    ExpertSearch search = ExpertSearch::Card(view, unseen, budget, seed);
+    search.Step(search.DealsLeft());
+    return search.Answer();
 }
 
 bool ExpertGo(const Position& view, CardSet unseen, const ExpertBudget& budget, uint64_t seed) {
-    const int me = view.turn;
-    uint8_t pool[64];
-    const int poolN = Unseen(unseen, pool);
-    // The later Go or Stop is chosen afresh when it comes, so Go is worth the best of a few
-    // ways on: Stop at the next chance, go on only while the opponent has next to nothing, or
-    // go on by the fast rule. All are tried on the same deals with the same playout luck.
-    constexpr GoRule kLines[] = {GoRule::Stop, GoRule::Safe, GoRule::Fast};
-    constexpr int kLineCount = int(sizeof kLines / sizeof kLines[0]);
-    int64_t stop = 0, go[kLineCount] = {};
-    Rng deals(seed);
-    Position sample;
-    Round round;
-    for (int s = 0; s < budget.goSamples; ++s) {
-        Determinize(view, me, pool, poolN, deals, sample, budget.unlikelyPercent);
-        const uint64_t playSeed = deals.Next();
-        round.Set(sample);
-        round.Decide(false);
-        stop += Worth(round, me, budget.goWinWorth);
-        for (int line = 0; line < kLineCount; ++line) {
-            round.Set(sample);
-            round.Decide(true);
-            Rng rng(playSeed);
-            PlayOut(round, rng, budget.policy, me, budget.opponent, kLines[line]);
-            go[line] += Worth(round, me, budget.goWinWorth);
-        }
-    }
-    int64_t best = go[0];
-    for (int64_t g : go)
-        best = g > best ? g : best;
-    return best > stop;
+    ExpertSearch search = ExpertSearch::Go(view, unseen, budget, seed);
+    search.Step(search.DealsLeft());
+    return search.Answer() == 1;
 }
 
 Position AfterTaking(const Position& v, int me, int place, int first, int second, bool card33Junk) {
@@ -187,30 +129,118 @@ Position AfterTaking(const Position& v, int me, int place, int first, int second
 }
 
 int ExpertBest(const Position* options, int count, int me, CardSet unseen, const ExpertBudget& budget, uint64_t seed) {
-    if (count <= 1) return 0;
-    uint8_t pool[64];
-    const int poolN = Unseen(unseen, pool);
-    int64_t total[kMaxOptions] = {};
-    if (count > kMaxOptions) count = kMaxOptions;
-    Rng deals(seed);
+    ExpertSearch search = ExpertSearch::Best(options, count, me, unseen, budget, seed);
+    search.Step(search.DealsLeft());
+    return search.Answer();
+}
+
+ExpertSearch::ExpertSearch(Kind kind, int me, CardSet unseen, const ExpertBudget& budget, uint64_t seed)
+    : m_kind(kind), m_me(me), m_budget(budget), m_poolN(Unseen(unseen, m_pool)), m_deals(seed) {}
+
+ExpertSearch ExpertSearch::Card(const Position& view, CardSet unseen, const ExpertBudget& budget, uint64_t seed) {
+    ExpertSearch s(Kind::Card, view.turn, unseen, budget, seed);
+    s.m_positions[0] = view;
+    const int n = view.handN[s.m_me];
+    if (n <= 1) {
+        s.m_fixed = n == 1 ? view.hand[s.m_me][0] : 0;
+        return s;
+    }
+    // Distinct choices only: two blanks are the same play.
+    for (int i = 0; i < n; ++i) {
+        bool seen = false;
+        for (int k = 0; k < s.m_count; ++k)
+            seen = seen || s.m_choices[k] == view.hand[s.m_me][i];
+        if (!seen) s.m_choices[s.m_count++] = view.hand[s.m_me][i];
+    }
+    s.m_samples = budget.SamplesFor(s.m_count);
+    return s;
+}
+
+ExpertSearch ExpertSearch::Go(const Position& view, CardSet unseen, const ExpertBudget& budget, uint64_t seed) {
+    ExpertSearch s(Kind::Go, view.turn, unseen, budget, seed);
+    s.m_positions[0] = view;
+    s.m_samples = budget.goSamples;
+    return s;
+}
+
+ExpertSearch ExpertSearch::Best(const Position* options, int count, int me, CardSet unseen, const ExpertBudget& budget,
+                                uint64_t seed) {
+    ExpertSearch s(Kind::Best, me, unseen, budget, seed);
+    if (count <= 1) return s;
+    s.m_count = count > kMaxOptions ? kMaxOptions : count;
+    for (int o = 0; o < s.m_count; ++o)
+        s.m_positions[o] = options[o];
+    s.m_samples = budget.SamplesFor(s.m_count);
+    return s;
+}
+
+bool ExpertSearch::Step(int deals) {
+    // The later Go or Stop is chosen afresh when it comes, so Go is worth the best of a few
+    // ways on: Stop at the next chance, go on only while the opponent has next to nothing, or
+    // go on by the fast rule. All are tried on the same deals with the same playout luck.
+    constexpr GoRule kLines[] = {GoRule::Stop, GoRule::Safe, GoRule::Fast};
+    constexpr int kLineCount = int(sizeof kLines / sizeof kLines[0]);
+    const ExpertBudget& b = m_budget;
     Position sample;
     Round round;
-    const int samples = budget.SamplesFor(count);
-    for (int s = 0; s < samples; ++s) {
-        const uint64_t dealSeed = deals.Next(), playSeed = deals.Next();
-        for (int o = 0; o < count; ++o) {
-            Rng dealing(dealSeed); // the same hidden deal for every option
-            Determinize(options[o], me, pool, poolN, dealing, sample, budget.unlikelyPercent);
+    for (; deals > 0 && m_done < m_samples; --deals, ++m_done) {
+        switch (m_kind) {
+        case Kind::Card: {
+            Determinize(m_positions[0], m_me, m_pool, m_poolN, m_deals, sample, b.unlikelyPercent);
+            const uint64_t playSeed = m_deals.Next();
+            for (int c = 0; c < m_count; ++c) {
+                round.Set(sample);
+                round.Play(m_choices[c]);
+                Rng rng(playSeed); // the same playout luck for every choice
+                PlayOut(round, rng, b.policy, m_me, b.opponent, b.ownGo);
+                m_total[c] += Worth(round, m_me, b.winWorth);
+            }
+            break;
+        }
+        case Kind::Go: {
+            Determinize(m_positions[0], m_me, m_pool, m_poolN, m_deals, sample, b.unlikelyPercent);
+            const uint64_t playSeed = m_deals.Next();
             round.Set(sample);
-            Rng rng(playSeed);
-            PlayOut(round, rng, budget.policy, me, budget.opponent, budget.ownGo);
-            total[o] += Settled(round, me, budget.winWorth);
+            round.Decide(false);
+            m_total[0] += Worth(round, m_me, b.goWinWorth);
+            for (int line = 0; line < kLineCount; ++line) {
+                round.Set(sample);
+                round.Decide(true);
+                Rng rng(playSeed);
+                PlayOut(round, rng, b.policy, m_me, b.opponent, kLines[line]);
+                m_total[1 + line] += Worth(round, m_me, b.goWinWorth);
+            }
+            break;
+        }
+        case Kind::Best: {
+            const uint64_t dealSeed = m_deals.Next(), playSeed = m_deals.Next();
+            for (int o = 0; o < m_count; ++o) {
+                Rng dealing(dealSeed); // the same hidden deal for every option
+                Determinize(m_positions[o], m_me, m_pool, m_poolN, dealing, sample, b.unlikelyPercent);
+                round.Set(sample);
+                Rng rng(playSeed);
+                PlayOut(round, rng, b.policy, m_me, b.opponent, b.ownGo);
+                m_total[o] += Settled(round, m_me, b.winWorth);
+            }
+            break;
+        }
         }
     }
+    return Done();
+}
+
+int ExpertSearch::Answer() const {
+    if (m_kind != Kind::Go && m_count == 0) return m_fixed;
+    if (m_kind == Kind::Go) {
+        int64_t best = m_total[1];
+        for (int line = 2; line <= 3; ++line)
+            best = m_total[line] > best ? m_total[line] : best;
+        return best > m_total[0] ? 1 : 0;
+    }
     int best = 0;
-    for (int o = 1; o < count; ++o)
-        if (total[o] > total[best]) best = o;
-    return best;
+    for (int c = 1; c < m_count; ++c)
+        if (m_total[c] > m_total[best]) best = c;
+    return m_kind == Kind::Card ? m_choices[best] : best;
 }
 
 CardSet HideFromMover(Position& v) {

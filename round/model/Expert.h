@@ -81,4 +81,38 @@ constexpr int kMaxOptions = 4;
 Position AfterTaking(const Position& view, int me, int place, int first, int second, bool card33Junk);
 int ExpertBest(const Position* options, int count, int me, CardSet unseen, const ExpertBudget& budget, uint64_t seed);
 
+// One decision's search, taken a few hidden deals at a time so that it can be spread over
+// frames; its totals are kept between the steps. Once every deal is tried its answer is the
+// one-call function's for the same position, budget and seed (those are loops over it).
+class ExpertSearch {
+  public:
+    static ExpertSearch Card(const Position& view, CardSet unseen, const ExpertBudget& budget, uint64_t seed);
+    static ExpertSearch Go(const Position& view, CardSet unseen, const ExpertBudget& budget, uint64_t seed);
+    static ExpertSearch Best(const Position* options, int count, int me, CardSet unseen, const ExpertBudget& budget,
+                             uint64_t seed);
+    // Tries up to `deals` more hidden deals; true once all of them are tried.
+    bool Step(int deals);
+    bool Done() const { return m_done >= m_samples; }
+    int DealsLeft() const { return m_samples - m_done; }
+    // When done: the card (Card), 1 for Go and 0 for Stop (Go), the option's index (Best).
+    int Answer() const;
+
+  private:
+    enum class Kind { Card, Go, Best };
+    static constexpr int kTotals = kHandCards > kMaxOptions ? kHandCards : kMaxOptions;
+    ExpertSearch(Kind kind, int me, CardSet unseen, const ExpertBudget& budget, uint64_t seed);
+    Kind m_kind;
+    int m_me;
+    ExpertBudget m_budget;
+    uint8_t m_pool[64];
+    int m_poolN;
+    Rng m_deals;
+    Position m_positions[kMaxOptions]; // the view (Card, Go) or the options (Best)
+    int m_count = 0;                   // choices (Card) or options (Best)
+    int m_choices[kHandCards] = {};
+    int64_t m_total[kTotals] = {}; // by choice; for Go, Stop then each way on after a Go
+    int m_samples = 0, m_done = 0;
+    int m_fixed = 0; // the answer when there is nothing to search
+};
+
 } // namespace model
