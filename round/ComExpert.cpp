@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -161,13 +164,43 @@ model::ExpertBudget BudgetFor(int me) {
     return budget;
 }
 
+// A search handed on as a plan's thinking: its time is the sum of its steps, recorded once it
+// is done (untimed for advice); `map` turns the search's answer into the plan's.
+ComExpert::Plan Thinking(model::ExpertSearch search, std::optional<DecisionTimes::Kind> kind,
+                         std::function<int(int)> map = {}) {
+    struct State {
+        model::ExpertSearch search;
+        std::optional<DecisionTimes::Kind> kind;
+        std::function<int(int)> map;
+        int64_t nanoseconds = 0;
+    };
+    auto state = std::make_shared<State>(State{std::move(search), kind, std::move(map)});
+    return {
+        0, [state](int deals, int& answer) {
+            const auto start = std::chrono::steady_clock::now();
+            const bool done = state->search.Step(deals);
+            state->nanoseconds +=
+                std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+            if (!done) return false;
+            if (state->kind) DecisionTimes::Record(*state->kind, state->nanoseconds);
+            answer = state->map ? state->map(state->search.Answer()) : state->search.Answer();
+            return true;
+        }};
+}
+
 uint64_t Seed() { return (uint64_t(TxUtil::RandomEngine()()) << 32) ^ TxUtil::RandomEngine()(); }
 
 } // namespace
 
 namespace ComExpert {
 
-int Settle(const Plan& plan) { return plan.think ? plan.think() : plan.answer; }
+int Settle(const Plan& plan) {
+    if (!plan.think) return plan.answer;
+    int answer = 0;
+    while (!plan.think(std::numeric_limits<int>::max(), answer)) {
+    }
+    return answer;
+}
 
 void ForgetPlayers() { g_passed.Forget(); }
 
@@ -181,14 +214,12 @@ Plan PlanCard(int player, bool timed) {
     UserClosedSlot* slot = G::GetInstance()->m_pCardSlotManager->GetHand(player);
     for (int i = 0; i < slot->GetCardCount(); ++i)
         hand.push_back(slot->GetCardReference(i)->m_iCardNum);
-    return {0, [v, unseen, budget, seed, timed, hand = std::move(hand)] {
-                std::optional<DecisionTimes::Scope> timing;
-                if (timed) timing.emplace(DecisionTimes::Kind::Card);
-                const int card = model::ExpertCard(v, unseen, budget, seed);
-                timing.reset();
-                const auto at = std::find(hand.begin(), hand.end(), card);
-                return at == hand.end() ? 0 : int(at - hand.begin());
-            }};
+    return Thinking(model::ExpertSearch::Card(v, unseen, budget, seed),
+                    timed ? std::optional(DecisionTimes::Kind::Card) : std::nullopt,
+                    [hand = std::move(hand)](int card) {
+                        const auto at = std::find(hand.begin(), hand.end(), card);
+                        return at == hand.end() ? 0 : int(at - hand.begin());
+                    });
 }
 
 Plan PlanGo(int player) {
@@ -196,10 +227,7 @@ Plan PlanGo(int player) {
     const model::CardSet unseen = View(v, player, true);
     const model::ExpertBudget budget = BudgetFor(player);
     const uint64_t seed = Seed();
-    return {0, [v, unseen, budget, seed] {
-                const DecisionTimes::Scope timed(DecisionTimes::Kind::GoStop);
-                return model::ExpertGo(v, unseen, budget, seed) ? 1 : 0;
-            }};
+    return Thinking(model::ExpertSearch::Go(v, unseen, budget, seed), DecisionTimes::Kind::GoStop);
 }
 
 Plan PlanFloorCard(int slot, int player) {
@@ -212,10 +240,8 @@ Plan PlanFloorCard(int slot, int player) {
     const int last = v.floorN[slot] - 1;
     const std::array<model::Position, 2> options = {model::AfterTaking(v, player, slot, 0, last, true),
                                                     model::AfterTaking(v, player, slot, 1, last, true)};
-    return {0, [options, player, unseen, budget, seed] {
-                const DecisionTimes::Scope timed(DecisionTimes::Kind::FloorCard);
-                return model::ExpertBest(options.data(), 2, player, unseen, budget, seed);
-            }};
+    return Thinking(model::ExpertSearch::Best(options.data(), 2, player, unseen, budget, seed),
+                    DecisionTimes::Kind::FloorCard);
 }
 
 Plan PlanCard33(int player) {
@@ -228,10 +254,8 @@ Plan PlanCard33(int player) {
                 const uint64_t seed = Seed();
                 const std::array<model::Position, 2> options = {model::AfterTaking(v, player, s, i, -1, true),
                                                                 model::AfterTaking(v, player, s, i, -1, false)};
-                return {0, [options, player, unseen, budget, seed] {
-                            const DecisionTimes::Scope timed(DecisionTimes::Kind::Card33);
-                            return model::ExpertBest(options.data(), 2, player, unseen, budget, seed) == 0 ? 1 : 0;
-                        }};
+                return Thinking(model::ExpertSearch::Best(options.data(), 2, player, unseen, budget, seed),
+                                DecisionTimes::Kind::Card33, [](int best) { return best == 0 ? 1 : 0; });
             }
     return {1, {}};
 }

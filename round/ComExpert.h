@@ -6,13 +6,15 @@
 
 namespace ComExpert {
 
-// A decision taken in two halves, so that the thinking may run off the main thread. Planning
-// reads the live round (main thread only) and draws the decision's random numbers there, so a
-// game's random sequence is the same wherever the thinking runs. `think` touches nothing of the
-// game, may run on any thread and returns the answer; when it is empty, `answer` is final.
+// A decision taken in two halves, so that the thinking may run off the main thread or in
+// slices. Planning reads the live round (main thread only) and draws the decision's random
+// numbers there, so a game's random sequence is the same wherever the thinking runs. `think`
+// tries up to `deals` more hidden deals and returns true once the answer is in `answer`; it
+// touches nothing of the game and may run on any thread, one call at a time. The answer is the
+// same however the deals are split. When `think` is empty, `answer` is final.
 struct Plan {
     int answer = 0;
-    std::function<int()> think;
+    std::function<bool(int deals, int& answer)> think;
 };
 int Settle(const Plan& plan); // the answer, thought in place
 

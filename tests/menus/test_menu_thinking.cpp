@@ -1,5 +1,7 @@
 // The expert's thinking in a round on the wall clock: it runs beside the frames, which keep
 // coming, and its answers are the ones thinking in place gives on the virtual clock.
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <string>
@@ -97,6 +99,7 @@ class ExpertRound : public MenuFixture {
     }
     void TearDown() override {
         ComThinker::SetWorkerHook({});
+        ComThinker::SetSlices(false);
         RoundObservers::Remove(&moves);
         GameMain::SetForcedComLevel(-1);
         Opponent::SetUserAutoLevel(-1);
@@ -192,6 +195,128 @@ TEST_F(ExpertRound, ThinkingBesideTheFramesPlaysTheRoundThatThinkingInPlacePlays
     EXPECT_GT(besideWaits, 0) << "the thinking ran beside the frames";
     EXPECT_GE(inPlace.size(), 20u);
     EXPECT_EQ(beside, inPlace);
+}
+
+// A plan that needs `deals` hidden deals (each taking `pauseMs`), counting those tried and
+// whether a thread beside the main one tried them.
+struct FakeThought {
+    explicit FakeThought(int deals) : needed(deals) {}
+    int needed;
+    std::atomic<int> tried{0}, calls{0};
+    std::atomic<bool> offMain{false};
+    std::thread::id main = std::this_thread::get_id();
+    ComExpert::Plan Plan(int answer, int pauseMs) {
+        return {0, [this, answer, pauseMs](int deals, int& out) {
+                    ++calls;
+                    offMain = offMain || std::this_thread::get_id() != main;
+                    const int n = std::min(deals, needed - tried.load());
+                    if (pauseMs) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs * n));
+                    tried += n;
+                    out = answer;
+                    return tried.load() >= needed;
+                }};
+    }
+};
+
+TEST_F(ExpertRound, SlicesSpendAFramesShareOfThinkingAndAnswerInTheFrameTheyEnd) {
+    WallClockBackend wallClock;
+    // Every look at the clock finds a millisecond gone: a frame tries one deal a millisecond.
+    int64_t now = 0;
+    ComThinker::SetSlices(true, [&] { return now += 1'000'000; });
+    constexpr int kPerFrame = int(ComThinker::kSliceNanoseconds / 1'000'000);
+    StartRound(11);
+    FakeThought thought(2 * kPerFrame + 1);
+    std::vector<int> answers;
+    bool answeredOnMain = false;
+    ComThinker::Think(game, thought.Plan(7, 0), [&](int a) {
+        answers.push_back(a);
+        answeredOnMain = std::this_thread::get_id() == thought.main;
+    });
+    EXPECT_TRUE(ComThinker::Waiting());
+    std::vector<int> perFrame;
+    for (int frame = 0; frame < 5; ++frame) {
+        const int before = thought.tried;
+        step();
+        perFrame.push_back(thought.tried - before);
+        if (!answers.empty()) break;
+    }
+    ComThinker::SetSlices(false);
+    EXPECT_EQ(perFrame, (std::vector<int>{kPerFrame, kPerFrame, 1})) << "the frames' shares, the last one short";
+    EXPECT_EQ(thought.calls.load(), thought.needed) << "a deal at a time";
+    EXPECT_EQ(answers, std::vector<int>{7}) << "given in the frame the thinking ended";
+    EXPECT_TRUE(answeredOnMain);
+    EXPECT_FALSE(thought.offMain);
+    EXPECT_FALSE(ComThinker::Waiting());
+}
+
+TEST_F(ExpertRound, AnAnswerComesOnTheMainThreadOrIsDroppedWithItsScene) {
+    struct Case {
+        const char* name;
+        bool slices, sceneGoes;
+    };
+    const Case cases[] = {
+        {"the worker's answer", false, false},
+        {"the worker's plan left when the scene goes", false, true},
+        {"slices' answer", true, false},
+        {"slices left when the scene goes", true, true},
+    };
+    for (const Case& c : cases) {
+        WallClockBackend wallClock;
+        ComThinker::SetSlices(c.slices);
+        StartRound(11);
+        // A fifth of a second of thinking: a millisecond a deal.
+        FakeThought thought(200);
+        std::vector<int> answers;
+        bool answeredOnMain = true;
+        ComThinker::Think(game, thought.Plan(5, 1), [&](int a) {
+            answers.push_back(a);
+            answeredOnMain = answeredOnMain && std::this_thread::get_id() == thought.main;
+        });
+        if (c.sceneGoes) {
+            ASSERT_TRUE(RunWallUntil([&] { return thought.tried > 0; }, 5)) << c.name;
+            StartRound(12); // the old scene and its wait go
+            EXPECT_FALSE(ComThinker::Waiting()) << c.name;
+            for (int i = 0; i < 10; ++i) {
+                step();
+                WallFrame();
+            }
+            const int tried = thought.tried;
+            for (int i = 0; i < 10; ++i) {
+                step();
+                WallFrame();
+            }
+            EXPECT_EQ(thought.tried, tried) << c.name << ": the plan is left";
+            EXPECT_LT(tried, thought.needed) << c.name;
+            EXPECT_TRUE(answers.empty()) << c.name;
+        } else {
+            EXPECT_TRUE(RunWallUntil([&] { return !answers.empty(); }, 30)) << c.name;
+            EXPECT_EQ(answers, std::vector<int>{5}) << c.name;
+            EXPECT_EQ(thought.offMain.load(), !c.slices) << c.name;
+        }
+        EXPECT_TRUE(answeredOnMain) << c.name;
+        ComThinker::SetSlices(false);
+    }
+}
+
+TEST_F(ExpertRound, ThinkingInSlicesPlaysTheRoundThatThinkingInPlacePlays) {
+    Opponent::SetUserAutoLevel(3);
+    StartRound(23);
+    EXPECT_EQ(PlayOut(), 0);
+    ASSERT_TRUE(moves.decided);
+    const std::vector<std::string> inPlace = moves.log;
+    moves.log.clear();
+    moves.decided = false;
+    int slicedWaits = 0;
+    {
+        WallClockBackend wallClock;
+        ComThinker::SetSlices(true);
+        StartRound(23);
+        slicedWaits = PlayOut();
+        ComThinker::SetSlices(false);
+    }
+    ASSERT_TRUE(moves.decided);
+    EXPECT_GT(slicedWaits, 0) << "the thinking ran in slices over frames";
+    EXPECT_EQ(moves.log, inPlace);
 }
 
 // The "추천" marks anywhere on the table (a late one could land on a card already played).
