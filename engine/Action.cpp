@@ -76,6 +76,19 @@ void Action::skipSteps(float dt, unsigned steps) {
         step(dt);
 }
 
+void Action::skipThroughParts(float dt, unsigned steps) {
+    while (steps > 0) {
+        const unsigned quiet = quietSteps(dt, steps);
+        if (quiet >= steps) {
+            skipSteps(dt, steps);
+            return;
+        }
+        if (quiet > 0) skipSteps(dt, quiet);
+        step(dt);
+        steps -= quiet + 1;
+    }
+}
+
 ActionInterval::ActionInterval(float duration) { m_duration = duration > 0 ? duration : 0; }
 
 void ActionInterval::startWithTarget(Node* target) {

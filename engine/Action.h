@@ -32,6 +32,11 @@ class Action : public Ref {
     // same number of step(dt) calls would; an action that cannot promise that says 0.
     virtual unsigned quietSteps(float /*dt*/, unsigned /*enough*/) const { return 0; }
     virtual void skipSteps(float dt, unsigned steps);
+    // Takes `steps` steps as step(dt) would, parts that end in them included, where no call-back
+    // runs and the action does not end (steps within callFreeSteps): quiet stretches at once, the
+    // step that ends a part as a step. Alike only while no other action changes the target (a
+    // part that starts reads what the target shows then).
+    void skipThroughParts(float dt, unsigned steps);
     // Game time (of the steps it is given) until the next call-back runs or the whole action
     // ends; parts may end before. Never more than the truth, and 0 when unknown.
     double timeToNextCall() const { return std::min(timeToCall(), timeLeft()); }

@@ -332,40 +332,48 @@ void ActionManager::update(float dt) {
     if (m_dirty) compact();
 }
 
-// Steps taken since a bound was found only use it up: it is asked again once spent.
-unsigned ActionManager::quietFrames(float dt, uint64_t now) {
-    return boundFrames(dt, now, &Entry::quietUntil, &Action::quietSteps);
-}
+// Steps taken since a bound was found only use it up: it is asked again once spent. An action
+// alone on its target takes the ends of its parts within a stretch (nothing else changes what a
+// starting part reads), so its quiet frames are its call-free ones.
+unsigned ActionManager::quietFrames(float dt, uint64_t now) { return boundFrames(dt, now, true); }
 
-unsigned ActionManager::callFreeFrames(float dt, uint64_t now) {
-    return boundFrames(dt, now, &Entry::callFreeUntil, &Action::callFreeSteps);
-}
+unsigned ActionManager::callFreeFrames(float dt, uint64_t now) { return boundFrames(dt, now, false); }
 
-unsigned ActionManager::boundFrames(float dt, uint64_t now, uint64_t Entry::*until,
-                                    unsigned (Action::*steps)(float, unsigned) const) {
+unsigned ActionManager::boundFrames(float dt, uint64_t now, bool partsEnd) {
     checkDt(dt);
-    unsigned quiet = kManyFrames;
+    unsigned bound = kManyFrames;
     for (Entry& e : m_actions) {
         if (e.removed || e.paused || !e.target->isActive()) continue;
         if (e.epoch != m_epoch) {
             e.epoch = m_epoch;
             e.quietUntil = e.callFreeUntil = now; // both unknown
         }
-        unsigned q = e.*until > now ? (unsigned)(e.*until - now) : 0;
+        const bool quiet = partsEnd && !alone(e);
+        uint64_t& until = quiet ? e.quietUntil : e.callFreeUntil;
+        unsigned q = until > now ? (unsigned)(until - now) : 0;
         if (q == 0) {
-            q = (e.action->*steps)(dt, quiet);
-            e.*until = now + std::min(q, kManyFrames);
+            q = quiet ? e.action->quietSteps(dt, bound) : e.action->callFreeSteps(dt, bound);
+            until = now + std::min(q, kManyFrames);
         }
-        quiet = std::min(quiet, q);
-        if (quiet == 0) break;
+        bound = std::min(bound, q);
+        if (bound == 0) break;
     }
-    return quiet;
+    return bound;
 }
 
 void ActionManager::skipFrames(float dt, unsigned frames) {
     checkDt(dt);
-    for (const Entry& e : m_actions)
-        if (!e.removed && !e.paused && e.target->isActive()) e.action->skipSteps(dt, frames);
+    m_inUpdate = true; // nothing is added or removed in a quiet stretch; if it were, by index
+    for (size_t i = 0; i < m_actions.size(); ++i) {
+        const Entry& e = m_actions[i];
+        if (e.removed || e.paused || !e.target->isActive()) continue;
+        if (alone(e))
+            e.action->skipThroughParts(dt, frames);
+        else
+            e.action->skipSteps(dt, frames);
+    }
+    m_inUpdate = false;
+    if (m_dirty) compact();
 }
 
 void ActionManager::compact() {

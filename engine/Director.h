@@ -83,15 +83,15 @@ class ActionManager {
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     void update(float dt);
-    // Virtual clock: frames of dt in which no running action ends a part or calls back, and
-    // taking them at once with the same result as stepping.
+    // Virtual clock: frames of dt in which no running action calls back or ends, nor ends a part
+    // while another action runs on its target, and taking them at once with the same result as
+    // stepping (an action alone on its target steps through the ends of its parts).
     // `now` is the frame count: what was found of an action stays good, counted down frame by
     // frame (a frame it is not stepped in only makes the count short), until its pace changes
     // (forgetQuiet) or the frame time does.
     unsigned quietFrames(float dt, uint64_t now);
     void skipFrames(float dt, unsigned frames);
-    // Frames of dt in which no call-back runs and no action ends as a whole (parts may end:
-    // those frames are stepped through the action pass alone).
+    // Frames of dt in which no call-back runs and no action ends as a whole (parts may end).
     unsigned callFreeFrames(float dt, uint64_t now);
     // An action's pace changed (a speed was set).
     void forgetQuiet() { ++m_epoch; }
@@ -108,9 +108,10 @@ class ActionManager {
         unsigned epoch = 0;
         uint64_t quietUntil = 0, callFreeUntil = 0;
     };
-    // The frames until the first running action's bound `until` (found by `steps`) runs out.
-    unsigned boundFrames(float dt, uint64_t now, uint64_t Entry::*until,
-                         unsigned (Action::*steps)(float, unsigned) const);
+    // The frames until the first running action's bound runs out: its call-free frames, or with
+    // `partsEnd` its quiet ones unless it is alone on its target.
+    unsigned boundFrames(float dt, uint64_t now, bool partsEnd);
+    static bool alone(const Entry& e) { return e.target->m_actionCount == 1; }
     unsigned m_epoch = 1;
     float m_boundDt = 0; // the frame time of what was found
     void checkDt(float dt) {

@@ -172,6 +172,31 @@ TEST_F(ClockJump, PassingQuietFramesAtOnceEndsAsSteppingThem) {
              return {sun};
          },
          120, true},
+        {"a part that starts reads what another action on its node set in that frame",
+         [&](eng::Scene* s, std::vector<std::string>& log) -> std::vector<eng::Node*> {
+             auto* a = eng::Node::create();
+             s->addChild(a);
+             a->runAction(eng::MoveTo::create(1.f, {100, 0}));
+             a->runAction(eng::Sequence::create({eng::DelayTime::create(0.5f), eng::MoveBy::create(1.f, {0, 50}),
+                                                 eng::FadeTo::create(0.3f, 90), called(log, "moved by")}));
+             return {a};
+         },
+         120, true},
+        {"parts that end apart on a node of their own",
+         [&](eng::Scene* s, std::vector<std::string>& log) -> std::vector<eng::Node*> {
+             auto* a = eng::Node::create();
+             auto* b = eng::Node::create();
+             s->addChild(a);
+             s->addChild(b);
+             a->runAction(eng::Sequence::create(
+                 {eng::MoveBy::create(0.21f, {7, 0}), eng::ScaleTo::create(0.33f, 1.5f),
+                  eng::Spawn::create({eng::RotateTo::create(0.4f, 200), eng::FadeTo::create(0.15f, 20)}),
+                  eng::Blink::create(0.5f, 3), eng::MoveBy::create(0.05f, {0, 3}), called(log, "a")}));
+             b->runAction(eng::RepeatForever::create(
+                 eng::Sequence::create({eng::ScaleTo::create(0.1f, 2), eng::ScaleTo::create(0.17f, 1)})));
+             return {a, b};
+         },
+         120, true},
         {"a busy per-frame update keeps every frame",
          [&](eng::Scene* s, std::vector<std::string>& log) -> std::vector<eng::Node*> {
              auto* n = CountingNode::create(false);
@@ -204,6 +229,51 @@ TEST_F(ClockJump, PassingQuietFramesAtOnceEndsAsSteppingThem) {
         else
             EXPECT_EQ(jumped.passes, c.frames);
     }
+}
+
+namespace {
+
+// An interval action that counts the steps it is given one by one (not those passed at once).
+class CountingDelay : public eng::DelayTime {
+  public:
+    static CountingDelay* create(float duration, int* steps) {
+        auto* a = new CountingDelay(duration, steps);
+        a->autorelease();
+        return a;
+    }
+    void step(float dt) override {
+        ++*m_steps;
+        eng::DelayTime::step(dt);
+    }
+    CountingDelay* clone() const override { return create(m_duration, m_steps); }
+
+  private:
+    CountingDelay(float d, int* steps) : eng::DelayTime(d), m_steps(steps) {}
+    int* m_steps;
+};
+
+} // namespace
+
+// Where parts of an action end and nothing calls back, every other action passes on: only the
+// frames of call-backs step the lot.
+TEST_F(ClockJump, TheEndsOfPartsOfAnActionAloneOnItsNodeStepNoOtherAction) {
+    auto* mover = eng::Node::create();
+    auto* other = eng::Node::create();
+    scene->addChild(mover);
+    scene->addChild(other);
+    std::vector<std::string> log;
+    std::vector<eng::FiniteTimeAction*> parts;
+    for (int i = 0; i < 8; ++i)
+        parts.push_back(eng::MoveBy::create(0.1f + 0.01f * (float)i, {3, 0}));
+    parts.push_back(eng::CallFunc::create([&log] { log.push_back(at("end")); }));
+    mover->runAction(eng::Sequence::create(parts));
+    int witnessed = 0;
+    other->runAction(CountingDelay::create(3.f, &witnessed));
+    while (director().getTotalFrames() < 120)
+        director().advance(kFrame, 120 - (unsigned)director().getTotalFrames());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_LE(witnessed, 2) << "the eight ends of parts passed with the stretches";
+    EXPECT_FLOAT_EQ(mover->getPosition().x, 24.f);
 }
 
 TEST_F(ClockJump, NothingPassesOverAPendingSceneChangeOrHandOver) {
