@@ -160,22 +160,20 @@ bool Scheduler::updatesIdle() const {
     return true;
 }
 
-bool Scheduler::selfContainedUpdatesBusy() const {
-    for (Node* node : m_updates)
-        if (node && node->isActive() && !node->updateIsIdle()) return true;
-    return false;
-}
-
-void Scheduler::updateStates(bool& idle, bool& selfContainedBusy) const {
+void Scheduler::updateStates(bool& idle, Ticking& ticking) const {
     idle = true;
-    selfContainedBusy = false;
+    ticking = Ticking::None;
     for (Node* node : m_updates) {
         if (!node || !node->isActive() || node->updateIsIdle()) continue;
         if (!node->updateIsSelfContained()) {
             idle = false;
+            ticking = Ticking::None;
             return; // the stretch ends here: whether others tick does not matter
         }
-        selfContainedBusy = true;
+        if (node->m_actionCount > 0)
+            ticking = Ticking::WithActions;
+        else if (ticking == Ticking::None)
+            ticking = Ticking::Apart;
     }
 }
 
@@ -566,22 +564,29 @@ unsigned Director::advance(float dt, unsigned maxFrames) {
     return done;
 }
 
-// Frames in which no call-back runs and no timer fires: stretches where no part of an action
-// ends pass at once; a frame where one does runs the action pass alone (the rest of such a
-// frame would do nothing). Stops early, not idle, when a per-frame update has something to do.
+// Frames in which no call-back runs and no timer fires pass at once, but for a frame where a part
+// of an action that shares its node ends, or where particles an action moves tick: that one runs
+// the action pass (and those updates) alone, the rest of such a frame would do nothing. Stops
+// early, not idle, when a per-frame update has something to do.
 unsigned Director::passQuietFrames(float dt, unsigned frames, bool& idle) {
     m_inFrame = true;
     unsigned done = 0;
-    idle = true;
-    // A self-contained update (particles) reads what the actions change: frame by frame.
-    bool ticking = m_scheduler.selfContainedUpdatesBusy();
+    Scheduler::Ticking ticking;
+    m_scheduler.updateStates(idle, ticking);
     while (done < frames && idle) {
-        unsigned n = ticking ? 1 : std::min(frames - done, m_actions.quietFrames(dt, m_frames));
+        // A self-contained update (particles) reads its node, which an action may change: then
+        // frame by frame with the action pass. Apart from the actions, its frames run on their own.
+        unsigned n = ticking == Scheduler::Ticking::WithActions
+                         ? 1
+                         : std::min(frames - done, m_actions.quietFrames(dt, m_frames));
         if (n >= 2) {
+            if (ticking != Scheduler::Ticking::None)
+                for (unsigned i = 0; i < n; ++i)
+                    m_scheduler.runSelfContainedUpdates(dt);
             m_actions.skipFrames(dt, n);
         } else {
             n = 1;
-            if (ticking) m_scheduler.runSelfContainedUpdates(dt);
+            if (ticking != Scheduler::Ticking::None) m_scheduler.runSelfContainedUpdates(dt);
             m_actions.update(dt);
         }
         m_scheduler.skipFrames(dt, n);

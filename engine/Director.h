@@ -41,9 +41,11 @@ class Scheduler {
     unsigned quietFrames(float dt);
     void skipFrames(float dt, unsigned frames);
     bool updatesIdle() const; // every busy update is self-contained
-    bool selfContainedUpdatesBusy() const;
-    // Both of the above in one pass (busy is left false once idle is false).
-    void updateStates(bool& idle, bool& selfContainedBusy) const;
+    // Busy self-contained updates: none, only on nodes no action runs on (their frames do not
+    // depend on the action pass), or one on a node an action changes (frame by frame with it).
+    enum class Ticking { None, Apart, WithActions };
+    // Both in one pass (ticking is left None once idle is false).
+    void updateStates(bool& idle, Ticking& ticking) const;
     void runSelfContainedUpdates(float dt);
     // Drops every timer, update and pending hand-over.
     void clear();

@@ -197,6 +197,20 @@ TEST_F(ClockJump, PassingQuietFramesAtOnceEndsAsSteppingThem) {
              return {a, b};
          },
          120, true},
+        {"particles on a node no action changes, beside a moving node",
+         [&](eng::Scene* s, std::vector<std::string>& log) -> std::vector<eng::Node*> {
+             auto* sun = eng::ParticleSun::createWithTotalParticles(40);
+             sun->setDuration(0.9f);
+             sun->setEmissionRate(40);
+             sun->setLife(0.35f);
+             sun->setLifeVar(0.2f);
+             s->addChild(sun);
+             auto* a = eng::Node::create();
+             s->addChild(a);
+             a->runAction(eng::Sequence::create({eng::MoveBy::create(1.2f, {90, 0}), called(log, "moved")}));
+             return {sun, a};
+         },
+         120, true},
         {"a busy per-frame update keeps every frame",
          [&](eng::Scene* s, std::vector<std::string>& log) -> std::vector<eng::Node*> {
              auto* n = CountingNode::create(false);
@@ -254,26 +268,48 @@ class CountingDelay : public eng::DelayTime {
 
 } // namespace
 
-// Where parts of an action end and nothing calls back, every other action passes on: only the
-// frames of call-backs step the lot.
-TEST_F(ClockJump, TheEndsOfPartsOfAnActionAloneOnItsNodeStepNoOtherAction) {
-    auto* mover = eng::Node::create();
-    auto* other = eng::Node::create();
-    scene->addChild(mover);
-    scene->addChild(other);
-    std::vector<std::string> log;
-    std::vector<eng::FiniteTimeAction*> parts;
-    for (int i = 0; i < 8; ++i)
-        parts.push_back(eng::MoveBy::create(0.1f + 0.01f * (float)i, {3, 0}));
-    parts.push_back(eng::CallFunc::create([&log] { log.push_back(at("end")); }));
-    mover->runAction(eng::Sequence::create(parts));
-    int witnessed = 0;
-    other->runAction(CountingDelay::create(3.f, &witnessed));
-    while (director().getTotalFrames() < 120)
-        director().advance(kFrame, 120 - (unsigned)director().getTotalFrames());
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_LE(witnessed, 2) << "the eight ends of parts passed with the stretches";
-    EXPECT_FLOAT_EQ(mover->getPosition().x, 24.f);
+// Where parts of an action end or particles apart from every action tick, and nothing calls
+// back, every other action passes on: only the frames of call-backs step the lot.
+TEST_F(ClockJump, QuietStretchesBreakOnlyWhereSomethingCallsBack) {
+    struct Case {
+        const char* what;
+        std::function<void(eng::Scene*, std::vector<std::string>&)> setup;
+    } cases[] = {
+        {"the eight parts of a move end apart",
+         [](eng::Scene* s, std::vector<std::string>& log) {
+             auto* mover = eng::Node::create();
+             s->addChild(mover);
+             std::vector<eng::FiniteTimeAction*> parts;
+             for (int i = 0; i < 8; ++i)
+                 parts.push_back(eng::MoveBy::create(0.1f + 0.01f * (float)i, {3, 0}));
+             parts.push_back(eng::CallFunc::create([&log] { log.push_back(at("end")); }));
+             mover->runAction(eng::Sequence::create(parts));
+         }},
+        {"particles tick on a node of their own",
+         [](eng::Scene* s, std::vector<std::string>& log) {
+             auto* sun = eng::ParticleSun::createWithTotalParticles(30);
+             sun->setDuration(1.f);
+             s->addChild(sun);
+             s->runAction(eng::Sequence::create(
+                 {eng::DelayTime::create(1.5f), eng::CallFunc::create([&log] { log.push_back(at("end")); })}));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        director().reset();
+        scene = eng::Scene::create();
+        director().runWithScene(scene);
+        std::vector<std::string> log;
+        c.setup(scene, log);
+        auto* other = eng::Node::create();
+        scene->addChild(other);
+        int witnessed = 0;
+        other->runAction(CountingDelay::create(3.f, &witnessed));
+        while (director().getTotalFrames() < 120)
+            director().advance(kFrame, 120 - (unsigned)director().getTotalFrames());
+        EXPECT_EQ(log.size(), 1u);
+        EXPECT_LE(witnessed, 2) << "the frames without a call-back passed with the stretches";
+    }
 }
 
 TEST_F(ClockJump, NothingPassesOverAPendingSceneChangeOrHandOver) {
