@@ -35,10 +35,20 @@ template <class T> T* autoreleased(T* a) {
 
 float lerp(float a, float b, float t) { return t >= 1 ? b : a + (b - a) * t; }
 
+// Rounds half away from zero, as lround does, without the library call (for |v| < 2^23, where
+// v - (int)v is exact).
+int roundHalfAway(float v) {
+    const int whole = (int)v;
+    const float rest = v - (float)whole;
+    if (rest >= 0.5f) return whole + 1;
+    if (rest <= -0.5f) return whole - 1;
+    return whole;
+}
+
 uint8_t lerp8(uint8_t a, uint8_t b, float t) {
     if (t >= 1) return b;
     float v = a + (float(b) - float(a)) * t;
-    return (uint8_t)std::clamp((int)std::lround(v), 0, 255);
+    return (uint8_t)std::clamp(roundHalfAway(std::clamp(v, -1.f, 256.f)), 0, 255);
 }
 
 // Stops a part of a composite unless it has already stopped (stop detaches the target).
@@ -76,17 +86,19 @@ void Action::skipSteps(float dt, unsigned steps) {
         step(dt);
 }
 
-void Action::skipThroughParts(float dt, unsigned steps) {
+unsigned Action::skipThroughParts(float dt, unsigned steps, unsigned quiet) {
     while (steps > 0) {
-        const unsigned quiet = quietSteps(dt, steps);
+        if (quiet < steps) quiet = quietSteps(dt, steps);
         if (quiet >= steps) {
             skipSteps(dt, steps);
-            return;
+            return quiet - steps;
         }
         if (quiet > 0) skipSteps(dt, quiet);
         step(dt);
         steps -= quiet + 1;
+        quiet = 0;
     }
+    return quiet;
 }
 
 ActionInterval::ActionInterval(float duration) { m_duration = duration > 0 ? duration : 0; }

@@ -35,8 +35,9 @@ class Action : public Ref {
     // Takes `steps` steps as step(dt) would, parts that end in them included, where no call-back
     // runs and the action does not end (steps within callFreeSteps): quiet stretches at once, the
     // step that ends a part as a step. Alike only while no other action changes the target (a
-    // part that starts reads what the target shows then).
-    void skipThroughParts(float dt, unsigned steps);
+    // part that starts reads what the target shows then). `quiet`: quiet steps known (0 when
+    // none are); returns those known after.
+    unsigned skipThroughParts(float dt, unsigned steps, unsigned quiet = 0);
     // Game time (of the steps it is given) until the next call-back runs or the whole action
     // ends; parts may end before. Never more than the truth, and 0 when unknown.
     double timeToNextCall() const { return std::min(timeToCall(), timeLeft()); }

@@ -333,42 +333,61 @@ void ActionManager::update(float dt) {
 // Steps taken since a bound was found only use it up: it is asked again once spent. An action
 // alone on its target takes the ends of its parts within a stretch (nothing else changes what a
 // starting part reads), so its quiet frames are its call-free ones.
-unsigned ActionManager::quietFrames(float dt, uint64_t now) { return boundFrames(dt, now, true); }
+unsigned ActionManager::quietFrames(float dt, uint64_t now) {
+    unsigned quiet = 0;
+    boundFrames(dt, now, &quiet, false);
+    return quiet;
+}
 
-unsigned ActionManager::callFreeFrames(float dt, uint64_t now) { return boundFrames(dt, now, false); }
+unsigned ActionManager::callFreeFrames(float dt, uint64_t now, unsigned* quiet) {
+    return boundFrames(dt, now, quiet, true);
+}
 
-unsigned ActionManager::boundFrames(float dt, uint64_t now, bool partsEnd) {
+unsigned ActionManager::boundFrames(float dt, uint64_t now, unsigned* quietOut, bool callFree) {
     checkDt(dt);
-    unsigned bound = kManyFrames;
+    unsigned bound = callFree ? kManyFrames : 0, quiet = quietOut ? kManyFrames : 0;
+    // The bound of `until` found by `steps`, no more than needed beside `least`.
+    auto ask = [&](Entry& e, uint64_t& until, unsigned (Action::*steps)(float, unsigned) const, unsigned least) {
+        if (until > now) return (unsigned)std::min<uint64_t>(until - now, kManyFrames);
+        const unsigned q = (e.action->*steps)(dt, least);
+        until = now + q;
+        return q;
+    };
     for (Entry& e : m_actions) {
         if (e.removed || e.paused || !e.target->isActive()) continue;
         if (e.epoch != m_epoch) {
             e.epoch = m_epoch;
             e.quietUntil = e.callFreeUntil = now; // both unknown
         }
-        const bool quiet = partsEnd && !alone(e);
-        uint64_t& until = quiet ? e.quietUntil : e.callFreeUntil;
-        unsigned q = until > now ? (unsigned)(until - now) : 0;
-        if (q == 0) {
-            q = quiet ? e.action->quietSteps(dt, bound) : e.action->callFreeSteps(dt, bound);
-            until = now + std::min(q, kManyFrames);
+        const bool alone = this->alone(e);
+        unsigned free = 0;
+        if (bound > 0 || (quiet > 0 && alone)) {
+            free = ask(e, e.callFreeUntil, &Action::callFreeSteps, std::max(bound, quiet));
+            bound = std::min(bound, free);
         }
-        bound = std::min(bound, q);
-        if (bound == 0) break;
+        if (quiet > 0) quiet = std::min(quiet, alone ? free : ask(e, e.quietUntil, &Action::quietSteps, quiet));
+        if (bound == 0 && quiet == 0) break;
     }
+    if (quietOut) *quietOut = quiet;
     return bound;
 }
 
-void ActionManager::skipFrames(float dt, unsigned frames) {
+void ActionManager::skipFrames(float dt, unsigned frames, uint64_t now) {
     checkDt(dt);
     m_inUpdate = true; // nothing is added or removed in a quiet stretch; if it were, by index
     for (size_t i = 0; i < m_actions.size(); ++i) {
-        const Entry& e = m_actions[i];
+        Entry& e = m_actions[i];
         if (e.removed || e.paused || !e.target->isActive()) continue;
-        if (alone(e))
-            e.action->skipThroughParts(dt, frames);
-        else
+        if (alone(e)) {
+            // What is known of the ends of its parts saves asking again.
+            const unsigned known = e.epoch == m_epoch && e.quietUntil > now
+                                       ? (unsigned)std::min<uint64_t>(e.quietUntil - now, kManyFrames)
+                                       : 0;
+            const unsigned left = e.action->skipThroughParts(dt, frames, known);
+            if (e.epoch == m_epoch) e.quietUntil = now + frames + left;
+        } else {
             e.action->skipSteps(dt, frames);
+        }
     }
     m_inUpdate = false;
     if (m_dirty) compact();
@@ -545,14 +564,15 @@ unsigned Director::advance(float dt, unsigned maxFrames) {
         // Asked again after each stretch: far-off ends are known with a frame of margin only.
         unsigned frames = (m_next || done >= maxFrames) ? 0 : maxFrames - done;
         if (frames > 0) frames = std::min(frames, m_scheduler.quietFrames(dt));
-        if (frames > 0 && !m_paused) frames = std::min(frames, m_actions.callFreeFrames(dt, m_frames));
+        unsigned quiet = 0; // the first stretch's, found with the call-free frames
+        if (frames > 0 && !m_paused) frames = std::min(frames, m_actions.callFreeFrames(dt, m_frames, &quiet));
         if (frames == 0) break;
         if (m_paused) { // only hand-overs would run, and there are none
             m_frames += frames;
             return done + frames;
         }
         bool idle = true;
-        done += passQuietFrames(dt, frames, idle);
+        done += passQuietFrames(dt, frames, quiet, idle);
         if (!idle) return done;
     }
     // The frame where something is due follows here: whoever gave maxFrames expects nothing of
@@ -568,7 +588,7 @@ unsigned Director::advance(float dt, unsigned maxFrames) {
 // of an action that shares its node ends, or where particles an action moves tick: that one runs
 // the action pass (and those updates) alone, the rest of such a frame would do nothing. Stops
 // early, not idle, when a per-frame update has something to do.
-unsigned Director::passQuietFrames(float dt, unsigned frames, bool& idle) {
+unsigned Director::passQuietFrames(float dt, unsigned frames, unsigned quiet, bool& idle) {
     m_inFrame = true;
     unsigned done = 0;
     Scheduler::Ticking ticking;
@@ -576,14 +596,13 @@ unsigned Director::passQuietFrames(float dt, unsigned frames, bool& idle) {
     while (done < frames && idle) {
         // A self-contained update (particles) reads its node, which an action may change: then
         // frame by frame with the action pass. Apart from the actions, its frames run on their own.
-        unsigned n = ticking == Scheduler::Ticking::WithActions
-                         ? 1
-                         : std::min(frames - done, m_actions.quietFrames(dt, m_frames));
+        if (done > 0) quiet = m_actions.quietFrames(dt, m_frames);
+        unsigned n = ticking == Scheduler::Ticking::WithActions ? 1 : std::min(frames - done, quiet);
         if (n >= 2) {
             if (ticking != Scheduler::Ticking::None)
                 for (unsigned i = 0; i < n; ++i)
                     m_scheduler.runSelfContainedUpdates(dt);
-            m_actions.skipFrames(dt, n);
+            m_actions.skipFrames(dt, n, m_frames);
         } else {
             n = 1;
             if (ticking != Scheduler::Ticking::None) m_scheduler.runSelfContainedUpdates(dt);

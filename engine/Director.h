@@ -92,9 +92,10 @@ class ActionManager {
     // frame (a frame it is not stepped in only makes the count short), until its pace changes
     // (forgetQuiet) or the frame time does.
     unsigned quietFrames(float dt, uint64_t now);
-    void skipFrames(float dt, unsigned frames);
+    void skipFrames(float dt, unsigned frames, uint64_t now);
     // Frames of dt in which no call-back runs and no action ends as a whole (parts may end).
-    unsigned callFreeFrames(float dt, uint64_t now);
+    // With `quiet`, the quiet frames too, in the same walk.
+    unsigned callFreeFrames(float dt, uint64_t now, unsigned* quiet = nullptr);
     // An action's pace changed (a speed was set).
     void forgetQuiet() { ++m_epoch; }
     int totalActions() const { return (int)m_actions.size(); }
@@ -110,9 +111,9 @@ class ActionManager {
         unsigned epoch = 0;
         uint64_t quietUntil = 0, callFreeUntil = 0;
     };
-    // The frames until the first running action's bound runs out: its call-free frames, or with
-    // `partsEnd` its quiet ones unless it is alone on its target.
-    unsigned boundFrames(float dt, uint64_t now, bool partsEnd);
+    // The call-free frames (with `callFree`) and the quiet ones (into `quiet`) of the running
+    // actions: the first bound of each kind to run out.
+    unsigned boundFrames(float dt, uint64_t now, unsigned* quiet, bool callFree);
     static bool alone(const Entry& e) { return e.target->m_actionCount == 1; }
     unsigned m_epoch = 1;
     float m_boundDt = 0; // the frame time of what was found
@@ -210,7 +211,8 @@ class Director {
     static Director& make();
     static inline Director* s_instance = nullptr;
     void setNextScene();
-    unsigned passQuietFrames(float dt, unsigned frames, bool& idle);
+    // `quiet`: the quiet frames of the actions now.
+    unsigned passQuietFrames(float dt, unsigned frames, unsigned quiet, bool& idle);
     void finishTransition(TransitionFade* t);
 
     RefPtr<Scene> m_running, m_next;
