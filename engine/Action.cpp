@@ -20,7 +20,7 @@ constexpr float kBackOvershoot = 1.70158f;
 constexpr unsigned kManySteps = 1u << 24;
 
 // Up to this many steps ahead an end is found exactly by adding the steps up.
-constexpr double kExactSteps = 8;
+constexpr double kExactSteps = 128;
 
 // The clock of a part advances by the same additions a step at a time would make.
 void addSteps(double& elapsed, float dt, unsigned steps) {
@@ -335,9 +335,32 @@ unsigned Sequence::callFreeSteps(float dt, unsigned enough) const {
     if (m_done || m_current >= m_actions.size()) return 0;
     const FiniteTimeAction* part = m_actions[m_current];
     // Nothing calls back before the running part ends, found exactly.
-    const unsigned exact =
-        part->timeToCall() >= kNever ? part->quietSteps(dt, enough) : part->callFreeSteps(dt, enough);
+    const bool calls = part->timeToCall() < kNever;
+    unsigned exact = calls ? part->callFreeSteps(dt, enough) : part->endSteps(dt, enough);
+    if (exact >= enough) return exact;
+    if (!calls) exact = std::max(exact, plainSteps(dt, std::min(enough, (unsigned)kExactSteps)));
     return exact >= enough ? exact : std::max(exact, Action::callFreeSteps(dt, enough));
+}
+unsigned Sequence::plainSteps(float dt, unsigned limit) const {
+    const ActionInterval* part = m_actions[m_current]->plainClock();
+    if (!part) return 0;
+    double elapsed = part->getElapsedExactly();
+    size_t i = m_current;
+    for (unsigned steps = 0; steps < limit; ++steps) {
+        // One step as step() takes it: what a part leaves over starts the next.
+        float left = dt;
+        for (;;) {
+            elapsed += left;
+            if (elapsed + kTimeSlack < part->getDuration()) break;
+            left = (float)std::max(0.0, elapsed - part->getDuration());
+            if (++i >= m_actions.size()) return steps; // the whole ends
+            const FiniteTimeAction* next = m_actions[i];
+            part = next->plainClock();
+            if (!part || next->timeToFirstCall() < kNever) return steps;
+            elapsed = 0;
+        }
+    }
+    return limit;
 }
 double Sequence::timeToCall() const {
     if (m_done || m_current >= m_actions.size()) return kNever;
@@ -415,11 +438,20 @@ void Spawn::skipSteps(float dt, unsigned steps) {
     for (FiniteTimeAction* a : m_actions)
         if (!a->isDone()) a->skipSteps(dt, steps);
 }
+// It ends in the step its last part ends in.
+unsigned Spawn::endSteps(float dt, unsigned enough) const {
+    if (m_done) return 0;
+    unsigned last = 0;
+    for (FiniteTimeAction* a : m_actions)
+        if (!a->isDone()) last = std::max(last, a->endSteps(dt, enough));
+    return last;
+}
 unsigned Spawn::callFreeSteps(float dt, unsigned enough) const {
     if (m_done) return 0;
-    unsigned parts = kManySteps;
+    // Parts without call-backs only end: what counts of them is the end of the whole.
+    unsigned parts = endSteps(dt, enough);
     for (FiniteTimeAction* a : m_actions)
-        if (!a->isDone()) parts = std::min(parts, a->callFreeSteps(dt, enough));
+        if (!a->isDone() && a->timeToCall() < kNever) parts = std::min(parts, a->callFreeSteps(dt, enough));
     return parts >= enough ? parts : std::max(parts, Action::callFreeSteps(dt, enough));
 }
 double Spawn::timeToCall() const {
@@ -569,6 +601,7 @@ double Speed::timeToCall() const { return scaled(m_inner->timeToCall(), m_speed)
 double Speed::timeToFirstCall() const { return scaled(m_inner->timeToFirstCall(), m_speed); }
 double Speed::timeLeft() const { return scaled(m_inner->timeLeft(), m_speed); }
 unsigned Speed::quietSteps(float dt, unsigned enough) const { return m_inner->quietSteps(dt * m_speed, enough); }
+unsigned Speed::endSteps(float dt, unsigned enough) const { return m_inner->endSteps(dt * m_speed, enough); }
 void Speed::skipSteps(float dt, unsigned steps) { m_inner->skipSteps(dt * m_speed, steps); }
 
 // --- frame animation and the orbit turn ---------------------------------------------------------

@@ -31,6 +31,9 @@ class Action : public Ref {
     // steps at once. skipSteps must leave the action exactly as the
     // same number of step(dt) calls would; an action that cannot promise that says 0.
     virtual unsigned quietSteps(float /*dt*/, unsigned /*enough*/) const { return 0; }
+    // Steps of dt certainly before the action ends as a whole (exact near the end where it can
+    // be told); the end of a part is none of its own unless it ends the whole.
+    virtual unsigned endSteps(float dt, unsigned enough) const { return quietSteps(dt, enough); }
     virtual void skipSteps(float dt, unsigned steps);
     // Takes `steps` steps as step(dt) would, parts that end in them included, where no call-back
     // runs and the action does not end (steps within callFreeSteps): quiet stretches at once, the
@@ -64,6 +67,8 @@ class FiniteTimeAction : public Action {
     // Time of the last step that lay beyond the end (0 until done); a sequence or repeat
     // hands it on to the next action.
     virtual float leftover() const = 0;
+    // This action as an interval whose end its own clock alone tells (no parts), else null.
+    virtual const class ActionInterval* plainClock() const { return nullptr; }
 
   protected:
     float m_duration = 0;
@@ -75,6 +80,8 @@ class ActionInterval : public FiniteTimeAction {
     void step(float dt) override;
     bool isDone() const override { return m_done; }
     float getElapsed() const { return (float)m_elapsed; }
+    double getElapsedExactly() const { return m_elapsed; }
+    const ActionInterval* plainClock() const override { return this; }
     float leftover() const override;
     // t in [0, 1]
     virtual void update(float t) = 0;
@@ -275,6 +282,7 @@ class Sequence : public ActionInterval {
     Sequence* clone() const override;
     ~Sequence() override;
 
+    const ActionInterval* plainClock() const override { return nullptr; }
     unsigned quietSteps(float dt, unsigned enough) const override;
     void skipSteps(float dt, unsigned steps) override;
     unsigned callFreeSteps(float dt, unsigned enough) const override;
@@ -282,6 +290,9 @@ class Sequence : public ActionInterval {
     double timeToFirstCall() const override;
 
   protected:
+    // Steps (up to `limit`) before a call-back or the end, told by the very additions the steps
+    // will make, as far as the parts ahead are plain clocks.
+    unsigned plainSteps(float dt, unsigned limit) const;
     Sequence(FiniteTimeAction* const* actions, size_t count); // nulls skipped
     ActionParts m_actions;
     size_t m_current = 0;
@@ -299,8 +310,10 @@ class Spawn : public ActionInterval {
     Spawn* clone() const override;
     ~Spawn() override;
 
+    const ActionInterval* plainClock() const override { return nullptr; }
     unsigned quietSteps(float dt, unsigned enough) const override;
     void skipSteps(float dt, unsigned steps) override;
+    unsigned endSteps(float dt, unsigned enough) const override;
     unsigned callFreeSteps(float dt, unsigned enough) const override;
     double timeToCall() const override;
     double timeToFirstCall() const override;
@@ -320,6 +333,7 @@ class Repeat : public ActionInterval {
     Repeat* clone() const override;
     ~Repeat() override;
 
+    const ActionInterval* plainClock() const override { return nullptr; }
     unsigned quietSteps(float dt, unsigned enough) const override;
     void skipSteps(float dt, unsigned steps) override;
     unsigned callFreeSteps(float dt, unsigned enough) const override;
@@ -386,6 +400,7 @@ class Speed : public Action {
 
     unsigned quietSteps(float dt, unsigned enough) const override;
     void skipSteps(float dt, unsigned steps) override;
+    unsigned endSteps(float dt, unsigned enough) const override;
     unsigned callFreeSteps(float dt, unsigned enough) const override;
     double timeToCall() const override;
     double timeToFirstCall() const override;

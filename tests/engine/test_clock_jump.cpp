@@ -285,6 +285,15 @@ TEST_F(ClockJump, QuietStretchesBreakOnlyWhereSomethingCallsBack) {
              parts.push_back(eng::CallFunc::create([&log] { log.push_back(at("end")); }));
              mover->runAction(eng::Sequence::create(parts));
          }},
+        {"a spawn whose parts end apart, then a call-back",
+         [](eng::Scene* s, std::vector<std::string>& log) {
+             auto* mover = eng::Node::create();
+             s->addChild(mover);
+             mover->runAction(eng::Sequence::create(
+                 {eng::Spawn::create({eng::MoveTo::create(0.3f, {40, 0}), eng::ScaleTo::create(0.55f, 2),
+                                      eng::RotateBy::create(0.4f, 90)}),
+                  eng::CallFunc::create([&log] { log.push_back(at("end")); })}));
+         }},
         {"particles tick on a node of their own",
          [](eng::Scene* s, std::vector<std::string>& log) {
              auto* sun = eng::ParticleSun::createWithTotalParticles(30);
@@ -308,7 +317,7 @@ TEST_F(ClockJump, QuietStretchesBreakOnlyWhereSomethingCallsBack) {
         while (director().getTotalFrames() < 120)
             director().advance(kFrame, 120 - (unsigned)director().getTotalFrames());
         EXPECT_EQ(log.size(), 1u);
-        EXPECT_LE(witnessed, 2) << "the frames without a call-back passed with the stretches";
+        EXPECT_EQ(witnessed, 1) << "only the frame of the call-back stepped every action";
     }
 }
 
