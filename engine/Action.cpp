@@ -12,7 +12,7 @@ namespace eng {
 namespace {
 
 // Sums of per-frame steps fall a hair short of a duration; that much counts as reached.
-constexpr double kTimeSlack = 1e-6;
+constexpr double kTimeSlack = kStepSlack;
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kBackOvershoot = 1.70158f;
 
@@ -130,12 +130,7 @@ unsigned ActionInterval::quietSteps(float dt, unsigned enough) const {
     if (estimate > kExactSteps || estimate - 1 >= enough) return (unsigned)std::min(estimate - 1, (double)kManySteps);
     // Near the end, the very additions step() will make tell the step that ends it.
     double elapsed = m_elapsed;
-    unsigned steps = 0;
-    for (;;) {
-        elapsed += dt;
-        if (elapsed + kTimeSlack >= m_duration) return steps;
-        ++steps;
-    }
+    return additionsUntil(elapsed, dt, m_duration, kManySteps) - 1;
 }
 
 void ActionInterval::skipSteps(float dt, unsigned steps) {
@@ -346,21 +341,26 @@ unsigned Sequence::plainSteps(float dt, unsigned limit) const {
     if (!part) return 0;
     double elapsed = part->getElapsedExactly();
     size_t i = m_current;
-    for (unsigned steps = 0; steps < limit; ++steps) {
-        // One step as step() takes it: what a part leaves over starts the next.
-        float left = dt;
-        for (;;) {
-            elapsed += left;
-            if (elapsed + kTimeSlack < part->getDuration()) break;
-            left = (float)std::max(0.0, elapsed - part->getDuration());
-            if (++i >= m_actions.size()) return steps; // the whole ends
-            const FiniteTimeAction* next = m_actions[i];
-            part = next->plainClock();
-            if (!part || next->timeToFirstCall() < kNever) return steps;
-            elapsed = 0;
+    unsigned steps = 0; // before the step under way
+    float first = dt;   // what the part gets in that step
+    for (;;) {
+        elapsed += first;
+        const double before = part->getDuration() - (elapsed + kTimeSlack); // > 0: not ended
+        // Sums found by division may round apart from the steps' by a hair: too near to tell.
+        if (std::abs(before) < 1e-7) return steps;
+        if (before > 0) {
+            // It ends some steps later: those before are quiet.
+            steps += additionsUntil(elapsed, dt, part->getDuration(), limit - steps);
+            if (steps >= limit) return limit;
         }
+        // It ends in this step, and what it leaves over starts the next part in it.
+        first = (float)std::max(0.0, elapsed - part->getDuration());
+        if (++i >= m_actions.size()) return steps; // the whole ends
+        const FiniteTimeAction* next = m_actions[i];
+        part = next->plainClock();
+        if (!part || next->timeToFirstCall() < kNever) return steps;
+        elapsed = 0;
     }
-    return limit;
 }
 double Sequence::timeToCall() const {
     if (m_done || m_current >= m_actions.size()) return kNever;

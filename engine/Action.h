@@ -6,6 +6,7 @@
 // exactly once, so end states are exact. A zero-duration interval completes on its first step.
 #pragma once
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -19,6 +20,31 @@
 namespace eng {
 
 class Node;
+
+// Sums of per-frame steps fall a hair short of a duration; that much counts as reached.
+constexpr double kStepSlack = 1e-6;
+// The additions of dt that bring `elapsed` to `due` (elapsed + kStepSlack >= due; at least one,
+// `limit` when more are needed), as steps one by one make them, and `elapsed` about as they
+// leave it (by a hair: exact only where the count came from adding up).
+// By division where the count is clear of a whole number (the rounding of a few hundred sums is
+// far smaller than that), else by adding them up.
+inline unsigned additionsUntil(double& elapsed, float dt, double due, unsigned limit) {
+    const double x = (due - kStepSlack - elapsed) / dt;
+    if (!(x < limit)) return limit;
+    if (x > 0) {
+        const double whole = std::ceil(x);
+        if (whole - x > 1e-6 && whole - x < 1 - 1e-6) {
+            elapsed += whole * dt;
+            return (unsigned)whole;
+        }
+    }
+    unsigned n = 0;
+    do {
+        elapsed += dt;
+        ++n;
+    } while (elapsed + kStepSlack < due && n < limit);
+    return n;
+}
 
 class Action : public Ref {
   public:

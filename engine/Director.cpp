@@ -12,7 +12,7 @@ namespace eng {
 namespace {
 
 // Per-frame steps of a float time step add up a hair short of a delay; that much counts.
-constexpr double kTimeSlack = 1e-6;
+constexpr double kTimeSlack = kStepSlack;
 
 bool g_directorAlive = false;
 
@@ -34,12 +34,7 @@ unsigned framesBeforeDue(double elapsed, float due, float dt) {
     if (elapsed + kTimeSlack >= due) return 0;
     if (dt <= 0) return kManyFrames;
     if ((due - elapsed) / dt > 64) return framesBefore(due - elapsed, dt);
-    unsigned frames = 0;
-    for (;;) {
-        elapsed += dt;
-        if (elapsed + kTimeSlack >= due) return frames;
-        ++frames;
-    }
+    return additionsUntil(elapsed, dt, due, kManyFrames) - 1;
 }
 
 } // namespace

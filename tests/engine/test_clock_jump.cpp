@@ -329,3 +329,42 @@ TEST_F(ClockJump, NothingPassesOverAPendingSceneChangeOrHandOver) {
     director().replaceScene(eng::Scene::create());
     EXPECT_EQ(director().advance(kFrame, 100), 1u) << "the new scene enters in a frame of its own";
 }
+
+// The count of steps to an end, found by division, is the count adding the steps up gives, for
+// ends that fall on a whole number of frames and ends between.
+TEST(StepCount, AdditionsUntilADueTimeCountAsAddingUp) {
+    const float steps[] = {1.f / 60, 1.f / 30, 1.f / 60 * 0.5f, 0.0125f};
+    const double dues[] = {0.5, 1.0 / 3, 0.25, 1.0, 0.7f, 1.5, 2.0, 0.016f, 0.3f, 2.25, 0.1f + 0.01f * 7};
+    int cases = 0;
+    for (float dt : steps) {
+        std::vector<double> due_times(std::begin(dues), std::end(dues));
+        // Ends a hair either side of what a whole number of steps adds up to.
+        for (int n : {7, 30, 61, 240, 499}) {
+            double sum = 0;
+            for (int i = 0; i < n; ++i)
+                sum += dt;
+            for (double hair : {-1e-15, 0.0, 1e-15})
+                due_times.push_back(sum + eng::kStepSlack + hair);
+        }
+        for (double due : due_times) {
+            double elapsed = 0;
+            for (int k = 0; elapsed + eng::kStepSlack < due; ++k, elapsed += dt) {
+                unsigned counted = 0;
+                double added = elapsed;
+                do {
+                    added += dt;
+                    ++counted;
+                } while (added + eng::kStepSlack < due);
+                double found = elapsed;
+                ASSERT_EQ(eng::additionsUntil(found, dt, due, 1000), counted) << dt << " " << due << " " << k;
+                EXPECT_NEAR(found, added, 1e-9);
+                if (counted > 1) {
+                    double capped = elapsed;
+                    EXPECT_EQ(eng::additionsUntil(capped, dt, due, counted - 1), counted - 1) << "at most the limit";
+                }
+                ++cases;
+            }
+        }
+    }
+    EXPECT_GT(cases, 1000);
+}
