@@ -329,14 +329,19 @@ void Sequence::skipSteps(float dt, unsigned steps) {
 unsigned Sequence::callFreeSteps(float dt, unsigned enough) const {
     if (m_done || m_current >= m_actions.size()) return 0;
     const FiniteTimeAction* part = m_actions[m_current];
-    // Nothing calls back before the running part ends, found exactly.
-    const bool calls = part->timeToCall() < kNever;
-    unsigned exact = calls ? part->callFreeSteps(dt, enough) : part->endSteps(dt, enough);
-    if (exact >= enough) return exact;
-    if (!calls) exact = std::max(exact, plainSteps(dt, std::min(enough, (unsigned)kExactSteps)));
+    unsigned exact;
+    if (part->timeToCall() < kNever) {
+        exact = part->callFreeSteps(dt, enough);
+    } else if (part->plainClock()) {
+        bool reached = false;
+        exact = plainSteps(dt, std::min(enough, (unsigned)kExactSteps), reached);
+        if (reached) return exact;
+    } else {
+        exact = part->endSteps(dt, enough); // nothing calls back before the running part ends
+    }
     return exact >= enough ? exact : std::max(exact, Action::callFreeSteps(dt, enough));
 }
-unsigned Sequence::plainSteps(float dt, unsigned limit) const {
+unsigned Sequence::plainSteps(float dt, unsigned limit, bool& reached) const {
     const ActionInterval* part = m_actions[m_current]->plainClock();
     if (!part) return 0;
     double elapsed = part->getElapsedExactly();
@@ -355,10 +360,13 @@ unsigned Sequence::plainSteps(float dt, unsigned limit) const {
         }
         // It ends in this step, and what it leaves over starts the next part in it.
         first = (float)std::max(0.0, elapsed - part->getDuration());
+        reached = true;
         if (++i >= m_actions.size()) return steps; // the whole ends
         const FiniteTimeAction* next = m_actions[i];
+        if (next->timeToFirstCall() < kNever) return steps;
+        reached = false;
         part = next->plainClock();
-        if (!part || next->timeToFirstCall() < kNever) return steps;
+        if (!part) return steps;
         elapsed = 0;
     }
 }

@@ -317,8 +317,8 @@ class Sequence : public ActionInterval {
 
   protected:
     // Steps (up to `limit`) before a call-back or the end, told by the very additions the steps
-    // will make, as far as the parts ahead are plain clocks.
-    unsigned plainSteps(float dt, unsigned limit) const;
+    // will make, as far as the parts ahead are plain clocks; `reached`: up to the call-back or end.
+    unsigned plainSteps(float dt, unsigned limit, bool& reached) const;
     Sequence(FiniteTimeAction* const* actions, size_t count); // nulls skipped
     ActionParts m_actions;
     size_t m_current = 0;

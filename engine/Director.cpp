@@ -149,12 +149,6 @@ void Scheduler::update(float dt) {
     if (m_dirty) compact();
 }
 
-bool Scheduler::updatesIdle() const {
-    for (Node* node : m_updates)
-        if (node && node->isActive() && !node->updateIsIdle() && !node->updateIsSelfContained()) return false;
-    return true;
-}
-
 void Scheduler::updateStates(bool& idle, Ticking& ticking) const {
     idle = true;
     ticking = Ticking::None;
@@ -178,9 +172,12 @@ void Scheduler::runSelfContainedUpdates(float dt) {
         if (node && node->isActive() && !node->updateIsIdle()) node->update(dt);
 }
 
-unsigned Scheduler::quietFrames(float dt) {
+unsigned Scheduler::quietFrames(float dt, Ticking& ticking) {
+    ticking = Ticking::None;
     if (m_handedOver.load(std::memory_order_acquire)) return 0;
-    if (!updatesIdle()) return 0;
+    bool idle = true;
+    updateStates(idle, ticking);
+    if (!idle) return 0;
     unsigned quiet = kManyFrames;
     for (const Timer& t : m_timers) {
         if (t.removed || (t.node && !t.node->isActive())) continue;
@@ -558,7 +555,8 @@ unsigned Director::advance(float dt, unsigned maxFrames) {
     for (;;) {
         // Asked again after each stretch: far-off ends are known with a frame of margin only.
         unsigned frames = (m_next || done >= maxFrames) ? 0 : maxFrames - done;
-        if (frames > 0) frames = std::min(frames, m_scheduler.quietFrames(dt));
+        Scheduler::Ticking ticking = Scheduler::Ticking::None;
+        if (frames > 0) frames = std::min(frames, m_scheduler.quietFrames(dt, ticking));
         unsigned quiet = 0; // the first stretch's, found with the call-free frames
         if (frames > 0 && !m_paused) frames = std::min(frames, m_actions.callFreeFrames(dt, m_frames, &quiet));
         if (frames == 0) break;
@@ -567,7 +565,7 @@ unsigned Director::advance(float dt, unsigned maxFrames) {
             return done + frames;
         }
         bool idle = true;
-        done += passQuietFrames(dt, frames, quiet, idle);
+        done += passQuietFrames(dt, frames, quiet, ticking, idle);
         if (!idle) return done;
     }
     // The frame where something is due follows here: whoever gave maxFrames expects nothing of
@@ -583,11 +581,10 @@ unsigned Director::advance(float dt, unsigned maxFrames) {
 // of an action that shares its node ends, or where particles an action moves tick: that one runs
 // the action pass (and those updates) alone, the rest of such a frame would do nothing. Stops
 // early, not idle, when a per-frame update has something to do.
-unsigned Director::passQuietFrames(float dt, unsigned frames, unsigned quiet, bool& idle) {
+unsigned Director::passQuietFrames(float dt, unsigned frames, unsigned quiet, Scheduler::Ticking ticking, bool& idle) {
     m_inFrame = true;
     unsigned done = 0;
-    Scheduler::Ticking ticking;
-    m_scheduler.updateStates(idle, ticking);
+    idle = true;
     while (done < frames && idle) {
         // A self-contained update (particles) reads its node, which an action may change: then
         // frame by frame with the action pass. Apart from the actions, its frames run on their own.

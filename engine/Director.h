@@ -35,15 +35,14 @@ class Scheduler {
     void runFunctionsInMainThread();
     void update(float dt);
     int timerCount() const;
-    // Virtual clock: frames of dt during which no timer fires, every per-frame update is idle
-    // and nothing is handed over; skipFrames adds those frames' time to every timer as
-    // stepping them one by one would.
-    unsigned quietFrames(float dt);
-    void skipFrames(float dt, unsigned frames);
-    bool updatesIdle() const; // every busy update is self-contained
     // Busy self-contained updates: none, only on nodes no action runs on (their frames do not
     // depend on the action pass), or one on a node an action changes (frame by frame with it).
     enum class Ticking { None, Apart, WithActions };
+    // Virtual clock: frames of dt during which no timer fires, every per-frame update is idle
+    // (but self-contained ones: how they tick goes to `ticking`) and nothing is handed over;
+    // skipFrames adds those frames' time to every timer as stepping them one by one would.
+    unsigned quietFrames(float dt, Ticking& ticking);
+    void skipFrames(float dt, unsigned frames);
     // Both in one pass (ticking is left None once idle is false).
     void updateStates(bool& idle, Ticking& ticking) const;
     void runSelfContainedUpdates(float dt);
@@ -211,8 +210,8 @@ class Director {
     static Director& make();
     static inline Director* s_instance = nullptr;
     void setNextScene();
-    // `quiet`: the quiet frames of the actions now.
-    unsigned passQuietFrames(float dt, unsigned frames, unsigned quiet, bool& idle);
+    // `quiet`: the quiet frames of the actions now; `ticking`: how self-contained updates tick.
+    unsigned passQuietFrames(float dt, unsigned frames, unsigned quiet, Scheduler::Ticking ticking, bool& idle);
     void finishTransition(TransitionFade* t);
 
     RefPtr<Scene> m_running, m_next;
