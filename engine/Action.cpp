@@ -51,6 +51,19 @@ uint8_t lerp8(uint8_t a, uint8_t b, float t) {
     return (uint8_t)std::clamp(roundHalfAway(std::clamp(v, -1.f, 256.f)), 0, 255);
 }
 
+// fmodf(t, slice) for 0 < slice <= 1, without the library call: in doubles the product and the
+// difference below are exact (both are whole multiples of the last bit of slice, and small).
+float floatRemainder(float t, float slice) {
+    if (!(t >= 0)) return t < 0 ? -floatRemainder(-t, slice) : t;
+    const double n = std::floor((double)t / slice);
+    double r = (double)t - n * slice;
+    if (r < 0)
+        r += slice;
+    else if (r >= slice)
+        r -= slice;
+    return (float)r;
+}
+
 // Stops a part of a composite unless it has already stopped (stop detaches the target).
 void stopPart(Action* a) {
     if (a && a->getTarget()) a->stop();
@@ -248,9 +261,8 @@ void Blink::update(float t) {
         m_target->setVisible(m_originalVisible);
         return;
     }
-    float slice = 1.0f / (float)m_times;
-    float m = std::fmod(t, slice);
-    m_target->setVisible(m > slice / 2);
+    const float slice = 1.0f / (float)m_times;
+    m_target->setVisible(floatRemainder(t, slice) > slice / 2);
 }
 void Blink::stop() {
     if (m_target) m_target->setVisible(m_originalVisible);
