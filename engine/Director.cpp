@@ -552,24 +552,23 @@ void Director::mainLoop(float dt) {
 unsigned Director::advance(float dt, unsigned maxFrames) {
     if (dt < 0) dt = 0;
     unsigned done = 0;
-    for (;;) {
-        // Asked again after each stretch: far-off ends are known with a frame of margin only.
-        unsigned frames = (m_next || done >= maxFrames) ? 0 : maxFrames - done;
-        Scheduler::Ticking ticking = Scheduler::Ticking::None;
-        if (frames > 0) frames = std::min(frames, m_scheduler.quietFrames(dt, ticking));
-        unsigned quiet = 0; // the first stretch's, found with the call-free frames
-        if (frames > 0 && !m_paused) frames = std::min(frames, m_actions.callFreeFrames(dt, m_frames, &quiet));
-        if (frames == 0) break;
+    unsigned frames = m_next ? 0 : maxFrames;
+    Scheduler::Ticking ticking = Scheduler::Ticking::None;
+    if (frames > 0) frames = std::min(frames, m_scheduler.quietFrames(dt, ticking));
+    unsigned quiet = 0; // the stretch's, found with the call-free frames
+    if (frames > 0 && !m_paused) frames = std::min(frames, m_actions.callFreeFrames(dt, m_frames, &quiet));
+    if (frames > 0) {
         if (m_paused) { // only hand-overs would run, and there are none
             m_frames += frames;
-            return done + frames;
+            return frames;
         }
         bool idle = true;
-        done += passQuietFrames(dt, frames, quiet, ticking, idle);
+        done = passQuietFrames(dt, frames, quiet, ticking, idle);
         if (!idle) return done;
     }
-    // The frame where something is due follows here: whoever gave maxFrames expects nothing of
-    // its own before it, and nothing else changed since.
+    // The frame after the stretch is the one where something is due, or, past an end far off
+    // (known with a frame of margin), one before it: stepped in full either way, without asking
+    // again. Whoever gave maxFrames expects nothing of its own before it, and nothing else changed.
     if (done < maxFrames || done == 0) {
         mainLoop(dt);
         ++done;

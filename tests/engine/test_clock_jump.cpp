@@ -247,11 +247,12 @@ TEST_F(ClockJump, PassingQuietFramesAtOnceEndsAsSteppingThem) {
 
 namespace {
 
-// An interval action that counts the steps it is given one by one (not those passed at once).
+// An interval action that counts the steps it is given one by one (not those passed at once),
+// and, if asked to, how often the clock asks it how long nothing happens.
 class CountingDelay : public eng::DelayTime {
   public:
-    static CountingDelay* create(float duration, int* steps) {
-        auto* a = new CountingDelay(duration, steps);
+    static CountingDelay* create(float duration, int* steps, int* asks = nullptr) {
+        auto* a = new CountingDelay(duration, steps, asks);
         a->autorelease();
         return a;
     }
@@ -259,11 +260,16 @@ class CountingDelay : public eng::DelayTime {
         ++*m_steps;
         eng::DelayTime::step(dt);
     }
-    CountingDelay* clone() const override { return create(m_duration, m_steps); }
+    unsigned callFreeSteps(float dt, unsigned enough) const override {
+        if (m_asks) ++*m_asks;
+        return eng::DelayTime::callFreeSteps(dt, enough);
+    }
+    CountingDelay* clone() const override { return create(m_duration, m_steps, m_asks); }
 
   private:
-    CountingDelay(float d, int* steps) : eng::DelayTime(d), m_steps(steps) {}
+    CountingDelay(float d, int* steps, int* asks) : eng::DelayTime(d), m_steps(steps), m_asks(asks) {}
     int* m_steps;
+    int* m_asks;
 };
 
 } // namespace
@@ -319,6 +325,17 @@ TEST_F(ClockJump, QuietStretchesBreakOnlyWhereSomethingCallsBack) {
         EXPECT_EQ(log.size(), 1u);
         EXPECT_EQ(witnessed, 1) << "only the frame of the call-back stepped every action";
     }
+}
+
+// The frame after a stretch is the one where something is due: it is stepped without asking
+// every action again.
+TEST_F(ClockJump, TheFrameAfterAStretchIsSteppedWithoutAskingAgain) {
+    int steps = 0, asks = 0;
+    scene->runAction(CountingDelay::create(0.5f, &steps, &asks));
+    EXPECT_EQ(director().advance(kFrame, 100), 30u);
+    EXPECT_EQ(director().getActionManager().totalActions(), 0) << "it ended in the frame stepped";
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(asks, 1);
 }
 
 TEST_F(ClockJump, NothingPassesOverAPendingSceneChangeOrHandOver) {
