@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 
 #include "engine/Action.h"
 #include "engine/Director.h"
@@ -41,7 +42,7 @@ struct Node::ChildrenVisit {
     std::vector<Node*> found;
 };
 
-void Node::childrenWillChange() {
+void Node::copyChildrenForVisits() {
     for (ChildrenVisit* v = m_visits; v; v = v->outer) {
         if (v->view != &m_children) continue; // has its copy already
         v->found = m_children;
@@ -118,8 +119,11 @@ void Node::detachChild(Node* child, bool cleanup) {
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->m_parent != this) return;
-    auto it = std::find(m_children.begin(), m_children.end(), child);
-    if (it == m_children.end()) return;
+    // From the back: the child leaving is mostly one of the last to come (an animation, a card
+    // on top of its pile).
+    auto rit = std::find(m_children.rbegin(), m_children.rend(), child);
+    if (rit == m_children.rend()) return;
+    auto it = std::prev(rit.base());
     childrenWillChange();
     m_children.erase(it);
     detachChild(child, cleanup);
@@ -183,7 +187,8 @@ void Node::sortChildren() {
 // --- geometry -------------------------------------------------------------------------------
 
 AffineTransform Node::getNodeToParentTransform() const {
-    const float ax = m_anchor.x * m_contentSize.width, ay = m_anchor.y * m_contentSize.height;
+    const Size size = getContentSize();
+    const float ax = m_anchor.x * size.width, ay = m_anchor.y * size.height;
     float sx = m_scaleX;
     if (m_rotationY != 0) sx *= std::cos(m_rotationY * kDegToRad); // negative past 90: mirrored
     float cs = 1, sn = 0;
@@ -218,7 +223,8 @@ Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return getNodeToWorldTran
 
 Rect Node::getBoundingBox() const {
     AffineTransform t = getNodeToParentTransform();
-    const float w = m_contentSize.width, h = m_contentSize.height;
+    const Size size = getContentSize();
+    const float w = size.width, h = size.height;
     Vec2 corners[4] = {t.apply({0, 0}), t.apply({w, 0}), t.apply({0, h}), t.apply({w, h})};
     float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
     for (const Vec2& c : corners) {

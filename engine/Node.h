@@ -64,7 +64,10 @@ class Node : public Ref {
     void setAnchorPoint(Vec2 a) { m_anchor = a; }
     Vec2 getAnchorPoint() const { return m_anchor; }
     virtual void setContentSize(Size s) { m_contentSize = s; }
-    Size getContentSize() const { return m_contentSize; }
+    Size getContentSize() const {
+        if (m_contentSizePending) const_cast<Node*>(this)->settleContentSize();
+        return m_contentSize;
+    }
     void setScale(float s) { m_scaleX = m_scaleY = s; }
     void setScale(float sx, float sy) {
         m_scaleX = sx;
@@ -164,7 +167,10 @@ class Node : public Ref {
     // A walk over the children in progress (the life-cycle call-ins): it keeps reading the
     // children as they were when it began, copying them only if they change under it.
     struct ChildrenVisit;
-    void childrenWillChange();
+    void childrenWillChange() {
+        if (m_visits) copyChildrenForVisits(); // most changes happen outside any walk
+    }
+    void copyChildrenForVisits();
     void sortChildren();
     // This node's draw state under its parent's.
     DrawState childState(const DrawState& parent) const;
@@ -185,6 +191,10 @@ class Node : public Ref {
     Vec2 m_position;
     Vec2 m_anchor{0, 0};
     Size m_contentSize;
+    // Set by a node whose size takes work to know (a text to lay out): settleContentSize() works
+    // it out when it is first asked for, so a run that never asks never pays.
+    bool m_contentSizePending = false;
+    virtual void settleContentSize() { m_contentSizePending = false; }
     float m_scaleX = 1, m_scaleY = 1;
     float m_rotation = 0;
     float m_rotationY = 0;
