@@ -139,12 +139,14 @@ void GameManager::NotifyCapture(Card* card) {
 
 // The card flies to this player's pile and is filed there.
 void GameManager::ObtainCard(Card* card, Next next) {
-    auto file = [this, card, next = std::move(next)] {
+    Next file = [this, card, next = std::move(next)] {
         m_pCaptured->AddCard(card);
         NotifyCapture(card);
         next();
     };
-    AddNode(CPae_CardMoveToPlayerObtain::create(card, m_pCaptured->GetAddCardPoint(card), file), file);
+    // The animation takes the callback only when it is made; otherwise it is still here to run.
+    const eng::Vec2 target = m_pCaptured->GetAddCardPoint(card);
+    AddNode(CPae_CardMoveToPlayerObtain::create(card, target, std::move(file)), file);
 }
 
 void GameManager::StealCard(Card* card, Next next) {
@@ -152,11 +154,11 @@ void GameManager::StealCard(Card* card, Next next) {
     AddNode(CEffect_StealPee::create(card, target, [] {}), nullptr);
     Snd()->fn_snd_steal(m_iUser, card->m_iPeeCount);
     RoundObservers::Notify(&RoundObserver::OnJunkStolen, 1 - m_iUser, int(m_iUser), card->m_iCardNum);
-    auto file = [this, card, next = std::move(next)] {
+    Next file = [this, card, next = std::move(next)] {
         m_pCaptured->AddCard(card);
         next();
     };
-    AddNode(CPae_CardMoveToPlayerObtain::create(card, target, file), file);
+    AddNode(CPae_CardMoveToPlayerObtain::create(card, target, std::move(file)), file);
 }
 
 void GameManager::set_event_money(int units) {
