@@ -32,6 +32,8 @@ Plan PlanCard33(int player);
 // The expert reads its opponent from the plays it has seen over the rounds of a run; this
 // forgets them, so the next round is judged as if it were the first.
 void ForgetPlayers();
+// A round the expert plays in is starting: it reads the plays from the first.
+void RoundStarts();
 
 // The same, thought in place.
 int ChooseCard(int player = 0);

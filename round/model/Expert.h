@@ -3,8 +3,10 @@
 // model, and taking the choice worth the most money on average.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "round/model/Playout.h"
+#include "round/model/Reading.h"
 
 namespace model {
 
@@ -17,6 +19,11 @@ struct ExpertBudget {
     // The chance, in percent, that a sample gives the opponent a card it is unlikely to hold
     // rather than another.
     int unlikelyPercent = 20;
+    // When set, the opponent is taken to play by level 2's rules: each sample's hidden hand is
+    // the first of up to that many drawn that explains its plays of the round (else the one,
+    // by chance weighted, that explains the most).
+    std::shared_ptr<const Reading> reading;
+    int readingDraws = 16;
 
     int SamplesFor(int choices) const {
         const int s = choices > 0 ? playouts / choices : maxSamples;
@@ -52,6 +59,8 @@ CardSet HideFromMover(Position& v);
 // the deck, drawn from `unseen`; a card the opponent is unlikely to hold goes to its hand only
 // with that chance in percent.
 void SampleHidden(const Position& view, int me, CardSet unseen, Rng& rng, int unlikelyPercent, Position& out);
+// The same as the search samples under `budget` (its unlikely cards, or its reading).
+void SampleHidden(const Position& view, int me, CardSet unseen, Rng& rng, const ExpertBudget& budget, Position& out);
 
 // What a play tells of the hand it came from: when `card` takes nothing, the cards of the
 // months on the floor (and the bonus cards) that player could have taken with instead.
