@@ -558,9 +558,21 @@ void CSceneGame::trackHandMotion() {
     UserClosedSlot* hand = userHand();
     if (!hand) return;
     const double now = eng::Director::getInstance().getTotalTime();
+    const std::vector<Card*>& cards = hand->GetCards();
+    // Mostly the same cards in the same order as the last frame: updated in place.
+    size_t same = 0;
+    if (cards.size() == m_cardRest.size())
+        for (; same < cards.size() && m_cardRest[same].card == cards[same]; ++same) {
+            CardRest& r = m_cardRest[same];
+            const auto* node = (const eng::Node*)cards[same];
+            const eng::Vec2 position = node->getPosition();
+            const float scale = node->getScale();
+            if (r.position != position || r.scale != scale) r = {r.card, position, scale, now};
+        }
+    if (same == cards.size()) return;
     std::vector<CardRest>& seen = m_cardRestNext; // kept between frames: no allocation per frame
     seen.clear();
-    for (const Card* card : hand->GetCards()) {
+    for (const Card* card : cards) {
         const auto* node = (const eng::Node*)card;
         const eng::Vec2 position = node->getPosition();
         const float scale = node->getScale();

@@ -289,6 +289,15 @@ const std::vector<OptionSpec>& optionTable() {
              s.eventsPath = v;
              return true;
          }},
+        {"--decision-times", "FILE", "write the expert's decision times to FILE (split runs merge them)",
+         [](RunSettings& s, const std::string& v, std::string& e) {
+             if (v.empty()) {
+                 e = "--decision-times expects a file";
+                 return false;
+             }
+             s.timesPath = v;
+             return true;
+         }},
         {"--frame-step", nullptr, "step every 1/60 s frame of the virtual clock (slower; the same run as without)",
          [](RunSettings& s, const std::string&, std::string&) {
              s.frameStep = true;
@@ -542,6 +551,7 @@ bool CommandLine::CheckFiles(const RunSettings& s, std::string& error) {
         return false;
     }
     if (!s.eventsPath.empty() && !checkOutputFile("--events", s.eventsPath, error)) return false;
+    if (!s.timesPath.empty() && !checkOutputFile("--decision-times", s.timesPath, error)) return false;
     if (!s.pairsPath.empty() && !checkOutputFile("--pairs", s.pairsPath, error)) return false;
     for (const auto& [file, seconds] : s.shots) {
         if (!checkOutputFile("--shot", file, error)) return false;

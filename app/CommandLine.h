@@ -29,6 +29,7 @@ struct RunSettings {
     std::vector<std::pair<std::string, std::string>> fields; // --set NAME=VALUE, in order
     std::string scriptPath;
     std::string eventsPath;
+    std::string timesPath;  // where the expert's decision times go, for merging split runs
     bool frameStep = false; // step every frame of the virtual clock instead of jumping
     int jobs = 1;           // processes a seeded simulation is split over
 

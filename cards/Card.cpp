@@ -106,29 +106,30 @@ bool Card::initWithNumber(int number) {
     setAnchorPoint(eng::Vec2(0.5f, 0.5f));
 
     CDraw* draw = CDraw::GetInstance();
-    auto sprite = [&](const std::string& file, float x, float y, bool visible) {
-        return draw->createSpriteWithTexture(this, kFolder, file, eng::Vec2(x, y), ALIGN_CENTER, visible, 1.0f);
+    auto sprite = [&](const std::string& file, float x, float y) {
+        return eng::RefPtr<eng::Sprite>(
+            draw->createSpriteWithTexture(nullptr, kFolder, file, eng::Vec2(x, y), ALIGN_CENTER, false, 1.0f));
     };
-    m_pShadow = sprite("blind.png", 162, 78, false);
-    m_pFace = sprite(PictureName(number), 102, 158, true);
-    m_pBlind = sprite("blind.png", 102, 158, false);
-    m_pBeginMark = sprite("mark_enable.png", 102, 158, false);
-    m_pEndMark = sprite("mark_disable.png", 102, 158, false);
-    m_pMissionMark = sprite("mark_mission.png", 168, 36, false);
-    m_pBombMark = sprite("mark_bomb.png", 102, 264, false);
-    m_pShakeMark = sprite("mark_shake.png", 102, 264, false);
-    m_pBack = sprite("back1.png", 102, 158, false);
+    m_pShadow = sprite("blind.png", 162, 78);
+    m_pFace = sprite(PictureName(number), 102, 158);
+    m_pBlind = sprite("blind.png", 102, 158);
+    m_pBeginMark = sprite("mark_enable.png", 102, 158);
+    m_pEndMark = sprite("mark_disable.png", 102, 158);
+    m_pMissionMark = sprite("mark_mission.png", 168, 36);
+    m_pBombMark = sprite("mark_bomb.png", 102, 264);
+    m_pShakeMark = sprite("mark_shake.png", 102, 264);
+    m_pBack = sprite("back1.png", 102, 158);
     if (!m_pShadow || !m_pFace || !m_pBlind || !m_pBeginMark || !m_pEndMark || !m_pMissionMark || !m_pBombMark ||
         !m_pShakeMark || !m_pBack)
         return false;
     m_pShadow->setOpacity(100);
+    showPart(m_pFace.get(), kFacePart, true);
 
-    m_pInfoBox = eng::LayerColor::create(eng::Color4B{0, 0, 0, 255}, 100, 100);
+    m_pInfoBox = eng::RefPtr<eng::LayerColor>(eng::LayerColor::create(eng::Color4B{0, 0, 0, 255}, 100, 100));
     if (!m_pInfoBox) return false;
     m_pInfoBox->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     m_pInfoBox->setPosition(kInfoBoxX, 0);
     m_pInfoBox->setVisible(false);
-    addChild(m_pInfoBox);
     m_pInfoText = eng::Label::createWithTTF("1", kFont, 60, eng::TextHAlign::Center);
     if (!m_pInfoText) return false;
     m_pInfoText->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
@@ -139,61 +140,69 @@ bool Card::initWithNumber(int number) {
     return true;
 }
 
+void Card::showPart(eng::Node* part, Part order, bool shown) {
+    part->setVisible(shown);
+    if (shown && !part->getParent())
+        addChild(part, order);
+    else if (!shown && part->getParent() == this)
+        removeChild(part, false);
+}
+
 void Card::init_card() {
     m_bMission = false;
     m_bEnable = true;
     m_bBeginMark = m_bEndMark = false;
     m_bShakeBomb = m_bTwoBomb = false;
     stopAllMarks();
-    m_pBlind->setVisible(false);
-    m_pMissionMark->setVisible(false);
-    m_pInfoBox->setVisible(false);
+    showPart(m_pBlind.get(), kBlindPart, false);
+    showPart(m_pMissionMark.get(), kMissionPart, false);
+    showPart(m_pInfoBox.get(), kInfoPart, false);
 }
 
 void Card::ShowCardBack() {
-    m_pFace->setVisible(false);
-    m_pMissionMark->setVisible(false);
-    m_pBack->setVisible(true);
+    showPart(m_pFace.get(), kFacePart, false);
+    showPart(m_pMissionMark.get(), kMissionPart, false);
+    showPart(m_pBack.get(), kBackPart, true);
 }
 
 void Card::HideCardBack() {
-    m_pBack->setVisible(false);
-    m_pFace->setVisible(true);
-    m_pMissionMark->setVisible(m_bMission);
+    showPart(m_pBack.get(), kBackPart, false);
+    showPart(m_pFace.get(), kFacePart, true);
+    showPart(m_pMissionMark.get(), kMissionPart, m_bMission);
 }
 
 bool Card::IsBackShowing() const { return m_pBack->isVisible(); }
 
-void Card::ShowCardShadow() { m_pShadow->setVisible(true); }
-void Card::HideCardShadow() { m_pShadow->setVisible(false); }
+void Card::ShowCardShadow() { showPart(m_pShadow.get(), kShadowPart, true); }
+void Card::HideCardShadow() { showPart(m_pShadow.get(), kShadowPart, false); }
 
-void Card::stopMark(eng::Sprite* mark) {
+void Card::stopMark(eng::Sprite* mark, Part order) {
     mark->stopAllActions();
-    mark->setVisible(false);
+    showPart(mark, order, false);
     mark->setRotation(0);
     mark->setOpacity(255);
 }
 
 void Card::stopAllMarks() {
-    stopMark(m_pBeginMark);
-    stopMark(m_pEndMark);
-    stopMark(m_pBombMark);
-    stopMark(m_pShakeMark);
+    stopMark(m_pBeginMark.get(), kBeginPart);
+    stopMark(m_pEndMark.get(), kEndPart);
+    stopMark(m_pBombMark.get(), kBombPart);
+    stopMark(m_pShakeMark.get(), kShakePart);
 }
 
-void Card::blinkMark(eng::Sprite* mark) {
+void Card::blinkMark(eng::Sprite* mark, Part order) {
     mark->stopAllActions();
     mark->setOpacity(0);
-    mark->setVisible(true);
+    showPart(mark, order, true);
     mark->runAction(
         eng::RepeatForever::create(eng::Sequence::create({eng::FadeIn::create(1), eng::FadeOut::create(1)})));
 }
 
-void Card::swingMark(eng::Sprite* mark) {
+void Card::swingMark(eng::Sprite* mark, Part order) {
     mark->stopAllActions();
     mark->setScale(1);
     mark->setRotation(0);
-    mark->setVisible(true);
+    showPart(mark, order, true);
     mark->runAction(eng::RepeatForever::create(eng::Sequence::create({
         eng::RotateTo::create(0.5f, 30),
         eng::RotateTo::create(0.5f, 0),
@@ -202,51 +211,57 @@ void Card::swingMark(eng::Sprite* mark) {
     })));
 }
 
-void Card::ActionBombMark() { swingMark(m_pBombMark); }
-void Card::ActionShakeMark() { swingMark(m_pShakeMark); }
+void Card::ActionBombMark() { swingMark(m_pBombMark.get(), kBombPart); }
+void Card::ActionShakeMark() { swingMark(m_pShakeMark.get(), kShakePart); }
 
-void Card::CardLargeAttr() {
+void Card::runLargeMarks() {
     if (m_bBeginMark)
-        blinkMark(m_pBeginMark);
+        blinkMark(m_pBeginMark.get(), kBeginPart);
     else if (m_bEndMark)
-        blinkMark(m_pEndMark);
+        blinkMark(m_pEndMark.get(), kEndPart);
     if (m_bShakeBomb) {
-        stopMark(m_pBeginMark);
-        stopMark(m_pEndMark);
+        stopMark(m_pBeginMark.get(), kBeginPart);
+        stopMark(m_pEndMark.get(), kEndPart);
         if (m_bEnable)
             ActionBombMark();
         else
             ActionShakeMark();
     }
     if (m_bTwoBomb) {
-        stopMark(m_pBeginMark);
-        stopMark(m_pEndMark);
+        stopMark(m_pBeginMark.get(), kBeginPart);
+        stopMark(m_pEndMark.get(), kEndPart);
         ActionBombMark();
     }
-    m_pMissionMark->setVisible(m_bMission);
 }
 
+void Card::CardLargeAttr() {
+    runLargeMarks();
+    showPart(m_pMissionMark.get(), kMissionPart, m_bMission);
+}
+
+// Each part is set once to what it ends as: a part hidden and shown again would leave the
+// card's children and come back.
 void Card::ShowCardAttr() {
-    HideCardAttr();
-    CardLargeAttr();
-    m_pMissionMark->setVisible(false);
-    m_pBlind->setVisible(!m_bEnable);
+    stopAllMarks();
+    runLargeMarks();
+    showPart(m_pMissionMark.get(), kMissionPart, false);
+    showPart(m_pBlind.get(), kBlindPart, !m_bEnable);
 }
 
 void Card::CardMiniAttr() {
     stopAllMarks();
-    m_pMissionMark->setVisible(false);
+    showPart(m_pMissionMark.get(), kMissionPart, false);
 }
 
 void Card::HideCardAttr() {
     stopAllMarks();
-    m_pBlind->setVisible(false);
-    m_pMissionMark->setVisible(false);
+    showPart(m_pBlind.get(), kBlindPart, false);
+    showPart(m_pMissionMark.get(), kMissionPart, false);
 }
 
 void Card::SetMission() {
     m_bMission = true;
-    if (!IsBackShowing()) m_pMissionMark->setVisible(true);
+    if (!IsBackShowing()) showPart(m_pMissionMark.get(), kMissionPart, true);
 }
 
 void Card::showInfo(const std::string& text, eng::Color4B box, eng::Color3B textColor) {
@@ -257,7 +272,7 @@ void Card::showInfo(const std::string& text, eng::Color4B box, eng::Color3B text
     m_pInfoBox->setCascadeColorEnabled(false);
     m_pInfoText->setString(text);
     sizeInfoBox(kInfoBoxWidth);
-    m_pInfoBox->setVisible(true);
+    showPart(m_pInfoBox.get(), kInfoPart, true);
 }
 
 void Card::ShowCardCountInfo(const std::string& text) {
@@ -281,7 +296,7 @@ void Card::sizeInfoBox(float width) {
     m_pInfoText->setPosition(width / 2, kInfoBoxHeight / 2);
 }
 
-void Card::HideCardInfo() { m_pInfoBox->setVisible(false); }
+void Card::HideCardInfo() { showPart(m_pInfoBox.get(), kInfoPart, false); }
 
 void Card::ShowCardLarge() { setScale(kScaleLarge); }
 void Card::ShowCardMiddle() { setScale(kScaleMiddle); }

@@ -76,17 +76,18 @@ class Card : public eng::Node {
     // Whether the design-space point lies inside the card's box in its parent's space.
     bool TouchCheck(float x, float y) const;
 
-    // Children, for the display code and tests.
-    eng::Sprite* GetShadow() const { return m_pShadow; }
-    eng::Sprite* GetFace() const { return m_pFace; }
-    eng::Sprite* GetBack() const { return m_pBack; }
-    eng::Sprite* GetDarkening() const { return m_pBlind; }
-    eng::Sprite* GetBeginMark() const { return m_pBeginMark; }
-    eng::Sprite* GetEndMark() const { return m_pEndMark; }
-    eng::Sprite* GetMissionMark() const { return m_pMissionMark; }
-    eng::Sprite* GetBombMark() const { return m_pBombMark; }
-    eng::Sprite* GetShakeMark() const { return m_pShakeMark; }
-    eng::LayerColor* GetInfoBox() const { return m_pInfoBox; }
+    // Parts, for the display code and tests. A hidden part is kept out of the node tree, so a
+    // card moving between containers enters and leaves with only what it shows.
+    eng::Sprite* GetShadow() const { return m_pShadow.get(); }
+    eng::Sprite* GetFace() const { return m_pFace.get(); }
+    eng::Sprite* GetBack() const { return m_pBack.get(); }
+    eng::Sprite* GetDarkening() const { return m_pBlind.get(); }
+    eng::Sprite* GetBeginMark() const { return m_pBeginMark.get(); }
+    eng::Sprite* GetEndMark() const { return m_pEndMark.get(); }
+    eng::Sprite* GetMissionMark() const { return m_pMissionMark.get(); }
+    eng::Sprite* GetBombMark() const { return m_pBombMark.get(); }
+    eng::Sprite* GetShakeMark() const { return m_pShakeMark.get(); }
+    eng::LayerColor* GetInfoBox() const { return m_pInfoBox.get(); }
     eng::Label* GetInfoText() const { return m_pInfoText; }
 
     // Catalogue fields.
@@ -114,27 +115,37 @@ class Card : public eng::Node {
     bool m_bMission = false;
 
   private:
+    // Drawing order of the parts, bottom first (their local z-order under the card).
+    enum Part {
+        kShadowPart,
+        kFacePart,
+        kBlindPart,
+        kBeginPart,
+        kEndPart,
+        kMissionPart,
+        kBombPart,
+        kShakePart,
+        kBackPart,
+        kInfoPart
+    };
+
     Card() = default;
     bool initWithNumber(int number);
-    void stopMark(eng::Sprite* mark);
+    // Shows or hides a part, putting it among the card's children or taking it out.
+    void showPart(eng::Node* part, Part order, bool shown);
+    void stopMark(eng::Sprite* mark, Part order);
     void stopAllMarks();
-    void blinkMark(eng::Sprite* mark);
-    void swingMark(eng::Sprite* mark);
+    void blinkMark(eng::Sprite* mark, Part order);
+    void swingMark(eng::Sprite* mark, Part order);
+    void runLargeMarks(); // the begin, end, bomb and shake marks of a card seen large
     void showInfo(const std::string& text, eng::Color4B box, eng::Color3B textColor);
     void sizeInfoBox(float width);
     static constexpr float kInfoBoxWidth = 100, kInfoBoxHeight = 100;
     static constexpr float kInfoBoxX = 104, kInfoBoxRight = 154; // centre; right edge
     static constexpr float kWideInfoBox = 250;
 
-    eng::Sprite* m_pShadow = nullptr;
-    eng::Sprite* m_pFace = nullptr;
-    eng::Sprite* m_pBlind = nullptr;
-    eng::Sprite* m_pBeginMark = nullptr;
-    eng::Sprite* m_pEndMark = nullptr;
-    eng::Sprite* m_pMissionMark = nullptr;
-    eng::Sprite* m_pBombMark = nullptr;
-    eng::Sprite* m_pShakeMark = nullptr;
-    eng::Sprite* m_pBack = nullptr;
-    eng::LayerColor* m_pInfoBox = nullptr;
-    eng::Label* m_pInfoText = nullptr;
+    eng::RefPtr<eng::Sprite> m_pShadow, m_pFace, m_pBlind, m_pBeginMark, m_pEndMark, m_pMissionMark, m_pBombMark,
+        m_pShakeMark, m_pBack;
+    eng::RefPtr<eng::LayerColor> m_pInfoBox;
+    eng::Label* m_pInfoText = nullptr; // a child of the info box
 };

@@ -27,8 +27,7 @@ void CardFlight::Clear() { carried().clear(); }
 
 void DetachCard(Card* card) {
     if (!card || !card->getParent()) return;
-    card->retain();
-    card->autorelease();
+    // The parent's reference goes at the next drain, as with any child removed.
     card->removeFromParentAndCleanup(false);
 }
 

@@ -65,6 +65,8 @@ void UserOpenedSlot::init_user_opened_slot() {
     m_iGwangScore = m_iTenScore = m_iFiveScore = m_iPeeScore = 0;
     m_score = PileScore{};
     m_sTenCount = m_sFiveCount = m_sPeeCount = "0";
+    for (RowLabel& l : m_labels)
+        l = RowLabel{};
 }
 
 const std::vector<Card*>* UserOpenedSlot::rowOf(const Card* card) const {
@@ -236,22 +238,28 @@ void UserOpenedSlot::SetScoreInfo() {
 
 void UserOpenedSlot::refreshLabels() {
     const bool exact = RoundDetails::Shown();
-    auto label = [exact](const std::vector<Card*>& row, int count, int limit, bool junk) {
-        for (Card* c : row)
-            c->HideCardInfo();
+    auto label = [exact](const std::vector<Card*>& row, int count, int limit, bool junk, RowLabel& shown) {
         if (row.empty()) return;
+        Card* last = row.back();
+        // A turn's start and end ask again of a pile that has not changed: the label stands.
+        if (shown.card == last && shown.count == count && shown.exact == exact && last->GetInfoBox()->isVisible())
+            return;
+        shown = {last, count, exact};
+        // Only the last card is labelled; its label is set in place, not hidden first.
+        for (size_t i = 0; i + 1 < row.size(); ++i)
+            row[i]->HideCardInfo();
         // Double junk makes the junk count differ from the cards seen: with the details shown
         // the label tells the count beside the points.
         if (count >= limit + 1 && junk && exact)
-            row.back()->ShowCardCountAndScoreInfo(count, count - limit);
+            last->ShowCardCountAndScoreInfo(count, count - limit);
         else if (count >= limit + 1)
-            row.back()->ShowCardScoreInfo(std::to_string(count - limit));
+            last->ShowCardScoreInfo(std::to_string(count - limit));
         else
-            row.back()->ShowCardCountInfo(std::to_string(count));
+            last->ShowCardCountInfo(std::to_string(count));
     };
-    label(m_vPee, m_iPeeTotal, 9, true);
-    label(m_vFive, m_iFiveCount, 4, false);
-    label(m_vTen, m_iTenCount, 4, false);
+    label(m_vPee, m_iPeeTotal, 9, true, m_labels[0]);
+    label(m_vFive, m_iFiveCount, 4, false, m_labels[1]);
+    label(m_vTen, m_iTenCount, 4, false, m_labels[2]);
 }
 
 Card* UserOpenedSlot::GetPeeCard(int value) {

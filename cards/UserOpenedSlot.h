@@ -79,4 +79,11 @@ class UserOpenedSlot : public ZemNode {
 
     std::vector<Card*> m_vGwang, m_vTen, m_vFive, m_vPee;
     PileScore m_score;
+    // What the junk, ribbon and animal rows' labels show.
+    struct RowLabel {
+        const Card* card = nullptr;
+        int count = -1;
+        bool exact = false;
+    };
+    RowLabel m_labels[3];
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 
 #include "engine/Action.h"
 #include "engine/Director.h"
@@ -41,7 +42,7 @@ struct Node::ChildrenVisit {
     std::vector<Node*> found;
 };
 
-void Node::childrenWillChange() {
+void Node::copyChildrenForVisits() {
     for (ChildrenVisit* v = m_visits; v; v = v->outer) {
         if (v->view != &m_children) continue; // has its copy already
         v->found = m_children;
@@ -118,8 +119,11 @@ void Node::detachChild(Node* child, bool cleanup) {
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->m_parent != this) return;
-    auto it = std::find(m_children.begin(), m_children.end(), child);
-    if (it == m_children.end()) return;
+    // From the back: the child leaving is mostly one of the last to come (an animation, a card
+    // on top of its pile).
+    auto rit = std::find(m_children.rbegin(), m_children.rend(), child);
+    if (rit == m_children.rend()) return;
+    auto it = std::prev(rit.base());
     childrenWillChange();
     m_children.erase(it);
     detachChild(child, cleanup);

@@ -164,7 +164,10 @@ class Node : public Ref {
     // A walk over the children in progress (the life-cycle call-ins): it keeps reading the
     // children as they were when it began, copying them only if they change under it.
     struct ChildrenVisit;
-    void childrenWillChange();
+    void childrenWillChange() {
+        if (m_visits) copyChildrenForVisits(); // most changes happen outside any walk
+    }
+    void copyChildrenForVisits();
     void sortChildren();
     // This node's draw state under its parent's.
     DrawState childState(const DrawState& parent) const;

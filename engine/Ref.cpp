@@ -58,10 +58,14 @@ struct SizePools {
 
     void* take(size_t size) {
         const size_t cls = (size + kGrain - 1) / kGrain - 1;
-        if (FreeBlock* b = free[cls]) {
+        if (FreeBlock* b = free[cls]) [[likely]] {
             free[cls] = b->next;
             return b;
         }
+        return carve(cls);
+    }
+    // Out of line: a new block from the slab, refilled when short.
+    [[gnu::noinline]] void* carve(size_t cls) {
         const size_t bytes = (cls + 1) * kGrain;
         if (slabLeft < bytes) {
             // The rest of the old slab is handed out by size before it is left behind.
@@ -105,17 +109,22 @@ void Ref::operator delete(void* p, size_t size) noexcept {
     t_pools.give(p, size);
 }
 
-void Ref::release() {
-    if (--m_refCount == 0) delete this;
-}
+namespace {
+// Out of line, so the common case saves no registers for the reallocation.
+[[gnu::noinline, gnu::cold]] void growAndPush(std::vector<Ref*>& refs, Ref* obj) { refs.push_back(obj); }
+} // namespace
 
 Ref* Ref::autorelease() {
-    AutoreleasePool::add(this);
+    std::vector<Ref*>& refs = pool().pending;
+    if (refs.size() != refs.capacity()) [[likely]]
+        refs.push_back(this);
+    else
+        growAndPush(refs, this);
     return this;
 }
 
 void AutoreleasePool::add(Ref* obj) {
-    if (obj) pool().pending.push_back(obj);
+    if (obj) obj->autorelease();
 }
 
 void AutoreleasePool::drain() {

@@ -29,7 +29,10 @@ class Ref {
     }
 
     void retain() { ++m_refCount; }
-    void release();     // deletes at zero
+    // Deletes at zero. Inline: it runs for every retain, parent and action.
+    void release() {
+        if (--m_refCount == 0) delete this;
+    }
     Ref* autorelease(); // one release at the next drain
     int getReferenceCount() const { return m_refCount; }
 

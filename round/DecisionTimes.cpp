@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <mutex>
+#include <sstream>
 
 namespace DecisionTimes {
 namespace {
@@ -36,6 +37,36 @@ std::vector<int64_t> RecordedAll() {
     for (const auto& times : g_times)
         all.insert(all.end(), times.begin(), times.end());
     return all;
+}
+
+std::vector<std::vector<int64_t>> RecordedByKind() {
+    std::lock_guard lock(g_mutex);
+    return {g_times.begin(), g_times.end()};
+}
+
+std::string Lines(const std::vector<std::vector<int64_t>>& byKind) {
+    std::ostringstream out;
+    for (size_t k = 0; k < byKind.size(); ++k) {
+        if (byKind[k].empty()) continue;
+        out << "T " << k;
+        for (int64_t ns : byKind[k])
+            out << " " << ns;
+        out << "\n";
+    }
+    return out.str();
+}
+
+bool ReadLine(std::istream& words, std::vector<std::vector<int64_t>>& byKind) {
+    byKind.resize(size_t(Kind::Count));
+    size_t kind = 0;
+    if (!(words >> kind) || kind >= byKind.size()) return false;
+    std::vector<int64_t> read;
+    for (int64_t ns; words >> ns;)
+        read.push_back(ns);
+    // Stopped by something that is not a number: the line is not one of ours.
+    if (!words.eof()) return false;
+    byKind[kind].insert(byKind[kind].end(), read.begin(), read.end());
+    return true;
 }
 
 void Clear() {

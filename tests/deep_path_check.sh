@@ -20,13 +20,23 @@ export TMPDIR=$deep/tmp HOME=$deep/home XDG_DATA_HOME=$deep/home/.local/share
 export GOSTOP_TEST_BINARY_DIR=$deep/ GOSTOP_TEST_ASSET_DIR=$deep/assets/
 
 # The game itself: assets found beside the program, the record and a picture written deep.
-"$deep/gostop" --headless --rounds 3 --seed 5 --save-dir "$deep/save" >"$deep/tmp/summary"
+# A command that fails says what it printed before the script stops.
+run() {
+  local code=0
+  "$@" >"$deep/tmp/out" 2>&1 || code=$?
+  if [ $code != 0 ]; then
+    echo "failed (exit $code): $*"
+    cat "$deep/tmp/out"
+    exit 1
+  fi
+}
+run "$deep/gostop" --headless --rounds 3 --seed 5 --save-dir "$deep/save"
 size=$(stat -c %s "$deep/save/uZemVizoviZirov.100")
 if [ "$size" != 1348 ]; then
   echo "the record under the deep folder is $size bytes"
   exit 1
 fi
-"$deep/gostop" --offscreen --for 2 --save-dir "$deep/save" --shot "$deep/table.png@1"
+run "$deep/gostop" --offscreen --for 2 --save-dir "$deep/save" --shot "$deep/table.png@1"
 if [ ! -s "$deep/table.png" ]; then
   echo "no picture was written into the deep folder"
   exit 1

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <sstream>
 #include <typeinfo>
@@ -104,22 +105,32 @@ void dumpNodes(eng::Node* node, int depth, std::string& out) {
     }
 }
 
-// What the expert decided in this run, by kind, from the times it recorded.
-std::vector<DriverSummary::Decisions> ExpertDecisions() {
+} // namespace
+
+std::vector<DriverSummary::Decisions> DriverSummary::DecisionsOf(const std::vector<std::vector<int64_t>>& byKind) {
     using Kind = DecisionTimes::Kind;
     static constexpr std::pair<Kind, const char*> kKinds[] = {
         {Kind::Card, "card"}, {Kind::FloorCard, "floor card"}, {Kind::Card33, "card 33"}, {Kind::GoStop, "go/stop"}};
-    std::vector<DriverSummary::Decisions> out;
+    std::vector<Decisions> out;
     for (const auto& [kind, name] : kKinds) {
-        const std::vector<int64_t> times = DecisionTimes::Recorded(kind);
-        if (times.empty()) continue;
+        if (size_t(kind) >= byKind.size() || byKind[size_t(kind)].empty()) continue;
+        const std::vector<int64_t>& times = byKind[size_t(kind)];
         out.push_back({name, times.size(), DecisionTimes::Quantile(times, 0.5), DecisionTimes::Quantile(times, 0.95),
                        DecisionTimes::Quantile(times, 1.0)});
     }
     return out;
 }
 
-} // namespace
+std::string DriverSummary::DecisionLines(const std::vector<Decisions>& decisions) {
+    std::string out;
+    for (const Decisions& d : decisions) {
+        char line[160];
+        std::snprintf(line, sizeof line, "expert decisions, %s: %zu (median %.2f ms, p95 %.2f ms, max %.2f ms)\n",
+                      d.kind.c_str(), d.count, double(d.median) / 1e6, double(d.p95) / 1e6, double(d.max) / 1e6);
+        out += line;
+    }
+    return out;
+}
 
 std::string DriverSummary::Text() const {
     std::ostringstream out;
@@ -135,12 +146,7 @@ std::string DriverSummary::Text() const {
         << "user level: " << level << "\n"
         << "rounds per second: " << rate << "\n"
         << "frames: " << frames << " (" << steppedFrames << " stepped one by one)\n";
-    for (const Decisions& d : decisions) {
-        char times[128];
-        std::snprintf(times, sizeof times, "median %.2f ms, p95 %.2f ms, max %.2f ms", double(d.median) / 1e6,
-                      double(d.p95) / 1e6, double(d.max) / 1e6);
-        out << "expert decisions, " << d.kind << ": " << d.count << " (" << times << ")\n";
-    }
+    out << DecisionLines(decisions);
     if (!saveError.empty()) out << "last save failed: " << saveError << "\n";
     if (quitByInput) out << "ended: the input quit the game before the rounds were played\n";
     return out.str();
@@ -290,7 +296,17 @@ int GameDriver::Run(eng::Backend& backend) {
     m_summary.frames = eng::Director::getInstance().getTotalFrames();
     m_summary.steppedFrames = eng::Director::getInstance().getSteppedFrames();
     m_summary.scriptFailures = m_pRunner ? m_pRunner->Failures() : 0;
-    m_summary.decisions = ExpertDecisions();
+    const std::vector<std::vector<int64_t>> times = DecisionTimes::RecordedByKind();
+    m_summary.decisions = DriverSummary::DecisionsOf(times);
+    if (!m_settings.timesPath.empty()) {
+        std::ofstream out(m_settings.timesPath, std::ios::trunc);
+        out << DecisionTimes::Lines(times);
+        out.flush();
+        if (!out) {
+            std::fprintf(stderr, "gostop: cannot write the decision times to '%s'\n", m_settings.timesPath.c_str());
+            if (code == 0) code = 1;
+        }
+    }
     if (g->LastSaveFailed()) m_summary.saveError = g->LastSaveError();
     m_events.Close();
     CSceneGame::SetRoundGate({});

@@ -33,6 +33,9 @@ struct DriverSummary {
         int64_t median = 0, p95 = 0, max = 0; // nanoseconds
     };
     std::vector<Decisions> decisions;
+    // The decisions of each kind decided in `byKind` (indexed by kind), and their summary lines.
+    static std::vector<Decisions> DecisionsOf(const std::vector<std::vector<int64_t>>& byKind);
+    static std::string DecisionLines(const std::vector<Decisions>& decisions);
     double RoundsPerSecond() const { return wallSeconds > 0 ? rounds / wallSeconds : 0; }
     std::string Text() const;
 };

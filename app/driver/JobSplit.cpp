@@ -7,9 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <sstream>
+
+#include "app/driver/GameDriver.h"
+#include "round/DecisionTimes.h"
 
 namespace {
 
@@ -122,6 +126,7 @@ std::vector<JobPlan> PlanJobs(const RunSettings& settings, const std::string& sa
         p.seed = settings.seed * (unsigned long long)n + (unsigned long long)j;
         p.rounds = settings.rounds / n + (j < settings.rounds % n ? 1 : 0);
         p.saveDir = (std::filesystem::path(saveRoot) / ("job-" + std::to_string(j + 1))).string();
+        p.timesPath = p.saveDir + "-decision-times.txt";
         if (p.rounds > 0) jobs.push_back(p);
     }
     return jobs;
@@ -144,6 +149,7 @@ std::vector<std::string> JobArguments(const RunSettings& s, const JobPlan& job) 
     for (const auto& [name, value] : s.fields)
         a.insert(a.end(), {"--set", name + "=" + value});
     if (s.frameStep) a.push_back("--frame-step");
+    if (!job.timesPath.empty()) a.insert(a.end(), {"--decision-times", job.timesPath});
     return a;
 }
 
@@ -164,6 +170,13 @@ int RunJobs(const std::string& program, const RunSettings& given) {
     JobsFolder folder;
     if (!folder.Open(settings.saveDir, "gostop-jobs")) return 1;
     const std::string& root = folder.Path();
+    std::error_code made;
+    std::filesystem::create_directories(root, made);
+    if (made) {
+        std::fprintf(stderr, "gostop: cannot make the folder '%s' for the jobs: %s\n", root.c_str(),
+                     made.message().c_str());
+        return 1;
+    }
 
     const auto begin = std::chrono::steady_clock::now();
     std::vector<Job> jobs;
@@ -181,6 +194,7 @@ int RunJobs(const std::string& program, const RunSettings& given) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 
     long long rounds = 0, user = 0, com = 0, drawn = 0, frames = 0, stepped = 0;
+    std::vector<std::vector<int64_t>> times;
     int code = 0;
     std::ostringstream lines;
     for (size_t j = 0; j < jobs.size(); ++j) {
@@ -202,6 +216,17 @@ int RunJobs(const std::string& program, const RunSettings& given) {
               << number(f, "computer balance") << ", user level " << number(f, "user level") << ", exit "
               << jobs[j].code << "\n";
         if (jobs[j].code != 0 && code == 0) code = jobs[j].code;
+        // Medians do not add up: the jobs' own times are merged.
+        std::ifstream in(jobs[j].plan.timesPath);
+        for (std::string line; in && std::getline(in, line);) {
+            std::istringstream words(line);
+            std::string tag;
+            if (!(words >> tag) || tag != "T" || !DecisionTimes::ReadLine(words, times)) {
+                std::fprintf(stderr, "gostop: job %zu: not a line of decision times: %s\n", j + 1, line.c_str());
+                if (code == 0) code = 1;
+                break;
+            }
+        }
     }
     char rate[64];
     const double rps = wall > 0 ? rounds / wall : 0;
@@ -209,5 +234,6 @@ int RunJobs(const std::string& program, const RunSettings& given) {
     std::printf("rounds played: %lld\nuser wins: %lld\ncomputer wins: %lld\ndrawn rounds: %lld\n"
                 "rounds per second: %s\nframes: %lld (%lld stepped one by one)\njobs: %zu\n%s",
                 rounds, user, com, drawn, rate, frames, stepped, jobs.size(), lines.str().c_str());
+    std::fputs(DriverSummary::DecisionLines(DriverSummary::DecisionsOf(times)).c_str(), stdout);
     return code;
 }

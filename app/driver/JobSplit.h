@@ -10,6 +10,7 @@ struct JobPlan {
     unsigned long long seed = 0;
     long long rounds = 0;
     std::string saveDir;
+    std::string timesPath; // the expert's decision times, beside the save folder
 };
 
 // Where the jobs of a split run keep their save folders: the folder given, or a fresh temporary

@@ -275,13 +275,7 @@ std::string RoundsFileText(const Tally& t) {
     for (const RoundResult& r : t.rounds)
         out << "R " << r.pair << " " << r.leg << " " << r.outcome << " " << r.points << " " << r.money << " " << r.stake
             << " " << r.seatA << "\n";
-    for (size_t k = 0; k < t.times.size(); ++k) {
-        if (t.times[k].empty()) continue;
-        out << "T " << k;
-        for (int64_t ns : t.times[k])
-            out << " " << ns;
-        out << "\n";
-    }
+    out << DecisionTimes::Lines(t.times);
     return out.str();
 }
 
@@ -311,10 +305,7 @@ bool ReadRoundsFile(const std::string& path, Tally& into, std::string& error) {
             }
             if (ok) into.rounds.push_back(r);
         } else if (tag == "T") {
-            size_t kind = 0;
-            ok = bool(words >> kind) && kind < into.times.size();
-            for (int64_t ns; ok && words >> ns;)
-                into.times[kind].push_back(ns);
+            ok = DecisionTimes::ReadLine(words, into.times);
         }
         if (!ok) {
             error = path + ":" + std::to_string(lineNumber) + ": not a line of a match's rounds file";

@@ -172,6 +172,55 @@ TEST_F(CardNodeTest, ShowCardAttrMarks) {
     EXPECT_EQ(c->GetBombMark()->getNumberOfRunningActions(), 0);
 }
 
+// A card moved between containers enters and leaves the scene with the parts it shows only; the
+// parts keep one drawing order whatever order they are shown in.
+TEST_F(CardNodeTest, HiddenPartsStayOutOfTheNodeTree) {
+    eng::RefPtr<Card> card(Card::create(2));
+    card->release();
+    Card* c = card.get();
+    EXPECT_EQ(c->getChildren(), std::vector<eng::Node*>({c->GetFace()})) << "a new card shows its face alone";
+    c->ShowCardScoreInfo("3");
+    c->ShowCardBack();
+    c->SetMission(); // waits for the face
+    c->ShowCardShadow();
+    const std::vector<eng::Node*> shown = {c->GetShadow(), c->GetBack(), c->GetInfoBox()};
+    EXPECT_EQ(c->getChildren(), shown) << "the shadow below, the back, the label on top";
+    c->HideCardBack();
+    EXPECT_EQ(c->getChildren(),
+              std::vector<eng::Node*>({c->GetShadow(), c->GetFace(), c->GetMissionMark(), c->GetInfoBox()}));
+    scene->addChild(c);
+    for (eng::Node* part : c->getChildren())
+        EXPECT_TRUE(part->isRunning());
+    EXPECT_FALSE(c->GetBack()->isRunning());
+    c->HideCardInfo();
+    c->HideCardShadow();
+    c->HideCardAttr();
+    EXPECT_EQ(c->getChildren(), std::vector<eng::Node*>({c->GetFace()}));
+    EXPECT_FALSE(c->GetInfoBox()->isRunning()) << "left the scene with its part";
+    EXPECT_EQ(c->GetInfoText()->getString(), "3") << "a hidden part keeps its state";
+    c->removeFromParent();
+}
+
+// Taken off its container with nothing else holding it, a card lives to the end of the frame
+// with its actions, so a callback can still put it elsewhere.
+TEST_F(CardNodeTest, DetachedCardLivesToTheFrameEndWithItsActions) {
+    Card* c = Card::create(7);
+    AttachCard(scene.get(), c);
+    c->release(); // the scene holds it alone
+    c->runAction(eng::MoveTo::create(1, eng::Vec2(100, 100)));
+    DetachCard(c);
+    EXPECT_EQ(c->getParent(), nullptr);
+    EXPECT_EQ(c->getNumberOfRunningActions(), 1);
+    AttachCard(slots.get(), c);
+    Frames(1);
+    EXPECT_EQ(c->getReferenceCount(), 2) << "its new container and its move hold it";
+    EXPECT_GT(c->getPositionX(), 0) << "the move went on in its new place";
+    Frames(60);
+    EXPECT_EQ(c->getNumberOfRunningActions(), 0);
+    EXPECT_EQ(c->getReferenceCount(), 1) << "no reference of the move left behind";
+    c->removeFromParent();
+}
+
 TEST_F(CardNodeTest, SwingingMarkTurnsOnTheClock) {
     Card* c = C(5);
     Hand(1)->AddCard(c); // actions run on cards shown in the scene

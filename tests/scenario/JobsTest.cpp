@@ -84,6 +84,7 @@ TEST(Jobs, TheMergedSummaryAddsUpTheJobsEachPlayedAsItsSeedAlone) {
     EXPECT_EQ(
         std::stoll(merged["user wins"]) + std::stoll(merged["computer wins"]) + std::stoll(merged["drawn rounds"]), 24);
     ASSERT_NE(merged.find("job 2"), merged.end()) << split.out;
+    EXPECT_EQ(split.out.find("expert decisions"), std::string::npos) << "no expert played";
     EXPECT_EQ(merged["job 2"].rfind("seed 7, rounds 8,", 0), 0u) << merged["job 2"];
 
     RunResult alone = RunGostopRaw({"--headless", "--rounds", "8", "--seed", "7", "--save-dir",
@@ -95,6 +96,33 @@ TEST(Jobs, TheMergedSummaryAddsUpTheJobsEachPlayedAsItsSeedAlone) {
                                    single["computer balance"] + ", user level " + single["user level"]),
               std::string::npos)
         << merged["job 2"];
+}
+
+// Medians of jobs cannot be merged: the merged lines come from every job's own times, so their
+// counts are the sums of the counts each job's seed gives alone.
+TEST(Jobs, TheExpertsDecisionsAreCountedOverEveryJob) {
+    const fs::path dir = fs::temp_directory_path() / ("gostop-jobs-times-" + std::to_string(getpid()));
+    auto count = [](const std::map<std::string, std::string>& f, const std::string& kind) {
+        auto it = f.find("expert decisions, " + kind);
+        return it == f.end() ? 0LL : std::stoll(it->second);
+    };
+    RunResult split = RunGostopRaw({"--headless", "--rounds", "4", "--seed", "3", "--jobs", "2", "--com-level", "3",
+                                    "--save-dir", (dir / "split").string(), "--assets", GOSTOP_ASSET_DIR});
+    ASSERT_EQ(split.code, 0) << split.err;
+    const auto merged = fields(split.out);
+    long long alone[2] = {0, 0}; // card, go/stop
+    for (const char* seed : {"6", "7"}) {
+        RunResult r = RunGostopRaw({"--headless", "--rounds", "2", "--seed", seed, "--com-level", "3", "--save-dir",
+                                    (dir / seed).string(), "--assets", GOSTOP_ASSET_DIR});
+        ASSERT_EQ(r.code, 0) << r.err;
+        alone[0] += count(fields(r.out), "card");
+        alone[1] += count(fields(r.out), "go/stop");
+    }
+    fs::remove_all(dir);
+    EXPECT_GT(alone[0], 0) << split.out;
+    EXPECT_EQ(count(merged, "card"), alone[0]) << split.out;
+    EXPECT_EQ(count(merged, "go/stop"), alone[1]) << split.out;
+    EXPECT_NE(merged.at("expert decisions, card").find("p95"), std::string::npos);
 }
 
 TEST(Jobs, WhatCannotBeSplitIsRefused) {
