@@ -201,6 +201,8 @@ void ForgetPlayers() { g_passed.Forget(); }
 
 void RoundStarts() { g_passed.Listen(); }
 
+const model::Reading& ReadingOf(int player) { return g_passed.reading[player == 0 ? 0 : 1]; }
+
 Plan PlanCard(int player, bool timed) {
     model::Position v;
     const model::CardSet unseen = View(v, player, false);

@@ -198,6 +198,14 @@ int Reading::Level2Fits() const {
     return fits;
 }
 
+int Reading::Rebuilt(int hidden) const {
+    uint8_t known[2 * kHandCards];
+    int rebuilt = 0;
+    for (int k = 0; k < m_playsN; ++k)
+        rebuilt += KnownSince(k, known) + hidden == m_plays[k].hiddenN ? 1 : 0;
+    return rebuilt;
+}
+
 int Reading::Level2Misses(const uint8_t* hidden, int n, int enough) const {
     int misses = 0;
     uint8_t hand[3 * kHandCards];

@@ -39,6 +39,9 @@ class Reading {
     // came into it since) are not counted. The count stops at `enough`.
     int Level2Misses(const uint8_t* hidden, int n, int enough = kMaxPlays) const;
 
+    // The plays of this round whose hand can be rebuilt from `hidden` unknown cards now.
+    int Rebuilt(int hidden) const;
+
     int Plays() const { return m_playsN; }
 
   private:

@@ -186,6 +186,8 @@ TEST(Reading, RejectsHandsThatContradictALevel2Play) {
         for (int r : c.rest)
             rest[n++] = uint8_t(r);
         EXPECT_EQ(reading.Level2Misses(rest, n), c.misses) << c.name;
+        EXPECT_EQ(reading.Rebuilt(n), 1) << c.name;
+        EXPECT_EQ(reading.Rebuilt(n - 1), 0) << c.name;
         EXPECT_EQ(reading.Level2Misses(rest, n - 1), 0) << c.name << ": a hand of another size is not judged";
     }
 }
