@@ -183,7 +183,7 @@ model::ExpertBudget BudgetFor(const model::Position& v, model::CardSet unseen) {
     if (read.RandomChance(hidden, unseen) > 0.5) {
         budget.opponent = model::Policy::Random;
         budget.unlikelyPercent = 100;
-    } else if (read.Level2Like()) {
+    } else if (budget.readingDraws > 1 && read.Level2Like()) {
         budget.reading = std::make_shared<const model::Reading>(read);
     }
     return budget;

@@ -20,10 +20,11 @@ struct ExpertBudget {
     // rather than another.
     int unlikelyPercent = 20;
     // When set, the opponent is taken to play by level 2's rules: each sample's hidden hand is
-    // the first of up to that many drawn that explains its plays of the round (else the one,
-    // by chance weighted, that explains the most).
+    // the first of up to `readingDraws` drawn that explains its plays of the round (else the
+    // one, by chance weighted, that explains the most). Off at 1: the sharper hands did not
+    // win more against level 2's rules and cost about half the thinking time again.
     std::shared_ptr<const Reading> reading;
-    int readingDraws = 16;
+    int readingDraws = 1;
 
     int SamplesFor(int choices) const {
         const int s = choices > 0 ? playouts / choices : maxSamples;

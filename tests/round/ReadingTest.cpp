@@ -207,6 +207,7 @@ TEST(Reading, SamplesOnlyHandsThatExplainTheLevel2Plays) {
     const CardSet months1And3 = Bit(2) | Bit(3) | Bit(4) | Bit(10) | Bit(11) | Bit(12);
     ExpertBudget reads;
     reads.reading = reading;
+    reads.readingDraws = 16;
     ExpertBudget free;
     Rng rng(3);
     int holding[2] = {0, 0};
