@@ -2,15 +2,42 @@
 
 #include "bridge/JavaSignature.h"
 
+#include <cstring>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// The game uses a dozen signatures, called some thirty times a round: each is parsed once (per
+// thread, so that a call from another thread needs no lock).
+const std::optional<JavaSignature>& parsed(const std::string& signature) {
+    thread_local std::vector<std::pair<std::string, std::optional<JavaSignature>>> known;
+    for (const auto& [text, sig] : known)
+        if (text == signature) return sig;
+    if (known.size() >= 64) known.clear(); // a caller making up signatures does not grow it for ever
+    known.emplace_back(signature, JavaSignature::parse(signature));
+    return known.back().second;
+}
+
+} // namespace
+
 JavaResult JNIAddon::Call(const std::string& cls, const std::string& method, const std::string& signature,
                           const std::vector<JavaArg>& args) {
     JavaLayer* layer = JavaLayer::Get();
-    auto sig = JavaSignature::parse(signature);
+    const std::optional<JavaSignature>& sig = parsed(signature);
     // A call that does not fit its own signature would read garbage on the Java side.
     if (!layer || !sig || !argsMatch(*sig, args)) return {};
     JavaResult r = layer->call(cls, method, signature, args);
     if (!r.called) return {};
     return r;
+}
+
+JavaResult JNIAddon::Call(const char* cls, const char* method, const char* signature,
+                          const std::vector<JavaArg>& args) {
+    // Nearly every call names the G class: its name is not made again for each call.
+    static const std::string g(kClassG);
+    if (std::strcmp(cls, kClassG) == 0) return Call(g, method, signature, args);
+    return Call(std::string(cls), method, signature, args);
 }
 
 namespace {

@@ -16,6 +16,8 @@ class JNIAddon {
     // The general call: checks the arguments against the signature before anything is called.
     static JavaResult Call(const std::string& cls, const std::string& method, const std::string& signature,
                            const std::vector<JavaArg>& args = {});
+    static JavaResult Call(const char* cls, const char* method, const char* signature,
+                           const std::vector<JavaArg>& args = {});
 
     static void CallVoidReturnJavaFunc(const char* cls, const char* method, const char* signature);
     static void CallVoidReturnJavaFunc(const char* cls, const char* method, const char* signature, int value);

@@ -57,24 +57,29 @@ template <class T> void EventDispatcher::collectInOrder(std::vector<T*>& out) co
     Scene* scene = Director::getInstance().getRunningScene();
     if (!scene) return;
     // Only the listeners' nodes are placed, not the whole scene walked.
-    std::vector<std::pair<std::vector<int>, T*>> ranked;
-    std::vector<int> key;
+    size_t count = 0;
     for (EventListener* l : m_listeners) {
-        if (!canReceive(l)) continue;
-        T* typed = dynamic_cast<T*>(l);
-        if (!typed) continue;
-        if (!ranked.empty() && ranked.back().second->m_node == l->m_node)
-            key = ranked.back().first;
-        else if (!visitKey(l->m_node, scene, key))
+        if (!canReceive(l) || !dynamic_cast<T*>(l)) continue;
+        if (count == m_ranked.size()) m_ranked.emplace_back();
+        Ranked& r = m_ranked[count];
+        if (count > 0 && m_ranked[count - 1].listener->m_node == l->m_node)
+            r.key = m_ranked[count - 1].key;
+        else if (!visitKey(l->m_node, scene, r.key))
             continue; // not in the running scene
-        ranked.emplace_back(key, typed);
+        r.listener = l;
+        r.added = count++;
     }
     // Topmost first; listeners of one node in the order they were added.
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    out.reserve(ranked.size());
-    for (auto& [k, l] : ranked) {
-        l->retain();
-        out.push_back(l);
+    const auto end = m_ranked.begin() + (std::ptrdiff_t)count;
+    std::sort(m_ranked.begin(), end, [](const Ranked& a, const Ranked& b) {
+        if (a.key != b.key) return a.key > b.key;
+        return a.added < b.added;
+    });
+    out.reserve(count);
+    for (auto it = m_ranked.begin(); it != end; ++it) {
+        T* typed = static_cast<T*>(it->listener);
+        typed->retain();
+        out.push_back(typed);
     }
 }
 

@@ -150,6 +150,13 @@ class EventDispatcher {
     void clearClaimed();
     std::vector<EventListener*> m_listeners;            // retained
     std::vector<EventListenerTouchOneByOne*> m_claimed; // owners of the active touch, retained
+    // collectInOrder's working room, kept between inputs: its keys keep their capacity.
+    struct Ranked {
+        std::vector<int> key; // the node's place in the scene
+        EventListener* listener = nullptr;
+        size_t added = 0; // order among the listeners
+    };
+    mutable std::vector<Ranked> m_ranked;
     Touch m_touch;
     bool m_touchActive = false;
     bool m_enabled = true;

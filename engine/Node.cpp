@@ -187,7 +187,8 @@ void Node::sortChildren() {
 // --- geometry -------------------------------------------------------------------------------
 
 AffineTransform Node::getNodeToParentTransform() const {
-    const float ax = m_anchor.x * m_contentSize.width, ay = m_anchor.y * m_contentSize.height;
+    const Size size = getContentSize();
+    const float ax = m_anchor.x * size.width, ay = m_anchor.y * size.height;
     float sx = m_scaleX;
     if (m_rotationY != 0) sx *= std::cos(m_rotationY * kDegToRad); // negative past 90: mirrored
     float cs = 1, sn = 0;
@@ -222,7 +223,8 @@ Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return getNodeToWorldTran
 
 Rect Node::getBoundingBox() const {
     AffineTransform t = getNodeToParentTransform();
-    const float w = m_contentSize.width, h = m_contentSize.height;
+    const Size size = getContentSize();
+    const float w = size.width, h = size.height;
     Vec2 corners[4] = {t.apply({0, 0}), t.apply({w, 0}), t.apply({0, h}), t.apply({w, h})};
     float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
     for (const Vec2& c : corners) {

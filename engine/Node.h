@@ -64,7 +64,10 @@ class Node : public Ref {
     void setAnchorPoint(Vec2 a) { m_anchor = a; }
     Vec2 getAnchorPoint() const { return m_anchor; }
     virtual void setContentSize(Size s) { m_contentSize = s; }
-    Size getContentSize() const { return m_contentSize; }
+    Size getContentSize() const {
+        if (m_contentSizePending) const_cast<Node*>(this)->settleContentSize();
+        return m_contentSize;
+    }
     void setScale(float s) { m_scaleX = m_scaleY = s; }
     void setScale(float sx, float sy) {
         m_scaleX = sx;
@@ -188,6 +191,10 @@ class Node : public Ref {
     Vec2 m_position;
     Vec2 m_anchor{0, 0};
     Size m_contentSize;
+    // Set by a node whose size takes work to know (a text to lay out): settleContentSize() works
+    // it out when it is first asked for, so a run that never asks never pays.
+    bool m_contentSizePending = false;
+    virtual void settleContentSize() { m_contentSizePending = false; }
     float m_scaleX = 1, m_scaleY = 1;
     float m_rotation = 0;
     float m_rotationY = 0;

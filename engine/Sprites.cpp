@@ -28,6 +28,25 @@ Rect wholeTexture(const Texture2D* tex) {
 
 uint8_t toByte(float v) { return (uint8_t)std::lround(std::clamp(v, 0.f, 1.f) * 255); }
 
+// Labels name a handful of fonts and a round makes a few hundred texts: each font's full path is
+// made once per asset folder, not once per text.
+const std::string& fontFullPath(const std::string& font) {
+    struct Known {
+        std::string font, full;
+    };
+    static std::string root;
+    static std::vector<Known> known;
+    const FileUtils& files = FileUtils::getInstance();
+    if (files.getAssetRoot() != root) {
+        root = files.getAssetRoot();
+        known.clear();
+    }
+    for (const Known& k : known)
+        if (k.font == font) return k.full;
+    known.push_back(Known{font, files.fullPathForFilename(font)});
+    return known.back().full;
+}
+
 } // namespace
 
 // --- scenes and layers --------------------------------------------------------------------------
@@ -141,40 +160,56 @@ bool Label::initWithTTF(const std::string& text, const std::string& fontPath, fl
     m_font = fontPath;
     m_fontSize = fontSize > 0 ? fontSize : 12;
     m_align = align;
-    render();
+    textChanged();
     return true;
 }
 
 void Label::setString(const std::string& text) {
     if (text == m_text) return;
     m_text = text;
-    render();
+    textChanged();
 }
 
 void Label::setHorizontalAlignment(TextHAlign a) {
     if (a == m_align) return;
     m_align = a;
-    render();
+    textChanged();
 }
 
 void Label::setTextColor(Color4B c) { m_textColor = c; }
 
+void Label::textChanged() {
+    m_texture.reset();
+    m_contentSizePending = true;
+}
+
+void Label::settleContentSize() {
+    m_contentSizePending = false;
+    render();
+}
+
+void Label::setContentSize(Size s) {
+    // Laid out first: the text is still drawn, and a later layout would undo the size set here.
+    if (m_contentSizePending) settleContentSize();
+    Node::setContentSize(s);
+}
+
 void Label::render() {
     m_texture.reset();
     if (m_text.empty()) {
-        setContentSize(Size(0, 0));
+        Node::setContentSize(Size(0, 0));
         return;
     }
-    Texture2D* tex = Backend::current()->renderText(FileUtils::getInstance().fullPathForFilename(m_font), m_fontSize,
-                                                    m_text, (int)m_align);
+    Texture2D* tex = Backend::current()->renderText(fontFullPath(m_font), m_fontSize, m_text, (int)m_align);
     if (tex) {
         m_texture.reset(tex);
         tex->release(); // the backend handed over its one reference
     }
-    setContentSize(tex ? tex->getContentSize() : Size(0, 0));
+    Node::setContentSize(tex ? tex->getContentSize() : Size(0, 0));
 }
 
 void Label::draw(Renderer& r, const DrawState& state) {
+    if (m_contentSizePending) settleContentSize();
     if (!m_texture) return;
     auto mul = [](uint8_t a, uint8_t b) { return (uint8_t)((a * b + 127) / 255); };
     Color4B c{mul(m_textColor.r, state.color.r), mul(m_textColor.g, state.color.g), mul(m_textColor.b, state.color.b),

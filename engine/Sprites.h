@@ -68,9 +68,16 @@ class Label : public Node {
     void setTextColor(Color4B c); // multiplies with the node colour and opacity
     Color4B getTextColor() const { return m_textColor; }
     float getFontSize() const { return m_fontSize; }
+    void setContentSize(Size s) override; // over the laid-out size, until the text changes
     void draw(Renderer& r, const DrawState& state) override;
 
+  protected:
+    // The text is laid out when its size is first asked for or it is first drawn: a headless
+    // run, which draws nothing, shapes only the texts whose size something reads.
+    void settleContentSize() override;
+
   private:
+    void textChanged();
     void render();
     std::string m_text, m_font;
     float m_fontSize = 12;

@@ -1,6 +1,7 @@
 #include "engine/Texture.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/Backend.h"
@@ -19,9 +20,15 @@ TextureCache& TextureCache::getInstance() {
 
 Texture2D* TextureCache::addImage(const std::string& path) {
     if (path.empty()) return nullptr;
+    Recent& recent = m_recent[(reinterpret_cast<uintptr_t>(path.data()) >> 4) % kRecent];
+    if (recent.data == path.data() && *recent.key == path) {
+        recent.entry->lastUsed = m_trims;
+        return recent.entry->texture.get();
+    }
     auto it = m_textures.find(path);
     if (it != m_textures.end()) {
         it->second.lastUsed = m_trims;
+        recent = Recent{path.data(), &it->first, &it->second};
         return it->second.texture.get();
     }
     std::string full = path[0] == '/' ? path : FileUtils::getInstance().fullPathForFilename(path);
@@ -91,6 +98,8 @@ size_t TextureCache::unusedResidentBytes() const {
 }
 
 void TextureCache::removeAllTextures() {
+    for (Recent& r : m_recent)
+        r = Recent{};
     m_textures.clear();
     m_failed.clear();
 }

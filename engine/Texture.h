@@ -64,6 +64,15 @@ class TextureCache {
     };
     // Looked up by path for every sprite and animation frame; hashed, since paths share long prefixes.
     std::unordered_map<std::string, Entry> m_textures;
+    // Animations ask again and again with the same path strings (made once per strip): the last
+    // entry found for a string's storage is tried first, its key compared, before hashing.
+    struct Recent {
+        const char* data = nullptr;
+        const std::string* key = nullptr;
+        Entry* entry = nullptr;
+    };
+    static constexpr size_t kRecent = 64;
+    Recent m_recent[kRecent];
     uint64_t m_trims = 0;
     std::set<std::string> m_failed; // full paths that could not be read
 };

@@ -48,7 +48,10 @@ eng::Vec2 CDraw::getAnchorPoint(ALIGN_TYPE align) {
 }
 
 eng::Texture2D* CDraw::GetTexture(const std::string& folder, const std::string& file) {
-    return eng::TextureCache::getInstance().addImage(joinPath(folder, file));
+    // Looked up for every sprite made: the joined path goes into a buffer that keeps its room.
+    m_pathBuffer.assign(folder);
+    m_pathBuffer.append(file);
+    return eng::TextureCache::getInstance().addImage(m_pathBuffer);
 }
 
 const std::vector<std::string>& CDraw::StripPaths(const char* folder, const char* pattern, int first, int last) {

@@ -77,4 +77,5 @@ class CDraw {
         std::vector<std::string> paths;
     };
     std::vector<Strip> m_strips;
+    std::string m_pathBuffer;
 };

@@ -1,5 +1,6 @@
 #include "util/DesktopSettings.h"
 
+#include <atomic>
 #include <charconv>
 #include <cstdlib>
 #include <map>
@@ -16,6 +17,7 @@ struct Store {
     bool unsaved = false; // the last write failed, so an equal value must still be written
     std::string folder;   // the writable folder the values were read from
     std::map<std::string, std::string, std::less<>> values;
+    std::atomic<unsigned long> generation{0};
 };
 
 Store& store() {
@@ -38,6 +40,7 @@ void ensureLoaded(Store& s) {
     const std::string& folder = eng::FileUtils::getInstance().getWritablePath();
     if (s.loaded && s.folder == folder) return;
     s.values.clear();
+    ++s.generation;
     s.unsaved = false;
     s.loaded = true;
     s.folder = folder;
@@ -101,6 +104,7 @@ bool Set(std::string_view key, std::string_view value) {
     auto it = s.values.find(key);
     if (it != s.values.end() && it->second == clean && !s.unsaved) return true;
     s.values.insert_or_assign(std::string(key), clean);
+    ++s.generation;
     s.unsaved = !writeAll(s);
     return !s.unsaved;
 }
@@ -112,6 +116,9 @@ void Forget() {
     std::lock_guard<std::mutex> guard(s.lock);
     s.loaded = false;
     s.values.clear();
+    ++s.generation;
 }
+
+unsigned long Generation() { return store().generation.load(); }
 
 } // namespace DesktopSettings

@@ -23,4 +23,8 @@ bool SetInt(std::string_view key, int value);
 // Drops the copy in memory, so the next call reads the file again.
 void Forget();
 
+// Changes whenever the values in memory may have changed (read, set, forgotten): a value read
+// may be kept while this and the writable folder stay the same.
+unsigned long Generation();
+
 } // namespace DesktopSettings

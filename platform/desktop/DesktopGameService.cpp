@@ -1,6 +1,7 @@
 #include "platform/desktop/DesktopGameService.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -39,12 +40,27 @@ bool DesktopGameService::save() const { return saveTo(filePath()); }
 bool DesktopGameService::saveTo(const std::string& path) const {
     const std::string temp = path + ".tmp";
     // Built as one text and written at once: a round writes the file about twice.
+    // Numbers are put straight into it, not through a string each.
     std::string text;
-    for (const auto& [id, a] : m_achievements)
-        text += "achievement " + std::to_string(id) + ' ' + std::to_string(a.progress) + ' ' +
-                (a.unlocked ? '1' : '0') + '\n';
-    for (const auto& [id, value] : m_leaderBoards)
-        text += "leaderboard " + std::to_string(id) + ' ' + std::to_string(value) + '\n';
+    text.reserve(32 * (m_achievements.size() + m_leaderBoards.size()));
+    auto number = [&text](auto value) {
+        char digits[24];
+        text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    };
+    for (const auto& [id, a] : m_achievements) {
+        text += "achievement ";
+        number(id);
+        text += ' ';
+        number(a.progress);
+        text += a.unlocked ? " 1\n" : " 0\n";
+    }
+    for (const auto& [id, value] : m_leaderBoards) {
+        text += "leaderboard ";
+        number(id);
+        text += ' ';
+        number(value);
+        text += '\n';
+    }
     {
         std::ofstream out(temp, std::ios::trunc | std::ios::binary);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));

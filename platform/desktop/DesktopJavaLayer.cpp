@@ -1,11 +1,13 @@
 #include "platform/desktop/DesktopJavaLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string_view>
 
 #include "bridge/NativeMethods.h"
 #include "engine/Director.h"
@@ -23,16 +25,18 @@
 #define GOSTOP_VERSION_CODE 100
 #endif
 
+using namespace std::string_view_literals;
+
 namespace {
 
-constexpr const char* kG = "com/txlib/assist/G";
-constexpr const char* kPrevSave = "com/txlib/assist/PrevSave";
+constexpr std::string_view kG = "com/txlib/assist/G";
+constexpr std::string_view kPrevSave = "com/txlib/assist/PrevSave";
 
 // Every Java method the game may call, with the signature the Java side declares.
 struct Known {
-    const char* cls;
-    const char* method;
-    const char* signature;
+    std::string_view cls;
+    std::string_view method;
+    std::string_view signature;
 };
 constexpr Known kKnown[] = {
     {kG, "CallAppInfo", "()V"},
@@ -183,11 +187,13 @@ DesktopJavaLayer::~DesktopJavaLayer() {
 }
 
 DesktopGameService& DesktopJavaLayer::gameService() {
-    const std::string path = DesktopGameService::filePath();
-    if (path != m_servicePath) {
+    // Asked on every achievement: the folder is compared, the file's path made only when it moved.
+    const std::string& folder = eng::FileUtils::getInstance().getWritablePath();
+    if (m_servicePath.empty() || folder != m_serviceFolder) {
         flushGameService(); // the folder changed: the old one gets what it was owed
         m_service = DesktopGameService::load();
-        m_servicePath = path;
+        m_servicePath = DesktopGameService::filePath();
+        m_serviceFolder = folder;
         m_serviceChanged = false;
     }
     return m_service;
@@ -209,9 +215,21 @@ std::string DesktopJavaLayer::cloudFilePath() {
 
 JavaResult DesktopJavaLayer::call(const std::string& cls, const std::string& method, const std::string& signature,
                                   const std::vector<JavaArg>& args) {
-    if (m_calls.size() >= kCallLogLimit) // a long session keeps only the recent calls
-        m_calls.erase(m_calls.begin(), m_calls.begin() + kCallLogLimit / 2);
-    m_calls.push_back(cls + "." + method + " " + signature);
+    if (m_calls.size() >= kCallLogLimit) { // a long session keeps only the recent calls
+        // The dropped entries' room is used again for the next ones.
+        const auto dropped = m_calls.begin() + kCallLogLimit / 2;
+        std::move(m_calls.begin(), dropped, std::back_inserter(m_spareCalls));
+        m_calls.erase(m_calls.begin(), dropped);
+    }
+    std::string entry;
+    if (!m_spareCalls.empty()) {
+        entry = std::move(m_spareCalls.back());
+        m_spareCalls.pop_back();
+        entry.clear();
+    }
+    entry.reserve(cls.size() + method.size() + signature.size() + 2);
+    entry.append(cls).append(1, '.').append(method).append(1, ' ').append(signature);
+    m_calls.push_back(std::move(entry));
     // As on the JVM: a method that is not declared with this signature is not found.
     if (!isKnown(cls, method, signature)) return {};
     return answer(cls, method, args);
@@ -223,52 +241,53 @@ JavaResult DesktopJavaLayer::answer(const std::string& cls, const std::string& m
         chkPrevSave();
         return done();
     }
-    if (method == "CallAppInfo") {
+    if (method == "CallAppInfo"sv) {
         nextFrame([] {
             nativeCallAppInfo("고스톱 모라비", "desktop", std::to_string(versionCode()), "Version " + versionName(), "",
                               "", 0, 0);
         });
         return done();
     }
-    if (method == "ShowToast") {
+    if (method == "ShowToast"sv) {
         DesktopToast::show(std::get<std::string>(args.at(0)));
         return done();
     }
-    if (method == "GetCrossOpen" || method == "GetCrossReopen" || method == "GetAppNewVer") return value<int32_t>(0);
-    if (method == "GetCrossCursor") return value<int32_t>(-1);
-    if (method == "isDisplayUMP" || method == "isReadyReview") return value(false);
-    if (method == "isNetwork") return value(m_options.network);
-    if (method == "requestGoogleSave") {
+    if (method == "GetCrossOpen"sv || method == "GetCrossReopen"sv || method == "GetAppNewVer"sv)
+        return value<int32_t>(0);
+    if (method == "GetCrossCursor"sv) return value<int32_t>(-1);
+    if (method == "isDisplayUMP"sv || method == "isReadyReview"sv) return value(false);
+    if (method == "isNetwork"sv) return value(m_options.network);
+    if (method == "requestGoogleSave"sv) {
         cloudSave();
         return done();
     }
-    if (method == "requestGoogleLoad") {
+    if (method == "requestGoogleLoad"sv) {
         cloudLoad();
         return done();
     }
-    if (method == "getGoogleGamesLoadedData") {
+    if (method == "getGoogleGamesLoadedData"sv) {
         if (!m_hasLoaded) return done(); // null
         return value(m_loaded);
     }
-    if (method == "requestGoogleLoadDiscard") {
+    if (method == "requestGoogleLoadDiscard"sv) {
         m_loaded.clear();
         m_hasLoaded = false;
         return done();
     }
-    if (method == "GoogleLogin") {
+    if (method == "GoogleLogin"sv) {
         m_signedIn = true;
         nextFrame([] { nativeGoogleLoginSuccess(); });
         return done();
     }
-    if (method == "isGoogleLogin") return value(m_signedIn);
-    if (method == "LoadAchievement") {
+    if (method == "isGoogleLogin"sv) return value(m_signedIn);
+    if (method == "LoadAchievement"sv) {
         nextFrame([] { nativeAchieveSyncComplete(); });
         return done();
     }
-    if (method == "SendAchievement" || method == "SendLeaderBoard") {
+    if (method == "SendAchievement"sv || method == "SendLeaderBoard"sv) {
         DesktopGameService& service = gameService();
         bool changed = false;
-        if (method == "SendLeaderBoard")
+        if (method == "SendLeaderBoard"sv)
             changed = service.submitLeaderBoard(intArg(args, 0), std::get<int64_t>(args.at(1)));
         else if (args.size() == 1)
             changed = service.unlockAchievement(intArg(args, 0));
@@ -279,7 +298,7 @@ JavaResult DesktopJavaLayer::answer(const std::string& cls, const std::string& m
         // calls of that frame are in. What comes between (achievements of a round in play, a
         // level-up) waits in memory for the next one or the end.
         // (A queue dropped by a director reset is noticed by its frame having passed.)
-        const bool roundSettled = method == "SendLeaderBoard" && intArg(args, 0) == kGamesPlayedBoard;
+        const bool roundSettled = method == "SendLeaderBoard"sv && intArg(args, 0) == kGamesPlayedBoard;
         const uint64_t frame = eng::Director::getInstance().getTotalFrames();
         if (m_serviceChanged && roundSettled && (!m_flushQueued || m_flushQueuedAt != frame)) {
             m_flushQueued = true;
@@ -292,32 +311,32 @@ JavaResult DesktopJavaLayer::answer(const std::string& cls, const std::string& m
         }
         return done();
     }
-    if (method == "ShowADFront") {
+    if (method == "ShowADFront"sv) {
         int code = (m_options.network && m_options.ads) ? 0 : kInterstitialFailCode;
         nextFrame([code] { nativeOnInerstialAds(code); });
         return done();
     }
-    if (method == "ShowVideoAD") {
+    if (method == "ShowVideoAD"sv) {
         showIntermission();
         return done();
     }
-    if (method == "CallMarketBrowser") {
+    if (method == "CallMarketBrowser"sv) {
         DesktopPanel::showText(kVersionTitle, versionLines());
         return done();
     }
-    if (method == "CallPrivacy") {
+    if (method == "CallPrivacy"sv) {
         DesktopPanel::showText(kPrivacyTitle, privacyLines());
         return done();
     }
-    if (method == "CallMorePage") {
+    if (method == "CallMorePage"sv) {
         DesktopToast::show(kNoMoreGames);
         return done();
     }
-    if (method == "CallAppShare") {
+    if (method == "CallAppShare"sv) {
         share();
         return done();
     }
-    if (method == "showReview") {
+    if (method == "showReview"sv) {
         nextFrame([] { nativeOnReview(kReviewNotShownCode); });
         return done();
     }

@@ -84,7 +84,8 @@ class DesktopJavaLayer : public JavaLayer {
     // The game service's file is read once and written once a round, as it settles, and at the
     // end, not on every call.
     DesktopGameService m_service;
-    std::string m_servicePath; // the file m_service belongs to; empty until read
+    std::string m_servicePath;   // the file m_service belongs to; empty until read
+    std::string m_serviceFolder; // the writable folder it was read from
     bool m_serviceChanged = false;
     bool m_flushQueued = false;
     uint64_t m_flushQueuedAt = 0;
@@ -92,6 +93,7 @@ class DesktopJavaLayer : public JavaLayer {
 
     Options m_options;
     std::vector<std::string> m_calls;
+    std::vector<std::string> m_spareCalls; // entries dropped from the log, their room kept
     std::vector<uint8_t> m_loaded;
     bool m_hasLoaded = false;
     bool m_signedIn = false;

@@ -132,9 +132,15 @@ int Unseen(CardSet set, uint8_t* out) {
     return n;
 }
 
+// What a round played out is worth to `me`: its money, and `win` for a win (against a loss).
+int64_t Worth(const Round& round, int me, int win) {
+    const int r = round.Result();
+    return ValueFor(round, me) + (r == me ? win : r == 1 - me ? -win : 0);
+}
+
 // A round over at once (nobody left to play) is worth its scores as they stand.
-int64_t Settled(const Round& round, int me) {
-    if (round.Result() == 0 || round.Result() == 1) return ValueFor(round, me);
+int64_t Settled(const Round& round, int me, int win) {
+    if (round.Result() == 0 || round.Result() == 1) return Worth(round, me, win);
     return round.Player(me).Score() - round.Player(1 - me).Score();
 }
 
@@ -189,8 +195,8 @@ int ExpertCard(const Position& view, CardSet unseen, const ExpertBudget& budget,
             round.Set(sample);
             round.Play(choices[c]);
             Rng rng(playSeed); // the same playout luck for every choice
-            PlayOut(round, rng, budget.policy, me, budget.opponent);
-            total[c] += ValueFor(round, me);
+            PlayOut(round, rng, budget.policy, me, budget.opponent, budget.ownGo);
+            total[c] += Worth(round, me, budget.winWorth);
         }
     }
     int best = 0;
@@ -203,23 +209,33 @@ bool ExpertGo(const Position& view, CardSet unseen, const ExpertBudget& budget, 
     const int me = view.turn;
     uint8_t pool[64];
     const int poolN = Unseen(unseen, pool);
-    int64_t go = 0, stop = 0;
+    // The later Go or Stop is chosen afresh when it comes, so Go is worth the best of a few
+    // ways on: Stop at the next chance, go on only while the opponent has next to nothing, or
+    // go on by the fast rule. All are tried on the same deals with the same playout luck.
+    constexpr GoRule kLines[] = {GoRule::Stop, GoRule::Safe, GoRule::Fast};
+    constexpr int kLineCount = int(sizeof kLines / sizeof kLines[0]);
+    int64_t stop = 0, go[kLineCount] = {};
     Rng deals(seed);
     Position sample;
     Round round;
-    const int samples = budget.SamplesFor(2);
-    for (int s = 0; s < samples; ++s) {
+    for (int s = 0; s < budget.goSamples; ++s) {
         Determinize(view, me, pool, poolN, deals, sample, budget);
-        Rng rng(deals.Next());
+        const uint64_t playSeed = deals.Next();
         round.Set(sample);
         round.Decide(false);
-        stop += ValueFor(round, me);
-        round.Set(sample);
-        round.Decide(true);
-        PlayOut(round, rng, budget.policy, me, budget.opponent);
-        go += ValueFor(round, me);
+        stop += Worth(round, me, budget.goWinWorth);
+        for (int line = 0; line < kLineCount; ++line) {
+            round.Set(sample);
+            round.Decide(true);
+            Rng rng(playSeed);
+            PlayOut(round, rng, budget.policy, me, budget.opponent, kLines[line]);
+            go[line] += Worth(round, me, budget.goWinWorth);
+        }
     }
-    return go > stop;
+    int64_t best = go[0];
+    for (int64_t g : go)
+        best = g > best ? g : best;
+    return best > stop;
 }
 
 Position AfterTaking(const Position& v, int me, int place, int first, int second, bool card33Junk) {
@@ -264,8 +280,8 @@ int ExpertBest(const Position* options, int count, int me, CardSet unseen, const
             Determinize(options[o], me, pool, poolN, dealing, sample, budget);
             round.Set(sample);
             Rng rng(playSeed);
-            PlayOut(round, rng, budget.policy, me, budget.opponent);
-            total[o] += Settled(round, me);
+            PlayOut(round, rng, budget.policy, me, budget.opponent, budget.ownGo);
+            total[o] += Settled(round, me, budget.winWorth);
         }
     }
     int best = 0;

@@ -16,6 +16,9 @@ struct ExpertBudget {
     int playouts = 1600;
     int minSamples = 48, maxSamples = 400;
     Policy policy = Policy::Level2, opponent = Policy::Level2;
+    // How the mover says Go or Stop later in the playouts of a card: going on only while the
+    // opponent has next to nothing, as a search that counts the win beside the money does.
+    GoRule ownGo = GoRule::Safe;
     // The chance, in percent, that a sample gives the opponent a card it is unlikely to hold
     // rather than another.
     int unlikelyPercent = 20;
@@ -25,6 +28,12 @@ struct ExpertBudget {
     // win more against level 2's rules and cost about half the thinking time again.
     std::shared_ptr<const Reading> reading;
     int readingDraws = 1;
+    // Units of the stake a won round is worth beside its money (and a lost one costs), when
+    // choosing a card or a floor card, and when saying Go or Stop: a Go that turns a won round
+    // into a lost one costs more than the money it risks.
+    int winWorth = 0, goWinWorth = 60;
+    // Hidden deals tried for Go or Stop (each with a few ways on after a Go).
+    int goSamples = 800;
 
     int SamplesFor(int choices) const {
         const int s = choices > 0 ? playouts / choices : maxSamples;

@@ -15,6 +15,11 @@ int FastCard(const Round& round, Rng& rng) {
 
 bool FastGo(const Round& round) { return round.Player(1 - round.ToMove()).Score() < 4; }
 
+bool SafeGo(const Round& round) {
+    const int p = round.ToMove();
+    return round.Player(1 - p).Score() <= 1 && round.HandCount(p) >= 3;
+}
+
 namespace {
 
 CardSet MonthCards(int month) {
@@ -95,7 +100,7 @@ int PolicyCard(const Round& round, Policy policy, Rng& rng) {
     return Level2Card(round);
 }
 
-int PlayOut(Round& round, Rng& rng, Policy policy, int me, Policy other) {
+int PlayOut(Round& round, Rng& rng, Policy policy, int me, Policy other, GoRule mine) {
     if (me < 0) other = policy;
     int plays = 0;
     for (;;) {
@@ -105,7 +110,10 @@ int PlayOut(Round& round, Rng& rng, Policy policy, int me, Policy other) {
             round.Play(PolicyCard(round, me < 0 || round.ToMove() == me ? policy : other, rng));
             ++plays;
         } else {
-            round.Decide(FastGo(round));
+            const bool mover = round.ToMove() == me;
+            round.Decide(mover && mine == GoRule::Stop   ? false
+                         : mover && mine == GoRule::Safe ? SafeGo(round)
+                                                         : FastGo(round));
         }
     }
 }

@@ -24,6 +24,9 @@ struct Rng {
 // otherwise any card; Go while the opponent has fewer than 4 points.
 int FastCard(const Round& round, Rng& rng);
 bool FastGo(const Round& round);
+// Go only while the opponent has at most a point and three cards or more are left to gain
+// the two points a Go needs (else the round is likely drawn).
+bool SafeGo(const Round& round);
 
 // The computer's level-2 rules on the model, first in hand order: while the opponent has
 // junk, a bonus card, a shake or bomb that captures, a card taking three of a month; then the
@@ -35,9 +38,13 @@ int Level2Card(const Round& round);
 enum class Policy : uint8_t { Fast, Level2, Random };
 int PolicyCard(const Round& round, Policy policy, Rng& rng);
 
-// Plays the round out; returns the plays made. Player `me` plays by `policy`, the other by
-// `other` (when me is -1, both by `policy`).
-int PlayOut(Round& round, Rng& rng, Policy policy = Policy::Fast, int me = -1, Policy other = Policy::Fast);
+// How a player says Go or Stop in a playout: the fast rule, the safe one, or Stop at once.
+enum class GoRule : uint8_t { Fast, Stop, Safe };
+
+// Plays the round out; returns the plays made. Player `me` plays by `policy` and says Go or
+// Stop by `mine`, the other by `other` and the fast rule (when me is -1, both by `policy`).
+int PlayOut(Round& round, Rng& rng, Policy policy = Policy::Fast, int me = -1, Policy other = Policy::Fast,
+            GoRule mine = GoRule::Fast);
 
 // What the round is worth to player p in units of the stake: the end's stake x multiplier x
 // score (without the loser's balance limit), positive when p wins, negative when p loses,

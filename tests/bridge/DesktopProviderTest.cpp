@@ -172,6 +172,30 @@ TEST_F(DesktopCalls, AMethodUnknownUnderThatSignatureIsNotFound) {
     EXPECT_FALSE(JNI_Review::GetInstance()->isReadyReview());
 }
 
+TEST_F(DesktopCalls, TheCallLogKeepsTheRecentCallsOldestFirstEachWithItsOwnText) {
+    // Past its limit the log drops its older half; later entries, long and short, read right.
+    const size_t total = DesktopJavaLayer::kCallLogLimit * 2 + 7;
+    for (size_t i = 0; i < total; ++i) {
+        if (i % 3 == 0)
+            JNIAddon::Call("com/txlib/assist/G", "SendAchievement", "(II)V", {int32_t(1), int32_t(i)});
+        else if (i % 3 == 1)
+            JNIAddon::Call("c", "m" + std::to_string(i), "()V");
+        else
+            JNIAddon::Call("com/txlib/assist/G", "isNetwork", "()Z");
+    }
+    const std::vector<std::string>& calls = m_desktop->calls();
+    ASSERT_FALSE(calls.empty());
+    ASSERT_LE(calls.size(), DesktopJavaLayer::kCallLogLimit);
+    const size_t first = total - calls.size();
+    for (size_t k = 0; k < calls.size(); ++k) {
+        const size_t i = first + k;
+        const std::string expected = i % 3 == 0   ? "com/txlib/assist/G.SendAchievement (II)V"
+                                     : i % 3 == 1 ? "c.m" + std::to_string(i) + " ()V"
+                                                  : "com/txlib/assist/G.isNetwork ()Z";
+        ASSERT_EQ(calls[k], expected) << "entry " << k;
+    }
+}
+
 TEST_F(DesktopCalls, SignInSucceedsOnTheNextFrame) {
     EXPECT_FALSE(JNI_Google::GetInstance()->isGoogleLogin());
     JNI_Google::GetInstance()->GoogleLogin();

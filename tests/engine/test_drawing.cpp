@@ -1,5 +1,6 @@
 // What the drawable nodes hand to the renderer, and the texture cache behind sprites.
 #include <algorithm>
+#include <functional>
 
 #include "TestBackend.h"
 
@@ -130,9 +131,9 @@ TEST_F(Drawing, CharacterMapsDrawOneCellPerCharacter) {
 TEST_F(Drawing, LabelsRenderThroughTheBackendOncePerText) {
     auto* label = eng::Label::createWithTTF("가나", "font/font.ttf", 36);
     ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getContentSize(), eng::Size(60, 36)); // six bytes of UTF-8
     ASSERT_EQ(backend.texts.size(), 1u);
     EXPECT_EQ(backend.texts[0], "/assets/font/font.ttf|가나");
-    EXPECT_EQ(label->getContentSize(), eng::Size(60, 36)); // six bytes of UTF-8
     label->setString("가나");
     EXPECT_EQ(backend.texts.size(), 1u);
     label->setString("abc");
@@ -145,6 +146,56 @@ TEST_F(Drawing, LabelsRenderThroughTheBackendOncePerText) {
     EXPECT_EQ(r.calls[0].vertices[0].r, 128);
     EXPECT_EQ(r.calls[0].vertices[0].g, 0);
     EXPECT_EQ(r.calls[0].vertices[0].a, 128);
+}
+
+TEST_F(Drawing, LabelsLayOutOnlyWhenTheirSizeIsAskedOrTheyAreDrawn) {
+    // Made, changed and placed, a label has not been laid out; the first thing that needs its
+    // size lays out its last text, once.
+    auto* label = eng::Label::createWithTTF("가나", "font/font.ttf", 36);
+    ASSERT_NE(label, nullptr);
+    label->setString("abcd");
+    label->setHorizontalAlignment(eng::TextHAlign::Right);
+    label->setPosition(100, 50);
+    label->setAnchorPoint({0.5f, 0.5f});
+    scene->addChild(label);
+    EXPECT_TRUE(backend.texts.empty());
+
+    struct Case {
+        const char* what;
+        std::function<float(eng::Label*)> widthSeen;
+    };
+    const Case cases[] = {
+        {"content size", [](eng::Label* l) { return l->getContentSize().width; }},
+        {"bounding box", [](eng::Label* l) { return l->getBoundingBox().size.width; }},
+        {"transform", [](eng::Label* l) { return 2 * (l->getPositionX() - l->getNodeToParentTransform().tx); }},
+        {"node space", [](eng::Label* l) { return 2 * l->convertToNodeSpace(l->getPosition()).x; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend.texts.clear();
+        label->setString(std::string("text of ") + c.what);
+        EXPECT_TRUE(backend.texts.empty());
+        const float expected = 10.f * (float)label->getString().size();
+        EXPECT_FLOAT_EQ(c.widthSeen(label), expected);
+        EXPECT_FLOAT_EQ(c.widthSeen(label), expected);
+        ASSERT_EQ(backend.texts.size(), 1u);
+        EXPECT_EQ(backend.texts[0], "/assets/font/font.ttf|text of " + std::string(c.what));
+    }
+
+    // Drawing lays it out too, and draws the new text at its size.
+    backend.texts.clear();
+    label->setString("xy");
+    RecordingRenderer& r = draw();
+    EXPECT_EQ(backend.texts, std::vector<std::string>{"/assets/font/font.ttf|xy"});
+    ASSERT_EQ(r.calls.size(), 1u);
+    EXPECT_EQ(label->getContentSize(), eng::Size(20, 36));
+
+    // A size set by hand stands over the laid-out one and the text is still drawn.
+    label->setString("wxyz");
+    label->setContentSize(eng::Size(5, 6));
+    EXPECT_EQ(label->getContentSize(), eng::Size(5, 6));
+    EXPECT_EQ(draw().calls.size(), 1u);
+    EXPECT_EQ(backend.texts.back(), "/assets/font/font.ttf|wxyz");
 }
 
 TEST_F(Drawing, TheTextureCacheLoadsEachPictureOnceByAssetPath) {
@@ -169,6 +220,38 @@ TEST_F(Drawing, TheTextureCacheLoadsEachPictureOnceByAssetPath) {
     // The cache keeps its textures alive past the frame; sprites share them.
     frames(1);
     EXPECT_EQ(cache.getTextureForKey("qmImage/card/c1.png")->getReferenceCount(), 1);
+}
+
+TEST_F(Drawing, OneStringAskedWithOtherPathsInTurnFindsEachItsOwnPicture) {
+    // A caller may keep one buffer and write each path into it; short and long paths alike.
+    const std::string a = "qmImage/effect/a-rather-long-folder-name/frame_01.png";
+    const std::string b = "qmImage/effect/a-rather-long-folder-name/frame_02.png";
+    backend.sizes["/assets/" + a] = {10, 20};
+    backend.sizes["/assets/" + b] = {30, 40};
+    backend.sizes["/assets/s.png"] = {1, 2};
+    backend.sizes["/assets/t.png"] = {3, 4};
+    auto& cache = eng::TextureCache::getInstance();
+    for (const auto& [first, second] : {std::pair{a, b}, std::pair{std::string("s.png"), std::string("t.png")}}) {
+        SCOPED_TRACE(first);
+        std::string buffer = first;
+        const char* storage = buffer.data();
+        eng::Texture2D* one = cache.addImage(buffer);
+        ASSERT_NE(one, nullptr);
+        EXPECT_EQ(cache.addImage(buffer), one);
+        buffer.assign(second);
+        ASSERT_EQ(buffer.data(), storage) << "the same storage, another path";
+        eng::Texture2D* other = cache.addImage(buffer);
+        ASSERT_NE(other, nullptr);
+        EXPECT_NE(other, one);
+        EXPECT_EQ(other->getContentSize(), backend.sizes["/assets/" + second]);
+        buffer.assign(first);
+        EXPECT_EQ(cache.addImage(buffer), one);
+        // Emptied, the cache reads the picture again.
+        cache.removeAllTextures();
+        const size_t loads = backend.loads.size();
+        ASSERT_NE(cache.addImage(buffer), nullptr);
+        EXPECT_EQ(backend.loads.size(), loads + 1);
+    }
 }
 
 TEST_F(Drawing, ScrollAreaClipsDragsVerticallyAndStaysInBounds) {

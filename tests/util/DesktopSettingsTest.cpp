@@ -8,6 +8,7 @@
 
 #include "engine/FileUtils.h"
 #include "util/DesktopSettings.h"
+#include "util/RoundDetails.h"
 
 namespace fs = std::filesystem;
 
@@ -98,6 +99,21 @@ TEST_F(DesktopSettingsFolder, AnotherWritableFolderHasItsOwnValues) {
     EXPECT_EQ(DesktopSettings::Get("details", "1"), "1");
     eng::FileUtils::getInstance().setWritablePath(m_dir);
     EXPECT_EQ(DesktopSettings::Get("details", "1"), "0");
+}
+
+TEST_F(DesktopSettingsFolder, TheDetailsChoiceFollowsItsSettingFileAndFolder) {
+    EXPECT_TRUE(RoundDetails::Shown()) << "on when nothing is stored";
+    ASSERT_TRUE(RoundDetails::SetShown(false));
+    EXPECT_FALSE(RoundDetails::Shown());
+    ASSERT_TRUE(DesktopSettings::SetInt(RoundDetails::kKey, 1)); // set through the settings alone
+    EXPECT_TRUE(RoundDetails::Shown());
+    WriteFile("details=0\n"); // another copy of the file, read afresh
+    EXPECT_FALSE(RoundDetails::Shown());
+    fs::create_directory(m_dir + "other");
+    eng::FileUtils::getInstance().setWritablePath(m_dir + "other/");
+    EXPECT_TRUE(RoundDetails::Shown()) << "another folder has its own choice";
+    eng::FileUtils::getInstance().setWritablePath(m_dir);
+    EXPECT_FALSE(RoundDetails::Shown());
 }
 
 } // namespace

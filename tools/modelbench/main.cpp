@@ -4,6 +4,9 @@
 // Or plays the expert against a fixed policy on duplicate deals (each deal twice, the seats'
 // cards swapped), spread over threads, and prints the counts with 95 % intervals:
 //   model_bench duel LEVEL DEALS SEED [THREADS [PLAYOUTS [MAX_SAMPLES]]]   (LEVEL 0 or 2)
+// The search's other settings come from the environment when set: WIN_WORTH, GO_WIN_WORTH,
+// GO_SAMPLES, OWN_GO (0 the fast rule, 1 Stop, 2 the safe rule); DUEL_FORGET reads the
+// opponent's style afresh in every round, as the game's match does.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -79,15 +82,18 @@ int Duel(int level, int deals, uint64_t seed, int threads, const ExpertBudget& b
     std::vector<Outcome> out(size_t(deals) * 2);
     std::vector<std::vector<double>> times(static_cast<size_t>(threads));
     std::vector<OpponentStyle> styles(static_cast<size_t>(threads)); // one opponent per thread, over its deals
+    const bool forget = std::getenv("DUEL_FORGET") != nullptr;       // or read afresh in every round
     std::atomic<int> next{0};
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; ++t)
         pool.emplace_back([&, t] {
             for (int d; (d = next++) < deals;)
-                for (int seat : {0, 1})
+                for (int seat : {0, 1}) {
+                    if (forget) styles[size_t(t)] = OpponentStyle{};
                     out[size_t(d) * 2 + size_t(seat)] =
                         PlayDeal(d, seed, seat, level, budget, styles[size_t(t)], times[size_t(t)]);
+                }
         });
     for (std::thread& th : pool)
         th.join();
@@ -138,6 +144,10 @@ int main(int argc, char** argv) {
         ExpertBudget budget;
         if (argc > 6) budget.playouts = std::atoi(argv[6]);
         if (argc > 7) budget.maxSamples = std::atoi(argv[7]);
+        if (const char* v = std::getenv("WIN_WORTH")) budget.winWorth = std::atoi(v);
+        if (const char* v = std::getenv("GO_WIN_WORTH")) budget.goWinWorth = std::atoi(v);
+        if (const char* v = std::getenv("GO_SAMPLES")) budget.goSamples = std::max(1, std::atoi(v));
+        if (const char* v = std::getenv("OWN_GO")) budget.ownGo = GoRule(std::clamp(std::atoi(v), 0, 2));
         return Duel(std::atoi(argv[2]), std::atoi(argv[3]), std::strtoull(argv[4], nullptr, 10),
                     argc > 5 ? std::max(1, std::atoi(argv[5])) : 1, budget);
     }
