@@ -12,7 +12,7 @@ namespace eng {
 namespace {
 
 // Sums of per-frame steps fall a hair short of a duration; that much counts as reached.
-constexpr double kTimeSlack = 1e-6;
+constexpr double kTimeSlack = kStepSlack;
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kBackOvershoot = 1.70158f;
 
@@ -20,7 +20,7 @@ constexpr float kBackOvershoot = 1.70158f;
 constexpr unsigned kManySteps = 1u << 24;
 
 // Up to this many steps ahead an end is found exactly by adding the steps up.
-constexpr double kExactSteps = 8;
+constexpr double kExactSteps = 128;
 
 // The clock of a part advances by the same additions a step at a time would make.
 void addSteps(double& elapsed, float dt, unsigned steps) {
@@ -35,10 +35,33 @@ template <class T> T* autoreleased(T* a) {
 
 float lerp(float a, float b, float t) { return t >= 1 ? b : a + (b - a) * t; }
 
+// Rounds half away from zero, as lround does, without the library call (for |v| < 2^23, where
+// v - (int)v is exact).
+int roundHalfAway(float v) {
+    const int whole = (int)v;
+    const float rest = v - (float)whole;
+    if (rest >= 0.5f) return whole + 1;
+    if (rest <= -0.5f) return whole - 1;
+    return whole;
+}
+
 uint8_t lerp8(uint8_t a, uint8_t b, float t) {
     if (t >= 1) return b;
     float v = a + (float(b) - float(a)) * t;
-    return (uint8_t)std::clamp((int)std::lround(v), 0, 255);
+    return (uint8_t)std::clamp(roundHalfAway(std::clamp(v, -1.f, 256.f)), 0, 255);
+}
+
+// fmodf(t, slice) for 0 < slice <= 1, without the library call: in doubles the product and the
+// difference below are exact (both are whole multiples of the last bit of slice, and small).
+float floatRemainder(float t, float slice) {
+    if (!(t >= 0)) return t < 0 ? -floatRemainder(-t, slice) : t;
+    const double n = std::floor((double)t / slice);
+    double r = (double)t - n * slice;
+    if (r < 0)
+        r += slice;
+    else if (r >= slice)
+        r -= slice;
+    return (float)r;
 }
 
 // Stops a part of a composite unless it has already stopped (stop detaches the target).
@@ -76,6 +99,21 @@ void Action::skipSteps(float dt, unsigned steps) {
         step(dt);
 }
 
+unsigned Action::skipThroughParts(float dt, unsigned steps, unsigned quiet) {
+    while (steps > 0) {
+        if (quiet < steps) quiet = quietSteps(dt, steps);
+        if (quiet >= steps) {
+            skipSteps(dt, steps);
+            return quiet - steps;
+        }
+        if (quiet > 0) skipSteps(dt, quiet);
+        step(dt);
+        steps -= quiet + 1;
+        quiet = 0;
+    }
+    return quiet;
+}
+
 ActionInterval::ActionInterval(float duration) { m_duration = duration > 0 ? duration : 0; }
 
 void ActionInterval::startWithTarget(Node* target) {
@@ -105,12 +143,7 @@ unsigned ActionInterval::quietSteps(float dt, unsigned enough) const {
     if (estimate > kExactSteps || estimate - 1 >= enough) return (unsigned)std::min(estimate - 1, (double)kManySteps);
     // Near the end, the very additions step() will make tell the step that ends it.
     double elapsed = m_elapsed;
-    unsigned steps = 0;
-    for (;;) {
-        elapsed += dt;
-        if (elapsed + kTimeSlack >= m_duration) return steps;
-        ++steps;
-    }
+    return additionsUntil(elapsed, dt, m_duration, kManySteps) - 1;
 }
 
 void ActionInterval::skipSteps(float dt, unsigned steps) {
@@ -228,9 +261,8 @@ void Blink::update(float t) {
         m_target->setVisible(m_originalVisible);
         return;
     }
-    float slice = 1.0f / (float)m_times;
-    float m = std::fmod(t, slice);
-    m_target->setVisible(m > slice / 2);
+    const float slice = 1.0f / (float)m_times;
+    m_target->setVisible(floatRemainder(t, slice) > slice / 2);
 }
 void Blink::stop() {
     if (m_target) m_target->setVisible(m_originalVisible);
@@ -309,10 +341,46 @@ void Sequence::skipSteps(float dt, unsigned steps) {
 unsigned Sequence::callFreeSteps(float dt, unsigned enough) const {
     if (m_done || m_current >= m_actions.size()) return 0;
     const FiniteTimeAction* part = m_actions[m_current];
-    // Nothing calls back before the running part ends, found exactly.
-    const unsigned exact =
-        part->timeToCall() >= kNever ? part->quietSteps(dt, enough) : part->callFreeSteps(dt, enough);
+    unsigned exact;
+    if (part->timeToCall() < kNever) {
+        exact = part->callFreeSteps(dt, enough);
+    } else if (part->plainClock()) {
+        bool reached = false;
+        exact = plainSteps(dt, std::min(enough, (unsigned)kExactSteps), reached);
+        if (reached) return exact;
+    } else {
+        exact = part->endSteps(dt, enough); // nothing calls back before the running part ends
+    }
     return exact >= enough ? exact : std::max(exact, Action::callFreeSteps(dt, enough));
+}
+unsigned Sequence::plainSteps(float dt, unsigned limit, bool& reached) const {
+    const ActionInterval* part = m_actions[m_current]->plainClock();
+    if (!part) return 0;
+    double elapsed = part->getElapsedExactly();
+    size_t i = m_current;
+    unsigned steps = 0; // before the step under way
+    float first = dt;   // what the part gets in that step
+    for (;;) {
+        elapsed += first;
+        const double before = part->getDuration() - (elapsed + kTimeSlack); // > 0: not ended
+        // Sums found by division may round apart from the steps' by a hair: too near to tell.
+        if (std::abs(before) < 1e-7) return steps;
+        if (before > 0) {
+            // It ends some steps later: those before are quiet.
+            steps += additionsUntil(elapsed, dt, part->getDuration(), limit - steps);
+            if (steps >= limit) return limit;
+        }
+        // It ends in this step, and what it leaves over starts the next part in it.
+        first = (float)std::max(0.0, elapsed - part->getDuration());
+        reached = true;
+        if (++i >= m_actions.size()) return steps; // the whole ends
+        const FiniteTimeAction* next = m_actions[i];
+        if (next->timeToFirstCall() < kNever) return steps;
+        reached = false;
+        part = next->plainClock();
+        if (!part) return steps;
+        elapsed = 0;
+    }
 }
 double Sequence::timeToCall() const {
     if (m_done || m_current >= m_actions.size()) return kNever;
@@ -390,11 +458,20 @@ void Spawn::skipSteps(float dt, unsigned steps) {
     for (FiniteTimeAction* a : m_actions)
         if (!a->isDone()) a->skipSteps(dt, steps);
 }
+// It ends in the step its last part ends in.
+unsigned Spawn::endSteps(float dt, unsigned enough) const {
+    if (m_done) return 0;
+    unsigned last = 0;
+    for (FiniteTimeAction* a : m_actions)
+        if (!a->isDone()) last = std::max(last, a->endSteps(dt, enough));
+    return last;
+}
 unsigned Spawn::callFreeSteps(float dt, unsigned enough) const {
     if (m_done) return 0;
-    unsigned parts = kManySteps;
+    // Parts without call-backs only end: what counts of them is the end of the whole.
+    unsigned parts = endSteps(dt, enough);
     for (FiniteTimeAction* a : m_actions)
-        if (!a->isDone()) parts = std::min(parts, a->callFreeSteps(dt, enough));
+        if (!a->isDone() && a->timeToCall() < kNever) parts = std::min(parts, a->callFreeSteps(dt, enough));
     return parts >= enough ? parts : std::max(parts, Action::callFreeSteps(dt, enough));
 }
 double Spawn::timeToCall() const {
@@ -544,6 +621,7 @@ double Speed::timeToCall() const { return scaled(m_inner->timeToCall(), m_speed)
 double Speed::timeToFirstCall() const { return scaled(m_inner->timeToFirstCall(), m_speed); }
 double Speed::timeLeft() const { return scaled(m_inner->timeLeft(), m_speed); }
 unsigned Speed::quietSteps(float dt, unsigned enough) const { return m_inner->quietSteps(dt * m_speed, enough); }
+unsigned Speed::endSteps(float dt, unsigned enough) const { return m_inner->endSteps(dt * m_speed, enough); }
 void Speed::skipSteps(float dt, unsigned steps) { m_inner->skipSteps(dt * m_speed, steps); }
 
 // --- frame animation and the orbit turn ---------------------------------------------------------

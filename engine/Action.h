@@ -6,6 +6,7 @@
 // exactly once, so end states are exact. A zero-duration interval completes on its first step.
 #pragma once
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -20,6 +21,31 @@ namespace eng {
 
 class Node;
 
+// Sums of per-frame steps fall a hair short of a duration; that much counts as reached.
+constexpr double kStepSlack = 1e-6;
+// The additions of dt that bring `elapsed` to `due` (elapsed + kStepSlack >= due; at least one,
+// `limit` when more are needed), as steps one by one make them, and `elapsed` about as they
+// leave it (by a hair: exact only where the count came from adding up).
+// By division where the count is clear of a whole number (the rounding of a few hundred sums is
+// far smaller than that), else by adding them up.
+inline unsigned additionsUntil(double& elapsed, float dt, double due, unsigned limit) {
+    const double x = (due - kStepSlack - elapsed) / dt;
+    if (!(x < limit)) return limit;
+    if (x > 0) {
+        const double whole = std::ceil(x);
+        if (whole - x > 1e-6 && whole - x < 1 - 1e-6) {
+            elapsed += whole * dt;
+            return (unsigned)whole;
+        }
+    }
+    unsigned n = 0;
+    do {
+        elapsed += dt;
+        ++n;
+    } while (elapsed + kStepSlack < due && n < limit);
+    return n;
+}
+
 class Action : public Ref {
   public:
     virtual void startWithTarget(Node* target);
@@ -31,7 +57,16 @@ class Action : public Ref {
     // steps at once. skipSteps must leave the action exactly as the
     // same number of step(dt) calls would; an action that cannot promise that says 0.
     virtual unsigned quietSteps(float /*dt*/, unsigned /*enough*/) const { return 0; }
+    // Steps of dt certainly before the action ends as a whole (exact near the end where it can
+    // be told); the end of a part is none of its own unless it ends the whole.
+    virtual unsigned endSteps(float dt, unsigned enough) const { return quietSteps(dt, enough); }
     virtual void skipSteps(float dt, unsigned steps);
+    // Takes `steps` steps as step(dt) would, parts that end in them included, where no call-back
+    // runs and the action does not end (steps within callFreeSteps): quiet stretches at once, the
+    // step that ends a part as a step. Alike only while no other action changes the target (a
+    // part that starts reads what the target shows then). `quiet`: quiet steps known (0 when
+    // none are); returns those known after.
+    unsigned skipThroughParts(float dt, unsigned steps, unsigned quiet = 0);
     // Game time (of the steps it is given) until the next call-back runs or the whole action
     // ends; parts may end before. Never more than the truth, and 0 when unknown.
     double timeToNextCall() const { return std::min(timeToCall(), timeLeft()); }
@@ -58,6 +93,8 @@ class FiniteTimeAction : public Action {
     // Time of the last step that lay beyond the end (0 until done); a sequence or repeat
     // hands it on to the next action.
     virtual float leftover() const = 0;
+    // This action as an interval whose end its own clock alone tells (no parts), else null.
+    virtual const class ActionInterval* plainClock() const { return nullptr; }
 
   protected:
     float m_duration = 0;
@@ -69,6 +106,8 @@ class ActionInterval : public FiniteTimeAction {
     void step(float dt) override;
     bool isDone() const override { return m_done; }
     float getElapsed() const { return (float)m_elapsed; }
+    double getElapsedExactly() const { return m_elapsed; }
+    const ActionInterval* plainClock() const override { return this; }
     float leftover() const override;
     // t in [0, 1]
     virtual void update(float t) = 0;
@@ -269,6 +308,7 @@ class Sequence : public ActionInterval {
     Sequence* clone() const override;
     ~Sequence() override;
 
+    const ActionInterval* plainClock() const override { return nullptr; }
     unsigned quietSteps(float dt, unsigned enough) const override;
     void skipSteps(float dt, unsigned steps) override;
     unsigned callFreeSteps(float dt, unsigned enough) const override;
@@ -276,6 +316,9 @@ class Sequence : public ActionInterval {
     double timeToFirstCall() const override;
 
   protected:
+    // Steps (up to `limit`) before a call-back or the end, told by the very additions the steps
+    // will make, as far as the parts ahead are plain clocks; `reached`: up to the call-back or end.
+    unsigned plainSteps(float dt, unsigned limit, bool& reached) const;
     Sequence(FiniteTimeAction* const* actions, size_t count); // nulls skipped
     ActionParts m_actions;
     size_t m_current = 0;
@@ -293,8 +336,10 @@ class Spawn : public ActionInterval {
     Spawn* clone() const override;
     ~Spawn() override;
 
+    const ActionInterval* plainClock() const override { return nullptr; }
     unsigned quietSteps(float dt, unsigned enough) const override;
     void skipSteps(float dt, unsigned steps) override;
+    unsigned endSteps(float dt, unsigned enough) const override;
     unsigned callFreeSteps(float dt, unsigned enough) const override;
     double timeToCall() const override;
     double timeToFirstCall() const override;
@@ -314,6 +359,7 @@ class Repeat : public ActionInterval {
     Repeat* clone() const override;
     ~Repeat() override;
 
+    const ActionInterval* plainClock() const override { return nullptr; }
     unsigned quietSteps(float dt, unsigned enough) const override;
     void skipSteps(float dt, unsigned steps) override;
     unsigned callFreeSteps(float dt, unsigned enough) const override;
@@ -380,6 +426,7 @@ class Speed : public Action {
 
     unsigned quietSteps(float dt, unsigned enough) const override;
     void skipSteps(float dt, unsigned steps) override;
+    unsigned endSteps(float dt, unsigned enough) const override;
     unsigned callFreeSteps(float dt, unsigned enough) const override;
     double timeToCall() const override;
     double timeToFirstCall() const override;

@@ -12,7 +12,7 @@ namespace eng {
 namespace {
 
 // Per-frame steps of a float time step add up a hair short of a delay; that much counts.
-constexpr double kTimeSlack = 1e-6;
+constexpr double kTimeSlack = kStepSlack;
 
 bool g_directorAlive = false;
 
@@ -34,12 +34,7 @@ unsigned framesBeforeDue(double elapsed, float due, float dt) {
     if (elapsed + kTimeSlack >= due) return 0;
     if (dt <= 0) return kManyFrames;
     if ((due - elapsed) / dt > 64) return framesBefore(due - elapsed, dt);
-    unsigned frames = 0;
-    for (;;) {
-        elapsed += dt;
-        if (elapsed + kTimeSlack >= due) return frames;
-        ++frames;
-    }
+    return additionsUntil(elapsed, dt, due, kManyFrames) - 1;
 }
 
 } // namespace
@@ -154,28 +149,20 @@ void Scheduler::update(float dt) {
     if (m_dirty) compact();
 }
 
-bool Scheduler::updatesIdle() const {
-    for (Node* node : m_updates)
-        if (node && node->isActive() && !node->updateIsIdle() && !node->updateIsSelfContained()) return false;
-    return true;
-}
-
-bool Scheduler::selfContainedUpdatesBusy() const {
-    for (Node* node : m_updates)
-        if (node && node->isActive() && !node->updateIsIdle()) return true;
-    return false;
-}
-
-void Scheduler::updateStates(bool& idle, bool& selfContainedBusy) const {
+void Scheduler::updateStates(bool& idle, Ticking& ticking) const {
     idle = true;
-    selfContainedBusy = false;
+    ticking = Ticking::None;
     for (Node* node : m_updates) {
         if (!node || !node->isActive() || node->updateIsIdle()) continue;
         if (!node->updateIsSelfContained()) {
             idle = false;
+            ticking = Ticking::None;
             return; // the stretch ends here: whether others tick does not matter
         }
-        selfContainedBusy = true;
+        if (node->m_actionCount > 0)
+            ticking = Ticking::WithActions;
+        else if (ticking == Ticking::None)
+            ticking = Ticking::Apart;
     }
 }
 
@@ -185,9 +172,12 @@ void Scheduler::runSelfContainedUpdates(float dt) {
         if (node && node->isActive() && !node->updateIsIdle()) node->update(dt);
 }
 
-unsigned Scheduler::quietFrames(float dt) {
+unsigned Scheduler::quietFrames(float dt, Ticking& ticking) {
+    ticking = Ticking::None;
     if (m_handedOver.load(std::memory_order_acquire)) return 0;
-    if (!updatesIdle()) return 0;
+    bool idle = true;
+    updateStates(idle, ticking);
+    if (!idle) return 0;
     unsigned quiet = kManyFrames;
     for (const Timer& t : m_timers) {
         if (t.removed || (t.node && !t.node->isActive())) continue;
@@ -332,40 +322,67 @@ void ActionManager::update(float dt) {
     if (m_dirty) compact();
 }
 
-// Steps taken since a bound was found only use it up: it is asked again once spent.
+// Steps taken since a bound was found only use it up: it is asked again once spent. An action
+// alone on its target takes the ends of its parts within a stretch (nothing else changes what a
+// starting part reads), so its quiet frames are its call-free ones.
 unsigned ActionManager::quietFrames(float dt, uint64_t now) {
-    return boundFrames(dt, now, &Entry::quietUntil, &Action::quietSteps);
+    unsigned quiet = 0;
+    boundFrames(dt, now, &quiet, false);
+    return quiet;
 }
 
-unsigned ActionManager::callFreeFrames(float dt, uint64_t now) {
-    return boundFrames(dt, now, &Entry::callFreeUntil, &Action::callFreeSteps);
+unsigned ActionManager::callFreeFrames(float dt, uint64_t now, unsigned* quiet) {
+    return boundFrames(dt, now, quiet, true);
 }
 
-unsigned ActionManager::boundFrames(float dt, uint64_t now, uint64_t Entry::*until,
-                                    unsigned (Action::*steps)(float, unsigned) const) {
+unsigned ActionManager::boundFrames(float dt, uint64_t now, unsigned* quietOut, bool callFree) {
     checkDt(dt);
-    unsigned quiet = kManyFrames;
+    unsigned bound = callFree ? kManyFrames : 0, quiet = quietOut ? kManyFrames : 0;
+    // The bound of `until` found by `steps`, no more than needed beside `least`.
+    auto ask = [&](Entry& e, uint64_t& until, unsigned (Action::*steps)(float, unsigned) const, unsigned least) {
+        if (until > now) return (unsigned)std::min<uint64_t>(until - now, kManyFrames);
+        const unsigned q = (e.action->*steps)(dt, least);
+        until = now + q;
+        return q;
+    };
     for (Entry& e : m_actions) {
         if (e.removed || e.paused || !e.target->isActive()) continue;
         if (e.epoch != m_epoch) {
             e.epoch = m_epoch;
             e.quietUntil = e.callFreeUntil = now; // both unknown
         }
-        unsigned q = e.*until > now ? (unsigned)(e.*until - now) : 0;
-        if (q == 0) {
-            q = (e.action->*steps)(dt, quiet);
-            e.*until = now + std::min(q, kManyFrames);
+        const bool alone = this->alone(e);
+        unsigned free = 0;
+        if (bound > 0 || (quiet > 0 && alone)) {
+            free = ask(e, e.callFreeUntil, &Action::callFreeSteps, std::max(bound, quiet));
+            bound = std::min(bound, free);
         }
-        quiet = std::min(quiet, q);
-        if (quiet == 0) break;
+        if (quiet > 0) quiet = std::min(quiet, alone ? free : ask(e, e.quietUntil, &Action::quietSteps, quiet));
+        if (bound == 0 && quiet == 0) break;
     }
-    return quiet;
+    if (quietOut) *quietOut = quiet;
+    return bound;
 }
 
-void ActionManager::skipFrames(float dt, unsigned frames) {
+void ActionManager::skipFrames(float dt, unsigned frames, uint64_t now) {
     checkDt(dt);
-    for (const Entry& e : m_actions)
-        if (!e.removed && !e.paused && e.target->isActive()) e.action->skipSteps(dt, frames);
+    m_inUpdate = true; // nothing is added or removed in a quiet stretch; if it were, by index
+    for (size_t i = 0; i < m_actions.size(); ++i) {
+        Entry& e = m_actions[i];
+        if (e.removed || e.paused || !e.target->isActive()) continue;
+        if (alone(e)) {
+            // What is known of the ends of its parts saves asking again.
+            const unsigned known = e.epoch == m_epoch && e.quietUntil > now
+                                       ? (unsigned)std::min<uint64_t>(e.quietUntil - now, kManyFrames)
+                                       : 0;
+            const unsigned left = e.action->skipThroughParts(dt, frames, known);
+            if (e.epoch == m_epoch) e.quietUntil = now + frames + left;
+        } else {
+            e.action->skipSteps(dt, frames);
+        }
+    }
+    m_inUpdate = false;
+    if (m_dirty) compact();
 }
 
 void ActionManager::compact() {
@@ -535,22 +552,23 @@ void Director::mainLoop(float dt) {
 unsigned Director::advance(float dt, unsigned maxFrames) {
     if (dt < 0) dt = 0;
     unsigned done = 0;
-    for (;;) {
-        // Asked again after each stretch: far-off ends are known with a frame of margin only.
-        unsigned frames = (m_next || done >= maxFrames) ? 0 : maxFrames - done;
-        if (frames > 0) frames = std::min(frames, m_scheduler.quietFrames(dt));
-        if (frames > 0 && !m_paused) frames = std::min(frames, m_actions.callFreeFrames(dt, m_frames));
-        if (frames == 0) break;
+    unsigned frames = m_next ? 0 : maxFrames;
+    Scheduler::Ticking ticking = Scheduler::Ticking::None;
+    if (frames > 0) frames = std::min(frames, m_scheduler.quietFrames(dt, ticking));
+    unsigned quiet = 0; // the stretch's, found with the call-free frames
+    if (frames > 0 && !m_paused) frames = std::min(frames, m_actions.callFreeFrames(dt, m_frames, &quiet));
+    if (frames > 0) {
         if (m_paused) { // only hand-overs would run, and there are none
             m_frames += frames;
-            return done + frames;
+            return frames;
         }
         bool idle = true;
-        done += passQuietFrames(dt, frames, idle);
+        done = passQuietFrames(dt, frames, quiet, ticking, idle);
         if (!idle) return done;
     }
-    // The frame where something is due follows here: whoever gave maxFrames expects nothing of
-    // its own before it, and nothing else changed since.
+    // The frame after the stretch is the one where something is due, or, past an end far off
+    // (known with a frame of margin), one before it: stepped in full either way, without asking
+    // again. Whoever gave maxFrames expects nothing of its own before it, and nothing else changed.
     if (done < maxFrames || done == 0) {
         mainLoop(dt);
         ++done;
@@ -558,22 +576,27 @@ unsigned Director::advance(float dt, unsigned maxFrames) {
     return done;
 }
 
-// Frames in which no call-back runs and no timer fires: stretches where no part of an action
-// ends pass at once; a frame where one does runs the action pass alone (the rest of such a
-// frame would do nothing). Stops early, not idle, when a per-frame update has something to do.
-unsigned Director::passQuietFrames(float dt, unsigned frames, bool& idle) {
+// Frames in which no call-back runs and no timer fires pass at once, but for a frame where a part
+// of an action that shares its node ends, or where particles an action moves tick: that one runs
+// the action pass (and those updates) alone, the rest of such a frame would do nothing. Stops
+// early, not idle, when a per-frame update has something to do.
+unsigned Director::passQuietFrames(float dt, unsigned frames, unsigned quiet, Scheduler::Ticking ticking, bool& idle) {
     m_inFrame = true;
     unsigned done = 0;
     idle = true;
-    // A self-contained update (particles) reads what the actions change: frame by frame.
-    bool ticking = m_scheduler.selfContainedUpdatesBusy();
     while (done < frames && idle) {
-        unsigned n = ticking ? 1 : std::min(frames - done, m_actions.quietFrames(dt, m_frames));
+        // A self-contained update (particles) reads its node, which an action may change: then
+        // frame by frame with the action pass. Apart from the actions, its frames run on their own.
+        if (done > 0) quiet = m_actions.quietFrames(dt, m_frames);
+        unsigned n = ticking == Scheduler::Ticking::WithActions ? 1 : std::min(frames - done, quiet);
         if (n >= 2) {
-            m_actions.skipFrames(dt, n);
+            if (ticking != Scheduler::Ticking::None)
+                for (unsigned i = 0; i < n; ++i)
+                    m_scheduler.runSelfContainedUpdates(dt);
+            m_actions.skipFrames(dt, n, m_frames);
         } else {
             n = 1;
-            if (ticking) m_scheduler.runSelfContainedUpdates(dt);
+            if (ticking != Scheduler::Ticking::None) m_scheduler.runSelfContainedUpdates(dt);
             m_actions.update(dt);
         }
         m_scheduler.skipFrames(dt, n);

@@ -35,15 +35,16 @@ class Scheduler {
     void runFunctionsInMainThread();
     void update(float dt);
     int timerCount() const;
+    // Busy self-contained updates: none, only on nodes no action runs on (their frames do not
+    // depend on the action pass), or one on a node an action changes (frame by frame with it).
+    enum class Ticking { None, Apart, WithActions };
     // Virtual clock: frames of dt during which no timer fires, every per-frame update is idle
-    // and nothing is handed over; skipFrames adds those frames' time to every timer as
-    // stepping them one by one would.
-    unsigned quietFrames(float dt);
+    // (but self-contained ones: how they tick goes to `ticking`) and nothing is handed over;
+    // skipFrames adds those frames' time to every timer as stepping them one by one would.
+    unsigned quietFrames(float dt, Ticking& ticking);
     void skipFrames(float dt, unsigned frames);
-    bool updatesIdle() const; // every busy update is self-contained
-    bool selfContainedUpdatesBusy() const;
-    // Both of the above in one pass (busy is left false once idle is false).
-    void updateStates(bool& idle, bool& selfContainedBusy) const;
+    // Both in one pass (ticking is left None once idle is false).
+    void updateStates(bool& idle, Ticking& ticking) const;
     void runSelfContainedUpdates(float dt);
     // Drops every timer, update and pending hand-over.
     void clear();
@@ -83,16 +84,17 @@ class ActionManager {
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     void update(float dt);
-    // Virtual clock: frames of dt in which no running action ends a part or calls back, and
-    // taking them at once with the same result as stepping.
+    // Virtual clock: frames of dt in which no running action calls back or ends, nor ends a part
+    // while another action runs on its target, and taking them at once with the same result as
+    // stepping (an action alone on its target steps through the ends of its parts).
     // `now` is the frame count: what was found of an action stays good, counted down frame by
     // frame (a frame it is not stepped in only makes the count short), until its pace changes
     // (forgetQuiet) or the frame time does.
     unsigned quietFrames(float dt, uint64_t now);
-    void skipFrames(float dt, unsigned frames);
-    // Frames of dt in which no call-back runs and no action ends as a whole (parts may end:
-    // those frames are stepped through the action pass alone).
-    unsigned callFreeFrames(float dt, uint64_t now);
+    void skipFrames(float dt, unsigned frames, uint64_t now);
+    // Frames of dt in which no call-back runs and no action ends as a whole (parts may end).
+    // With `quiet`, the quiet frames too, in the same walk.
+    unsigned callFreeFrames(float dt, uint64_t now, unsigned* quiet = nullptr);
     // An action's pace changed (a speed was set).
     void forgetQuiet() { ++m_epoch; }
     int totalActions() const { return (int)m_actions.size(); }
@@ -108,9 +110,10 @@ class ActionManager {
         unsigned epoch = 0;
         uint64_t quietUntil = 0, callFreeUntil = 0;
     };
-    // The frames until the first running action's bound `until` (found by `steps`) runs out.
-    unsigned boundFrames(float dt, uint64_t now, uint64_t Entry::*until,
-                         unsigned (Action::*steps)(float, unsigned) const);
+    // The call-free frames (with `callFree`) and the quiet ones (into `quiet`) of the running
+    // actions: the first bound of each kind to run out.
+    unsigned boundFrames(float dt, uint64_t now, unsigned* quiet, bool callFree);
+    static bool alone(const Entry& e) { return e.target->m_actionCount == 1; }
     unsigned m_epoch = 1;
     float m_boundDt = 0; // the frame time of what was found
     void checkDt(float dt) {
@@ -207,7 +210,8 @@ class Director {
     static Director& make();
     static inline Director* s_instance = nullptr;
     void setNextScene();
-    unsigned passQuietFrames(float dt, unsigned frames, bool& idle);
+    // `quiet`: the quiet frames of the actions now; `ticking`: how self-contained updates tick.
+    unsigned passQuietFrames(float dt, unsigned frames, unsigned quiet, Scheduler::Ticking ticking, bool& idle);
     void finishTransition(TransitionFade* t);
 
     RefPtr<Scene> m_running, m_next;

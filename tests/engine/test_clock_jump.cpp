@@ -172,6 +172,45 @@ TEST_F(ClockJump, PassingQuietFramesAtOnceEndsAsSteppingThem) {
              return {sun};
          },
          120, true},
+        {"a part that starts reads what another action on its node set in that frame",
+         [&](eng::Scene* s, std::vector<std::string>& log) -> std::vector<eng::Node*> {
+             auto* a = eng::Node::create();
+             s->addChild(a);
+             a->runAction(eng::MoveTo::create(1.f, {100, 0}));
+             a->runAction(eng::Sequence::create({eng::DelayTime::create(0.5f), eng::MoveBy::create(1.f, {0, 50}),
+                                                 eng::FadeTo::create(0.3f, 90), called(log, "moved by")}));
+             return {a};
+         },
+         120, true},
+        {"parts that end apart on a node of their own",
+         [&](eng::Scene* s, std::vector<std::string>& log) -> std::vector<eng::Node*> {
+             auto* a = eng::Node::create();
+             auto* b = eng::Node::create();
+             s->addChild(a);
+             s->addChild(b);
+             a->runAction(eng::Sequence::create(
+                 {eng::MoveBy::create(0.21f, {7, 0}), eng::ScaleTo::create(0.33f, 1.5f),
+                  eng::Spawn::create({eng::RotateTo::create(0.4f, 200), eng::FadeTo::create(0.15f, 20)}),
+                  eng::Blink::create(0.5f, 3), eng::MoveBy::create(0.05f, {0, 3}), called(log, "a")}));
+             b->runAction(eng::RepeatForever::create(
+                 eng::Sequence::create({eng::ScaleTo::create(0.1f, 2), eng::ScaleTo::create(0.17f, 1)})));
+             return {a, b};
+         },
+         120, true},
+        {"particles on a node no action changes, beside a moving node",
+         [&](eng::Scene* s, std::vector<std::string>& log) -> std::vector<eng::Node*> {
+             auto* sun = eng::ParticleSun::createWithTotalParticles(40);
+             sun->setDuration(0.9f);
+             sun->setEmissionRate(40);
+             sun->setLife(0.35f);
+             sun->setLifeVar(0.2f);
+             s->addChild(sun);
+             auto* a = eng::Node::create();
+             s->addChild(a);
+             a->runAction(eng::Sequence::create({eng::MoveBy::create(1.2f, {90, 0}), called(log, "moved")}));
+             return {sun, a};
+         },
+         120, true},
         {"a busy per-frame update keeps every frame",
          [&](eng::Scene* s, std::vector<std::string>& log) -> std::vector<eng::Node*> {
              auto* n = CountingNode::create(false);
@@ -206,6 +245,99 @@ TEST_F(ClockJump, PassingQuietFramesAtOnceEndsAsSteppingThem) {
     }
 }
 
+namespace {
+
+// An interval action that counts the steps it is given one by one (not those passed at once),
+// and, if asked to, how often the clock asks it how long nothing happens.
+class CountingDelay : public eng::DelayTime {
+  public:
+    static CountingDelay* create(float duration, int* steps, int* asks = nullptr) {
+        auto* a = new CountingDelay(duration, steps, asks);
+        a->autorelease();
+        return a;
+    }
+    void step(float dt) override {
+        ++*m_steps;
+        eng::DelayTime::step(dt);
+    }
+    unsigned callFreeSteps(float dt, unsigned enough) const override {
+        if (m_asks) ++*m_asks;
+        return eng::DelayTime::callFreeSteps(dt, enough);
+    }
+    CountingDelay* clone() const override { return create(m_duration, m_steps, m_asks); }
+
+  private:
+    CountingDelay(float d, int* steps, int* asks) : eng::DelayTime(d), m_steps(steps), m_asks(asks) {}
+    int* m_steps;
+    int* m_asks;
+};
+
+} // namespace
+
+// Where parts of an action end or particles apart from every action tick, and nothing calls
+// back, every other action passes on: only the frames of call-backs step the lot.
+TEST_F(ClockJump, QuietStretchesBreakOnlyWhereSomethingCallsBack) {
+    struct Case {
+        const char* what;
+        std::function<void(eng::Scene*, std::vector<std::string>&)> setup;
+    } cases[] = {
+        {"the eight parts of a move end apart",
+         [](eng::Scene* s, std::vector<std::string>& log) {
+             auto* mover = eng::Node::create();
+             s->addChild(mover);
+             std::vector<eng::FiniteTimeAction*> parts;
+             for (int i = 0; i < 8; ++i)
+                 parts.push_back(eng::MoveBy::create(0.1f + 0.01f * (float)i, {3, 0}));
+             parts.push_back(eng::CallFunc::create([&log] { log.push_back(at("end")); }));
+             mover->runAction(eng::Sequence::create(parts));
+         }},
+        {"a spawn whose parts end apart, then a call-back",
+         [](eng::Scene* s, std::vector<std::string>& log) {
+             auto* mover = eng::Node::create();
+             s->addChild(mover);
+             mover->runAction(eng::Sequence::create(
+                 {eng::Spawn::create({eng::MoveTo::create(0.3f, {40, 0}), eng::ScaleTo::create(0.55f, 2),
+                                      eng::RotateBy::create(0.4f, 90)}),
+                  eng::CallFunc::create([&log] { log.push_back(at("end")); })}));
+         }},
+        {"particles tick on a node of their own",
+         [](eng::Scene* s, std::vector<std::string>& log) {
+             auto* sun = eng::ParticleSun::createWithTotalParticles(30);
+             sun->setDuration(1.f);
+             s->addChild(sun);
+             s->runAction(eng::Sequence::create(
+                 {eng::DelayTime::create(1.5f), eng::CallFunc::create([&log] { log.push_back(at("end")); })}));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        director().reset();
+        scene = eng::Scene::create();
+        director().runWithScene(scene);
+        std::vector<std::string> log;
+        c.setup(scene, log);
+        auto* other = eng::Node::create();
+        scene->addChild(other);
+        int witnessed = 0;
+        other->runAction(CountingDelay::create(3.f, &witnessed));
+        while (director().getTotalFrames() < 120)
+            director().advance(kFrame, 120 - (unsigned)director().getTotalFrames());
+        EXPECT_EQ(log.size(), 1u);
+        EXPECT_EQ(witnessed, 1) << "only the frame of the call-back stepped every action";
+    }
+}
+
+// The frame after a stretch is the one where something is due: it is stepped without asking
+// every action again.
+TEST_F(ClockJump, TheFrameAfterAStretchIsSteppedWithoutAskingAgain) {
+    int steps = 0, asks = 0;
+    scene->runAction(CountingDelay::create(0.5f, &steps, &asks));
+    EXPECT_EQ(director().advance(kFrame, 100), 30u);
+    EXPECT_EQ(director().getActionManager().totalActions(), 0) << "it ended in the frame stepped";
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(asks, 1);
+}
+
 TEST_F(ClockJump, NothingPassesOverAPendingSceneChangeOrHandOver) {
     scene->runAction(eng::Sequence::create({eng::DelayTime::create(5.f), eng::CallFunc::create([] {})}));
     director().getScheduler().performFunctionInMainThread([] {});
@@ -213,4 +345,43 @@ TEST_F(ClockJump, NothingPassesOverAPendingSceneChangeOrHandOver) {
     EXPECT_GT(director().advance(kFrame, 100), 1u);
     director().replaceScene(eng::Scene::create());
     EXPECT_EQ(director().advance(kFrame, 100), 1u) << "the new scene enters in a frame of its own";
+}
+
+// The count of steps to an end, found by division, is the count adding the steps up gives, for
+// ends that fall on a whole number of frames and ends between.
+TEST(StepCount, AdditionsUntilADueTimeCountAsAddingUp) {
+    const float steps[] = {1.f / 60, 1.f / 30, 1.f / 60 * 0.5f, 0.0125f};
+    const double dues[] = {0.5, 1.0 / 3, 0.25, 1.0, 0.7f, 1.5, 2.0, 0.016f, 0.3f, 2.25, 0.1f + 0.01f * 7};
+    int cases = 0;
+    for (float dt : steps) {
+        std::vector<double> due_times(std::begin(dues), std::end(dues));
+        // Ends a hair either side of what a whole number of steps adds up to.
+        for (int n : {7, 30, 61, 240, 499}) {
+            double sum = 0;
+            for (int i = 0; i < n; ++i)
+                sum += dt;
+            for (double hair : {-1e-15, 0.0, 1e-15})
+                due_times.push_back(sum + eng::kStepSlack + hair);
+        }
+        for (double due : due_times) {
+            double elapsed = 0;
+            for (int k = 0; elapsed + eng::kStepSlack < due; ++k, elapsed += dt) {
+                unsigned counted = 0;
+                double added = elapsed;
+                do {
+                    added += dt;
+                    ++counted;
+                } while (added + eng::kStepSlack < due);
+                double found = elapsed;
+                ASSERT_EQ(eng::additionsUntil(found, dt, due, 1000), counted) << dt << " " << due << " " << k;
+                EXPECT_NEAR(found, added, 1e-9);
+                if (counted > 1) {
+                    double capped = elapsed;
+                    EXPECT_EQ(eng::additionsUntil(capped, dt, due, counted - 1), counted - 1) << "at most the limit";
+                }
+                ++cases;
+            }
+        }
+    }
+    EXPECT_GT(cases, 1000);
 }
