@@ -38,8 +38,10 @@ bool BadakClosedSlot::init() {
 }
 
 std::vector<int> BadakClosedSlot::DeckNumbers(int jokers) {
+    const int count = kPlainCards + clampJokers(jokers);
     std::vector<int> numbers;
-    for (int n = 1; n <= kPlainCards + clampJokers(jokers); ++n)
+    numbers.reserve(count);
+    for (int n = 1; n <= count; ++n)
         numbers.push_back(n);
     return numbers;
 }

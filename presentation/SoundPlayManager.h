@@ -2,8 +2,9 @@
 // cue alone decides which files under "sounds/" play. The save record's sound switch silences
 // every cue at once (achievement reports of some cues still happen).
 #pragma once
-#include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 class G;
 
@@ -78,5 +79,10 @@ class SoundPlayManager {
     const std::string& pathOf(const char* file);
 
     G* m_pG;
-    std::map<std::string, std::string, std::less<>> m_paths;
+    // Looked up by the file's name without making a string of it.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> m_paths;
 };

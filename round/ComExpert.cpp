@@ -20,54 +20,37 @@ namespace {
 
 constexpr int kBlank = 52;
 
-// What each player's plays told of its hand: a card played that took nothing while other
-// months lay on the floor makes cards of those months unlikely in that hand (for the round);
-// and of its style, over all rounds. It listens only from the expert's first decision of a
-// round to the round's end, so rounds without the expert have no listener.
+// What each player's plays told of its hand and its style: a card played that took nothing
+// while other months lay on the floor makes cards of those months unlikely in that hand (for
+// the round); and every play is read (model::Reading) for the round and, as to the style, for
+// the rounds after. It listens from the start of a round the expert plays in (or from its
+// first decision) to the round's end, so rounds without the expert have no listener.
 class PassedUpCards : public RoundObserver {
   public:
     model::CardSet unlikely[2] = {0, 0};
-    model::OpponentStyle style[2];
+    model::Reading reading[2];
 
     // Kept for the whole run; at the exit nothing is told any more, so it does not unlist itself.
     void Listen() {
         if (m_listening) return;
         unlikely[0] = unlikely[1] = 0;
+        for (model::Reading& r : reading)
+            r.NewRound();
         m_lastPlayer = -1;
         m_listening = true;
         RoundObservers::Add(this);
     }
     void OnRoundDecided(int) override { Stop(); }
     void OnRoundEnd(const RoundEndInfo&) override { Stop(); }
-    void OnCardPlayed(int player, int card) override {
-        G* g = G::GetInstance();
-        if ((player != 0 && player != 1) || !g->m_pCardSlotManager || !g->m_pComManager || !g->m_pUserManager) return;
-        if (card < 1 || card > 48) { // a bonus card or a blank: a play that needs no match
-            style[player].Note(true);
-            return;
-        }
-        // The second and third cards of a bomb follow the first in the same turn: one play.
-        const int turns = (player == 0 ? g->m_pComManager : g->m_pUserManager)->m_iTurnCount;
-        const bool sameTurn = m_lastPlayer == player && m_lastTurns == turns;
-        m_lastPlayer = player;
-        m_lastTurns = turns;
-        if (sameTurn) return;
-        BadakOpenedSlot* floor = g->m_pCardSlotManager->GetFloor();
-        const bool captures = floor->FindSlotID(model::kCards[card].month) >= 0;
-        style[player].Note(captures);
-        if (captures) return;
-        model::CardSet passed = model::Bit(49) | model::Bit(50) | model::Bit(51);
-        for (int c = 1; c <= 48; ++c)
-            if (floor->FindSlotID(model::kCards[c].month) >= 0) passed |= model::Bit(c);
-        unlikely[player] |= passed;
-    }
+    void OnCardPlayed(int player, int card) override;
 
     // What was heard goes: the next round is read afresh, as by a new player.
     void Forget() {
         Stop();
         unlikely[0] = unlikely[1] = 0;
-        style[0] = style[1] = model::OpponentStyle{};
-        m_lastPlayer = m_lastTurns = -1;
+        for (model::Reading& r : reading)
+            r.Forget();
+        m_lastPlayer = m_lastTurns = m_lastCard = -1;
     }
 
   private:
@@ -77,7 +60,7 @@ class PassedUpCards : public RoundObserver {
         RoundObservers::Remove(this);
     }
     bool m_listening = false;
-    int m_lastPlayer = -1, m_lastTurns = -1;
+    int m_lastPlayer = -1, m_lastTurns = -1, m_lastCard = -1;
 };
 
 PassedUpCards g_passed;
@@ -157,10 +140,54 @@ model::CardSet View(model::Position& v, int me, bool goStop) {
     return unseen;
 }
 
-// The search's budget against the opponent of `me` as it has played so far.
-model::ExpertBudget BudgetFor(int me) {
+void PassedUpCards::OnCardPlayed(int player, int card) {
+    G* g = G::GetInstance();
+    if ((player != 0 && player != 1) || !g->m_pCardSlotManager || !g->m_pComManager || !g->m_pUserManager) return;
+    // The second and third cards of a bomb follow the first in the same turn: one play. A
+    // bonus card is a play of its own, and the card after it another.
+    const int turns = (player == 0 ? g->m_pComManager : g->m_pUserManager)->m_iTurnCount;
+    const bool bombs = m_lastPlayer == player && m_lastTurns == turns && card >= 1 && card <= 48 && m_lastCard >= 1 &&
+                       m_lastCard <= 48 && model::kCards[card].month == model::kCards[m_lastCard].month;
+    m_lastPlayer = player;
+    m_lastTurns = turns;
+    m_lastCard = card;
+    if (bombs) {
+        reading[player].Left(card);
+        return;
+    }
+    model::Position before;
+    model::CardSet unseen = View(before, 1 - player, false);
+    // The card has just left the hand: the play was made from the hand with it.
+    before.turn = player;
+    if (before.handN[player] < model::kHandCards)
+        before.hand[player][before.handN[player]++] = card == kBlank ? kBlank : 0;
+    if (card != kBlank) unseen |= model::Bit(card);
+    reading[player].Play(before, unseen, card);
+    if (card < 1 || card > 48) return; // a bonus card or a blank: a play that needs no match
+    BadakOpenedSlot* floor = g->m_pCardSlotManager->GetFloor();
+    if (floor->FindSlotID(model::kCards[card].month) >= 0) return;
+    model::CardSet passed = model::Bit(49) | model::Bit(50) | model::Bit(51);
+    for (int c = 1; c <= 48; ++c)
+        if (floor->FindSlotID(model::kCards[c].month) >= 0) passed |= model::Bit(c);
+    unlikely[player] |= passed;
+}
+
+// The search's budget against the opponent of `me` as it has played so far, seen in `v`: one
+// who plays at random is played out so, and what it passed up tells nothing; one whose plays
+// all fit level 2's rules has its hand sampled to fit them.
+model::ExpertBudget BudgetFor(const model::Position& v, model::CardSet unseen) {
     model::ExpertBudget budget;
-    Passed().style[1 - me].Apply(budget);
+    const int other = 1 - v.turn;
+    const model::Reading& read = Passed().reading[other];
+    int hidden = 0;
+    for (int i = 0; i < v.handN[other]; ++i)
+        hidden += v.hand[other][i] != kBlank ? 1 : 0;
+    if (read.RandomChance(hidden, unseen) > 0.5) {
+        budget.opponent = model::Policy::Random;
+        budget.unlikelyPercent = 100;
+    } else if (budget.readingDraws > 1 && read.Level2Like()) {
+        budget.reading = std::make_shared<const model::Reading>(read);
+    }
     return budget;
 }
 
@@ -204,10 +231,14 @@ int Settle(const Plan& plan) {
 
 void ForgetPlayers() { g_passed.Forget(); }
 
+void RoundStarts() { g_passed.Listen(); }
+
+const model::Reading& ReadingOf(int player) { return g_passed.reading[player == 0 ? 0 : 1]; }
+
 Plan PlanCard(int player, bool timed) {
     model::Position v;
     const model::CardSet unseen = View(v, player, false);
-    const model::ExpertBudget budget = BudgetFor(player);
+    const model::ExpertBudget budget = BudgetFor(v, unseen);
     const uint64_t seed = Seed();
     // The hand does not change while the computer thinks: its numbers map the card to an index.
     std::vector<int> hand;
@@ -225,7 +256,7 @@ Plan PlanCard(int player, bool timed) {
 Plan PlanGo(int player) {
     model::Position v;
     const model::CardSet unseen = View(v, player, true);
-    const model::ExpertBudget budget = BudgetFor(player);
+    const model::ExpertBudget budget = BudgetFor(v, unseen);
     const uint64_t seed = Seed();
     return Thinking(model::ExpertSearch::Go(v, unseen, budget, seed), DecisionTimes::Kind::GoStop);
 }
@@ -234,7 +265,7 @@ Plan PlanFloorCard(int slot, int player) {
     model::Position v;
     const model::CardSet unseen = View(v, player, false);
     if (slot < 0 || slot >= model::kPlaces || v.floorN[slot] < 3) return {0, {}};
-    const model::ExpertBudget budget = BudgetFor(player);
+    const model::ExpertBudget budget = BudgetFor(v, unseen);
     const uint64_t seed = Seed();
     // The last card of the place is the one that came to it; it is taken with either.
     const int last = v.floorN[slot] - 1;
@@ -250,7 +281,7 @@ Plan PlanCard33(int player) {
     for (int s = 0; s < model::kPlaces; ++s)
         for (int i = 0; i < v.floorN[s]; ++i)
             if (v.floor[s][i] == model::kCard33) {
-                const model::ExpertBudget budget = BudgetFor(player);
+                const model::ExpertBudget budget = BudgetFor(v, unseen);
                 const uint64_t seed = Seed();
                 const std::array<model::Position, 2> options = {model::AfterTaking(v, player, s, i, -1, true),
                                                                 model::AfterTaking(v, player, s, i, -1, false)};

@@ -4,6 +4,8 @@
 #pragma once
 #include <functional>
 
+#include "round/model/Reading.h"
+
 namespace ComExpert {
 
 // A decision taken in two halves, so that the thinking may run off the main thread or in
@@ -34,6 +36,10 @@ Plan PlanCard33(int player);
 // The expert reads its opponent from the plays it has seen over the rounds of a run; this
 // forgets them, so the next round is judged as if it were the first.
 void ForgetPlayers();
+// A round the expert plays in is starting: it reads the plays from the first.
+void RoundStarts();
+// What the plays of player (0 computer, 1 user) told so far.
+const model::Reading& ReadingOf(int player);
 
 // The same, thought in place.
 int ChooseCard(int player = 0);

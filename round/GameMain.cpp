@@ -98,6 +98,7 @@ void GameMain::StartGameReadyEffect() {
         m_pG->m_iComLevel = g_forcedComLevel;
     else if (const int level = Opponent::ComLevel(Opponent::Stored()); level >= 0)
         m_pG->m_iComLevel = level;
+    if (m_pG->m_iComLevel == 3 || Opponent::UserAutoLevel() == 3) ComExpert::RoundStarts();
     m_iRoundNumber += 1;
     m_eState = RoundState::Dealing;
     m_pUserManager->CalcScale();

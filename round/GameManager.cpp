@@ -117,19 +117,11 @@ bool GameManager::HandEmpty() const { return m_pHand->GetCardCount() == 0; }
 
 int GameManager::MonthCount(int slot) const { return m_pFloor->GetCardCount(slot) - m_pFloor->GetBonusCardCount(slot); }
 
-// A missing object must not stall the chain: without it the step continues at once.
-void GameManager::AddNode(eng::Node* node, Next fallback) {
-    if (node)
-        m_pScene->RoundAddNode(node);
-    else if (fallback)
-        fallback();
-}
-
-void GameManager::AddLayer(eng::Node* layer, Next fallback) {
+void GameManager::addToScene(eng::Node* node, bool layer) {
     if (layer)
-        m_pScene->RoundAddLayer(layer);
-    else if (fallback)
-        fallback();
+        m_pScene->RoundAddLayer(node);
+    else
+        m_pScene->RoundAddNode(node);
 }
 
 void GameManager::ShowPopupThen(int kind, Next next) {
@@ -141,17 +133,20 @@ void GameManager::ShowMoneyThen(int kind, Next next) {
 }
 
 void GameManager::NotifyCapture(Card* card) {
-    RoundObservers::Notify(&RoundObserver::OnCapture, int(m_iUser), std::vector<int>{card->m_iCardNum});
+    m_vCaptureNotice.assign(1, card->m_iCardNum);
+    RoundObservers::Notify(&RoundObserver::OnCapture, int(m_iUser), m_vCaptureNotice);
 }
 
 // The card flies to this player's pile and is filed there.
 void GameManager::ObtainCard(Card* card, Next next) {
-    auto file = [this, card, next] {
+    Next file = [this, card, next = std::move(next)] {
         m_pCaptured->AddCard(card);
         NotifyCapture(card);
         next();
     };
-    AddNode(CPae_CardMoveToPlayerObtain::create(card, m_pCaptured->GetAddCardPoint(card), file), file);
+    // The animation takes the callback only when it is made; otherwise it is still here to run.
+    const eng::Vec2 target = m_pCaptured->GetAddCardPoint(card);
+    AddNode(CPae_CardMoveToPlayerObtain::create(card, target, std::move(file)), file);
 }
 
 void GameManager::StealCard(Card* card, Next next) {
@@ -159,11 +154,11 @@ void GameManager::StealCard(Card* card, Next next) {
     AddNode(CEffect_StealPee::create(card, target, [] {}), nullptr);
     Snd()->fn_snd_steal(m_iUser, card->m_iPeeCount);
     RoundObservers::Notify(&RoundObserver::OnJunkStolen, 1 - m_iUser, int(m_iUser), card->m_iCardNum);
-    auto file = [this, card, next] {
+    Next file = [this, card, next = std::move(next)] {
         m_pCaptured->AddCard(card);
         next();
     };
-    AddNode(CPae_CardMoveToPlayerObtain::create(card, target, file), file);
+    AddNode(CPae_CardMoveToPlayerObtain::create(card, target, std::move(file)), file);
 }
 
 void GameManager::set_event_money(int units) {
@@ -466,16 +461,16 @@ void GameManager::UserBadakTurnBonusCardPutDown(Card* card) {
 void GameManager::UserBadakCardGet() {
     Next end = [this] { CheckFinalTurnRemainCard(); };
     if (m_iPutSlot >= 0 && m_iPutSlot == m_iTurnSlot) {
-        BadakSlotCardCheckGet(m_iPutSlot, end);
+        BadakSlotCardCheckGet(m_iPutSlot, std::move(end));
     } else if (m_iPutSlot < 0) {
         if (m_iTurnSlot >= 0)
-            BadakSlotCardGet(m_iTurnSlot, end);
+            BadakSlotCardGet(m_iTurnSlot, std::move(end));
         else
             end();
     } else {
-        BadakSlotCardGet(m_iPutSlot, [this, end = std::move(end)] {
+        BadakSlotCardGet(m_iPutSlot, [this, end = std::move(end)]() mutable {
             if (m_iTurnSlot >= 0)
-                BadakSlotCardGet(m_iTurnSlot, end);
+                BadakSlotCardGet(m_iTurnSlot, std::move(end));
             else
                 end();
         });
@@ -485,27 +480,29 @@ void GameManager::UserBadakCardGet() {
 void GameManager::BadakSlotCardGet(int slot, Next next) {
     if (Card* bonus = m_pFloor->GetBonusCard(slot)) {
         if (!HandEmpty()) m_iStealPee += 1;
-        ObtainCard(bonus, [this, slot, next = std::move(next)] { BadakSlotCardGet(slot, next); });
+        ObtainCard(bonus, [this, slot, next = std::move(next)]() mutable { BadakSlotCardGet(slot, std::move(next)); });
         return;
     }
     const int n = MonthCount(slot);
     if (n <= 1) {
         next();
     } else if (n == 2) {
-        BadakSlotCardAllGet(slot, next);
+        BadakSlotCardAllGet(slot, std::move(next));
     } else if (n == 3) {
-        BadakSlotCardSelect(slot, next);
+        BadakSlotCardSelect(slot, std::move(next));
     } else if (HandEmpty()) {
-        BadakSlotCardAllGet(slot, next);
+        BadakSlotCardAllGet(slot, std::move(next));
     } else {
         m_iStealPee += 1;
         AddNode(CEffect_Star::create(m_iUser, slot, [] {}), nullptr);
         if (m_pFloor->GetBBukUser(slot) == m_iUser) {
             m_iStealPee += 1;
             RoundObservers::Notify(&RoundObserver::OnSpecialEvent, int(m_iUser), RoundEventKind::OwnStuck);
-            ShowPopupThen(kPopupOwnStuck, [this, slot, next] { BadakSlotCardAllGet(slot, next); });
+            ShowPopupThen(kPopupOwnStuck, [this, slot, next = std::move(next)]() mutable {
+                BadakSlotCardAllGet(slot, std::move(next));
+            });
         } else {
-            BadakSlotCardAllGet(slot, next);
+            BadakSlotCardAllGet(slot, std::move(next));
         }
     }
 }
@@ -520,19 +517,19 @@ void GameManager::BadakSlotCardCheckGet(int slot, Next next) {
     if (n == 3) {
         if (HandEmpty()) {
             RoundObservers::Notify(&RoundObserver::OnSpecialEvent, int(m_iUser), RoundEventKind::LastCardStuck);
-            LastTurnBBukCardGet(slot, next);
+            LastTurnBBukCardGet(slot, std::move(next));
             return;
         }
         m_iBBukCount += 1;
         Board()->fn_check_BBuk(m_iUser);
         m_pFloor->SetBBukUser(slot, m_iUser);
         RoundObservers::Notify(&RoundObserver::OnSpecialEvent, int(m_iUser), RoundEventKind::Stuck);
-        StuckAnnouncement(next);
+        StuckAnnouncement(std::move(next));
         return;
     }
     // n is 2 (kiss) or 4 (double pair).
     if (HandEmpty()) {
-        BadakSlotCardAllGet(slot, next);
+        BadakSlotCardAllGet(slot, std::move(next));
         return;
     }
     const bool kiss = n == 2;
@@ -573,10 +570,13 @@ void GameManager::StuckAnnouncement(Next next) {
 
 void GameManager::LastTurnBBukCardGet(int slot, Next next) {
     if (Card* bonus = m_pFloor->GetBonusCard(slot)) {
-        ObtainCard(bonus, [this, slot, next] { LastTurnBBukCardGet(slot, next); });
+        ObtainCard(bonus,
+                   [this, slot, next = std::move(next)]() mutable { LastTurnBBukCardGet(slot, std::move(next)); });
         return;
     }
-    BadakSlotCardGetBySelectIndex(slot, 0, [this, slot, next] { BadakSlotCardGetBySelectIndex(slot, 0, next); });
+    BadakSlotCardGetBySelectIndex(slot, 0, [this, slot, next = std::move(next)]() mutable {
+        BadakSlotCardGetBySelectIndex(slot, 0, std::move(next));
+    });
 }
 
 // Card 33 is asked about (or decided) while it still lies on the floor.
@@ -610,10 +610,10 @@ void GameManager::TakeAt(int slot, int index, Next next) {
         next();
         return;
     }
-    Decide33(card, [this, slot, index, next = std::move(next)] {
+    Decide33(card, [this, slot, index, next = std::move(next)]() mutable {
         Card* taken = m_pFloor->GetCard(slot, index);
         if (taken)
-            ObtainCard(taken, next);
+            ObtainCard(taken, std::move(next));
         else
             next();
     });
@@ -624,7 +624,8 @@ void GameManager::BadakSlotCardAllGet(int slot, Next next) {
         next();
         return;
     }
-    TakeAt(slot, 0, [this, slot, next = std::move(next)] { BadakSlotCardAllGet(slot, next); });
+    // Each continuation runs once: it hands its own continuation on instead of copying it.
+    TakeAt(slot, 0, [this, slot, next = std::move(next)]() mutable { BadakSlotCardAllGet(slot, std::move(next)); });
 }
 
 void GameManager::BadakSlotCardSelect(int slot, Next next) {
@@ -655,10 +656,14 @@ void GameManager::BadakSlotCardSelect(int slot, Next next) {
 
 void GameManager::BadakSlotCardSelectCommon(int slot, int index, Next next) {
     const int last = m_pFloor->GetCardCount(slot) - 1;
-    TakeAt(slot, last, [this, slot, index, next] { BadakSlotCardGetBySelectIndex(slot, index, next); });
+    TakeAt(slot, last, [this, slot, index, next = std::move(next)]() mutable {
+        BadakSlotCardGetBySelectIndex(slot, index, std::move(next));
+    });
 }
 
-void GameManager::BadakSlotCardGetBySelectIndex(int slot, int index, Next next) { TakeAt(slot, index, next); }
+void GameManager::BadakSlotCardGetBySelectIndex(int slot, int index, Next next) {
+    TakeAt(slot, index, std::move(next));
+}
 
 // --- turn end -------------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "economy/G.h"
@@ -162,11 +163,34 @@ class GameManager : public eng::Ref {
     void ShowAlert(ShownFlag flag, int kind, Next next);
     void NotifyCapture(Card* card);
     void CollectDeckCard();
-    void AddNode(eng::Node* node, Next fallback);
-    void AddLayer(eng::Node* layer, Next fallback);
+    // A missing object must not stall the chain: without it the step continues at once. The
+    // fallback is taken by reference: it runs here or not at all, so it is never copied.
+    template <class F> void AddNode(eng::Node* node, F&& fallback) {
+        if (node)
+            addToScene(node, false);
+        else
+            runFallback(fallback);
+    }
+    template <class F> void AddLayer(eng::Node* layer, F&& fallback) {
+        if (layer)
+            addToScene(layer, true);
+        else
+            runFallback(fallback);
+    }
+    template <class F> static void runFallback(F& fallback) {
+        if constexpr (std::is_null_pointer_v<std::decay_t<F>>)
+            return;
+        else if constexpr (std::is_same_v<std::decay_t<F>, Next>) {
+            if (fallback) fallback();
+        } else
+            fallback();
+    }
+    void addToScene(eng::Node* node, bool layer);
 
     // Bomb blanks created this round; the engine holds them (they are not in the deck's set).
     std::vector<eng::RefPtr<Card>> m_vBombBlanks;
+    // The card of a capture as told to observers, kept so that telling does not allocate.
+    std::vector<int> m_vCaptureNotice;
 };
 
 // Multiplier from its factors: the product of the eight factors, times the mission

@@ -1,6 +1,8 @@
 // Observing a round: the rules report what happens at the moment they decide it.
 // Observers only listen; the round engine never formats output itself.
 #pragma once
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -63,10 +65,22 @@ class RoundObservers {
     static void Remove(RoundObserver* observer);
     static bool Empty();
 
-    // Calls the member on every observer (a copy of the list, so observers may remove themselves).
+    // Calls the member on every observer in the list as it was when called (a copy, so observers
+    // may add or remove observers, themselves too). A few observers are copied onto the stack:
+    // the rules tell something many times a turn.
     template <class F, class... Args> static void Notify(F member, const Args&... args) {
-        if (List().empty()) return;
-        std::vector<RoundObserver*> copy = List();
+        const std::vector<RoundObserver*>& list = List();
+        if (list.empty()) return;
+        constexpr std::size_t kOnStack = 8;
+        if (list.size() <= kOnStack) {
+            RoundObserver* copy[kOnStack];
+            const std::size_t n = list.size();
+            std::copy(list.begin(), list.end(), copy);
+            for (std::size_t i = 0; i < n; ++i)
+                (copy[i]->*member)(args...);
+            return;
+        }
+        std::vector<RoundObserver*> copy = list;
         for (RoundObserver* o : copy)
             (o->*member)(args...);
     }

@@ -105,7 +105,8 @@ void RoundGlance::Mark(int player, int number) {
     }
     card->addChild(frame.get(), 50);
     m_marks[side].push_back({eng::RefPtr<Card>(card), frame});
-    const std::string key = side == 1 ? "RoundGlance.user" : "RoundGlance.com";
+    static const std::string kKeys[2] = {"RoundGlance.com", "RoundGlance.user"}; // made once: marked per capture
+    const std::string& key = kKeys[side == 1 ? 1 : 0];
     unschedule(key);
     scheduleOnce([this, side](float) { Unmark(side); }, kMarkTime, key);
 }

@@ -9,9 +9,9 @@
 std::function<void()> CPae_CardMoveToPlayerObtain::_successCallback;
 
 CPae_CardMoveToPlayerObtain* CPae_CardMoveToPlayerObtain::create(Card* card, eng::Vec2 target,
-                                                                 std::function<void()> callback) {
+                                                                 std::function<void()>&& callback) {
     auto* node = new CPae_CardMoveToPlayerObtain();
-    if (!node->initWith(card, target, std::move(callback))) {
+    if (!node->initWith(card, target, callback)) {
         delete node;
         return nullptr;
     }
@@ -19,7 +19,7 @@ CPae_CardMoveToPlayerObtain* CPae_CardMoveToPlayerObtain::create(Card* card, eng
     return node;
 }
 
-bool CPae_CardMoveToPlayerObtain::initWith(Card* card, eng::Vec2 target, std::function<void()> callback) {
+bool CPae_CardMoveToPlayerObtain::initWith(Card* card, eng::Vec2 target, std::function<void()>& callback) {
     if (!card || !ZemNode::init()) return false;
     setName("CPae_CardMoveToPlayerObtain");
     setContentSize(eng::Size(960, 1600));

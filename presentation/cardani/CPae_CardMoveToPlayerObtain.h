@@ -8,7 +8,9 @@ class Card;
 
 class CPae_CardMoveToPlayerObtain : public ZemNode {
   public:
-    static CPae_CardMoveToPlayerObtain* create(Card* card, eng::Vec2 target, std::function<void()> callback);
+    // Takes the callback only when it succeeds: on failure the caller still holds it and can
+    // continue with it (so it need not keep a copy).
+    static CPae_CardMoveToPlayerObtain* create(Card* card, eng::Vec2 target, std::function<void()>&& callback);
     static float TotalTime();
 
     void onEnterTransitionDidFinish() override;
@@ -20,7 +22,7 @@ class CPae_CardMoveToPlayerObtain : public ZemNode {
   private:
     CPae_CardMoveToPlayerObtain() = default;
     ~CPae_CardMoveToPlayerObtain() override;
-    bool initWith(Card* card, eng::Vec2 target, std::function<void()> callback);
+    bool initWith(Card* card, eng::Vec2 target, std::function<void()>& callback);
 
     Card* m_pCard = nullptr;
     int m_iX = 0;

@@ -55,6 +55,7 @@ void CPae_CardShuffligAndDealing::onEnterTransitionDidFinish() {
     if (m_bStarted) return;
     m_bStarted = true;
     std::vector<eng::FiniteTimeAction*> stir;
+    stir.reserve(2 * kStirs + 3);
     for (int i = 0; i < kStirs; ++i) {
         stir.push_back(eng::CallFunc::create([this] { Scatter(); }));
         stir.push_back(eng::DelayTime::create(GameSpeedManager::GameReadySortDelay()));

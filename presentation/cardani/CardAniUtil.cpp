@@ -10,14 +10,13 @@ namespace cardani {
 eng::Vec2 SlotCentre(int slot) { return Slot::Anchor(slot); }
 
 std::vector<eng::AnimationFrame> StripFrames(const char* pattern, int first, int count) {
-    std::vector<eng::AnimationFrame> frames;
     eng::TextureCache& cache = eng::TextureCache::getInstance();
-    for (const std::string& path :
-         CDraw::GetInstance()->StripPaths("qmImage/effect/", pattern, first, first + count - 1)) {
-        eng::AnimationFrame frame;
-        frame.texture = eng::RefPtr<eng::Texture2D>(cache.addImage(path));
-        frames.push_back(frame);
-    }
+    const std::vector<std::string>& paths =
+        CDraw::GetInstance()->StripPaths("qmImage/effect/", pattern, first, first + count - 1);
+    std::vector<eng::AnimationFrame> frames;
+    frames.reserve(paths.size());
+    for (const std::string& path : paths)
+        frames.push_back({eng::RefPtr<eng::Texture2D>(cache.addImage(path)), {}});
     return frames;
 }
 

@@ -57,9 +57,11 @@ void CountUp(int32_t& counter) {
 }
 
 std::vector<eng::AnimationFrame> StripFrames(const char* pattern, int first, int last) {
-    std::vector<eng::AnimationFrame> frames;
     eng::TextureCache& cache = eng::TextureCache::getInstance();
-    for (const std::string& path : CDraw::GetInstance()->StripPaths(kFolder, pattern, first, last))
+    const std::vector<std::string>& paths = CDraw::GetInstance()->StripPaths(kFolder, pattern, first, last);
+    std::vector<eng::AnimationFrame> frames;
+    frames.reserve(paths.size());
+    for (const std::string& path : paths)
         if (eng::Texture2D* tex = cache.addImage(path)) frames.push_back({eng::RefPtr<eng::Texture2D>(tex), {}});
     return frames;
 }

@@ -1,5 +1,7 @@
 #include "round/model/Expert.h"
 
+#include <cmath>
+
 namespace model {
 
 namespace {
@@ -54,6 +56,75 @@ void Determinize(const Position& view, int me, const uint8_t* unseen, int unseen
         out.deck[out.deckN++] = rest[k++];
 }
 
+// The user's hand is kept in order.
+void SortHand(uint8_t* hand, int n) {
+    for (int i = 1; i < n; ++i)
+        for (int j = i; j > 0 && hand[j - 1] > hand[j]; --j) {
+            const uint8_t t = hand[j - 1];
+            hand[j - 1] = hand[j];
+            hand[j] = t;
+        }
+}
+
+// A hidden deal as above under the search's budget: with a reading of the opponent, its hand
+// is drawn again until it explains the opponent's plays under level 2's rules.
+void Determinize(const Position& view, int me, const uint8_t* unseen, int unseenN, Rng& rng, Position& out,
+                 const ExpertBudget& budget) {
+    const Reading* reading = budget.reading.get();
+    if (!reading || reading->Plays() == 0 || budget.readingDraws <= 1) {
+        Determinize(view, me, unseen, unseenN, rng, out, budget.unlikelyPercent);
+        return;
+    }
+    constexpr double kMiss = 0.05; // the weight of a hand for each play it fails to explain
+    const int opp = 1 - me;
+    int blanks = 0;
+    for (int i = 0; i < view.handN[opp]; ++i)
+        blanks += view.hand[opp][i] == kBlank ? 1 : 0;
+    int hidden = view.handN[opp] - blanks;
+    hidden = hidden > unseenN ? unseenN : hidden;
+    uint8_t chosen[64], pool[64];
+    double total = 0;
+    int fewest = Reading::kMaxPlays;
+    for (int d = 0; d < budget.readingDraws; ++d) {
+        for (int i = 0; i < unseenN; ++i)
+            pool[i] = unseen[i];
+        for (int i = 0; i < hidden; ++i) {
+            const int j = i + rng.Below(unseenN - i);
+            const uint8_t t = pool[i];
+            pool[i] = pool[j];
+            pool[j] = t;
+        }
+        // A hand missing a play more than the best so far counts little: it is not looked at
+        // further.
+        const int misses = reading->Level2Misses(pool, hidden, fewest + 1);
+        fewest = misses < fewest ? misses : fewest;
+        const double weight = std::pow(kMiss, misses);
+        total += weight;
+        // The first hand that explains every play is a fair draw among those that do.
+        if (misses == 0 || d == 0 || double(rng.Next() >> 11) * 0x1.0p-53 * total < weight)
+            for (int i = 0; i < unseenN; ++i)
+                chosen[i] = pool[i];
+        if (misses == 0) break;
+    }
+    for (int i = unseenN - 1; i > hidden; --i) { // the deck's order
+        const int j = hidden + rng.Below(i - hidden + 1);
+        const uint8_t t = chosen[i];
+        chosen[i] = chosen[j];
+        chosen[j] = t;
+    }
+    out = view;
+    int n = 0;
+    for (int i = 0; i < hidden; ++i)
+        out.hand[opp][n++] = chosen[i];
+    if (opp == 1) SortHand(out.hand[1], n);
+    for (int i = 0; i < blanks; ++i)
+        out.hand[opp][n++] = kBlank;
+    out.handN[opp] = uint8_t(n);
+    out.deckN = 0;
+    for (int i = hidden; i < unseenN && out.deckN < view.deckN; ++i)
+        out.deck[out.deckN++] = chosen[i];
+}
+
 int Unseen(CardSet set, uint8_t* out) {
     int n = 0;
     for (int c = 1; c <= 51; ++c)
@@ -79,6 +150,12 @@ void SampleHidden(const Position& view, int me, CardSet unseen, Rng& rng, int un
     uint8_t pool[64];
     const int poolN = Unseen(unseen, pool);
     Determinize(view, me, pool, poolN, rng, out, unlikelyPercent);
+}
+
+void SampleHidden(const Position& view, int me, CardSet unseen, Rng& rng, const ExpertBudget& budget, Position& out) {
+    uint8_t pool[64];
+    const int poolN = Unseen(unseen, pool);
+    Determinize(view, me, pool, poolN, rng, out, budget);
 }
 
 CardSet PassedUp(const Round& before, int card) {
@@ -186,7 +263,7 @@ bool ExpertSearch::Step(int deals) {
     for (; deals > 0 && m_done < m_samples; --deals, ++m_done) {
         switch (m_kind) {
         case Kind::Card: {
-            Determinize(m_positions[0], m_me, m_pool, m_poolN, m_deals, sample, b.unlikelyPercent);
+            Determinize(m_positions[0], m_me, m_pool, m_poolN, m_deals, sample, b);
             const uint64_t playSeed = m_deals.Next();
             for (int c = 0; c < m_count; ++c) {
                 round.Set(sample);
@@ -198,7 +275,7 @@ bool ExpertSearch::Step(int deals) {
             break;
         }
         case Kind::Go: {
-            Determinize(m_positions[0], m_me, m_pool, m_poolN, m_deals, sample, b.unlikelyPercent);
+            Determinize(m_positions[0], m_me, m_pool, m_poolN, m_deals, sample, b);
             const uint64_t playSeed = m_deals.Next();
             round.Set(sample);
             round.Decide(false);
@@ -216,7 +293,7 @@ bool ExpertSearch::Step(int deals) {
             const uint64_t dealSeed = m_deals.Next(), playSeed = m_deals.Next();
             for (int o = 0; o < m_count; ++o) {
                 Rng dealing(dealSeed); // the same hidden deal for every option
-                Determinize(m_positions[o], m_me, m_pool, m_poolN, dealing, sample, b.unlikelyPercent);
+                Determinize(m_positions[o], m_me, m_pool, m_poolN, dealing, sample, b);
                 round.Set(sample);
                 Rng rng(playSeed);
                 PlayOut(round, rng, b.policy, m_me, b.opponent, b.ownGo);

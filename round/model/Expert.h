@@ -3,8 +3,10 @@
 // model, and taking the choice worth the most money on average.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "round/model/Playout.h"
+#include "round/model/Reading.h"
 
 namespace model {
 
@@ -20,6 +22,12 @@ struct ExpertBudget {
     // The chance, in percent, that a sample gives the opponent a card it is unlikely to hold
     // rather than another.
     int unlikelyPercent = 20;
+    // When set, the opponent is taken to play by level 2's rules: each sample's hidden hand is
+    // the first of up to `readingDraws` drawn that explains its plays of the round (else the
+    // one, by chance weighted, that explains the most). Off at 1: the sharper hands did not
+    // win more against level 2's rules and cost about half the thinking time again.
+    std::shared_ptr<const Reading> reading;
+    int readingDraws = 1;
     // Units of the stake a won round is worth beside its money (and a lost one costs), when
     // choosing a card or a floor card, and when saying Go or Stop: a Go that turns a won round
     // into a lost one costs more than the money it risks.
@@ -61,6 +69,8 @@ CardSet HideFromMover(Position& v);
 // the deck, drawn from `unseen`; a card the opponent is unlikely to hold goes to its hand only
 // with that chance in percent.
 void SampleHidden(const Position& view, int me, CardSet unseen, Rng& rng, int unlikelyPercent, Position& out);
+// The same as the search samples under `budget` (its unlikely cards, or its reading).
+void SampleHidden(const Position& view, int me, CardSet unseen, Rng& rng, const ExpertBudget& budget, Position& out);
 
 // What a play tells of the hand it came from: when `card` takes nothing, the cards of the
 // months on the floor (and the bonus cards) that player could have taken with instead.

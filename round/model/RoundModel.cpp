@@ -86,6 +86,13 @@ void Round::Set(const Position& v) {
     m_need = v.goStop ? Need::GoStop : m_handN[m_turn] > 0 ? Need::Card : Need::Over;
 }
 
+void Round::SetHand(int p, const uint8_t* cards, int count) {
+    m_handN[p] = uint8_t(count < kHandCards ? count : kHandCards);
+    for (int i = 0; i < m_handN[p]; ++i)
+        m_hand[p][i] = cards[i];
+    if (m_need == Need::Over && m_turn == p && m_handN[p] > 0) m_need = Need::Card;
+}
+
 Position Round::Snapshot() const {
     Position v;
     for (int s = 0; s < kPlaces; ++s) {

@@ -74,6 +74,8 @@ class Round {
 
     // Starts from a position between turns (no events are reported).
     void Set(const Position& position);
+    // Replaces player p's hand (in hand order), as a guess at a hidden one.
+    void SetHand(int p, const uint8_t* cards, int count);
     // The whole position between turns (every hidden card included).
     Position Snapshot() const;
 

@@ -286,4 +286,19 @@ TEST_F(AnimationTest, CreateRejectsAMissingCard) {
     EXPECT_EQ(CPae_CardAddTable::create(1, nullptr, 0, false, [] {}), nullptr);
 }
 
+// The capture flight takes its callback only when it is made, so a caller can go on with it.
+TEST_F(AnimationTest, AFailedCaptureFlightLeavesItsCallbackWithTheCaller) {
+    int filed = 0;
+    std::function<void()> file = [&filed] { ++filed; };
+    EXPECT_EQ(CPae_CardMoveToPlayerObtain::create(nullptr, eng::Vec2(236, 400), std::move(file)), nullptr);
+    ASSERT_TRUE(file);
+    file();
+    EXPECT_EQ(filed, 1);
+
+    bool done = false;
+    std::function<void()> taken = [&done] { done = true; };
+    Play(CPae_CardMoveToPlayerObtain::create(FromHand(5), eng::Vec2(236, 400), std::move(taken)), done);
+    EXPECT_FALSE(taken) << "a made flight holds the callback itself";
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "round/RoundObserver.h"
 
@@ -54,6 +56,43 @@ TEST_F(ObserversTest, RemovedObserversHearNothing) {
     EXPECT_TRUE(RoundObservers::Empty());
     RoundObservers::Notify(&RoundObserver::OnGo, 1, 1, 7);
     EXPECT_TRUE(a.seen.empty());
+}
+
+// A notification goes to the list as it stood when it began, whether a few observers or many:
+// one that joins during it hears only later events, one that leaves during it is still told.
+TEST(ObserversChangingDuringANotification, HearWhatTheListHeldWhenItBegan) {
+    struct Counter : RoundObserver {
+        int goes = 0;
+        std::function<void()> onGo;
+        void OnGo(int, int, int) override {
+            ++goes;
+            if (onGo) onGo();
+        }
+    };
+    for (const std::size_t size : {std::size_t(2), std::size_t(12)}) {
+        SCOPED_TRACE(size);
+        std::vector<Counter> present(size);
+        Counter joiner;
+        for (Counter& c : present)
+            RoundObservers::Add(&c);
+        present.front().onGo = [&] {
+            RoundObservers::Remove(&present.back());
+            RoundObservers::Add(&joiner);
+        };
+        RoundObservers::Notify(&RoundObserver::OnGo, 1, 1, 7);
+        for (const Counter& c : present)
+            EXPECT_EQ(c.goes, 1);
+        EXPECT_EQ(joiner.goes, 0);
+        present.front().onGo = nullptr;
+        RoundObservers::Notify(&RoundObserver::OnGo, 1, 2, 9);
+        EXPECT_EQ(present.front().goes, 2);
+        EXPECT_EQ(present.back().goes, 1);
+        EXPECT_EQ(joiner.goes, 1);
+        for (Counter& c : present)
+            RoundObservers::Remove(&c);
+        RoundObservers::Remove(&joiner);
+        EXPECT_TRUE(RoundObservers::Empty());
+    }
 }
 
 TEST(RoundEventKindNames, AreDistinct) {
