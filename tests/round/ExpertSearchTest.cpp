@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+#include "LaidPosition.h"
 #include "round/model/Expert.h"
 
 namespace {
@@ -21,18 +22,10 @@ Seen Late(std::initializer_list<int> mine, std::initializer_list<int> theirs,
           std::initializer_list<int> unseen, int otherCards, bool goStop) {
     Seen s;
     Position& v = s.view;
-    for (int c : mine)
-        v.side[0].pile.Add(c);
-    for (int c : theirs)
-        v.side[1].pile.Add(c);
-    int place = 0;
-    for (const auto& cards : floor) {
-        for (int c : cards)
-            v.floor[place][v.floorN[place]++] = uint8_t(c);
-        ++place;
-    }
-    for (int c : hand)
-        v.hand[0][v.handN[0]++] = uint8_t(c);
+    laid::Pile(v.side[0], mine);
+    laid::Pile(v.side[1], theirs);
+    laid::Floor(v, floor);
+    laid::Hand(v, 0, hand);
     for (int c : unseen)
         s.unseen |= Bit(c);
     v.handN[1] = uint8_t(otherCards);

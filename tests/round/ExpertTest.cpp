@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+#include "LaidPosition.h"
 #include "round/model/Expert.h"
 
 namespace {
@@ -21,25 +22,7 @@ Seen MidTurn(std::initializer_list<int> pile, std::initializer_list<std::initial
              std::initializer_list<int> hand) {
     Seen s;
     Position& v = s.view;
-    CardSet seen = 0;
-    for (int c : pile) {
-        v.side[0].pile.Add(c);
-        seen |= Bit(c);
-    }
-    int place = 0;
-    for (const auto& cards : floor) {
-        for (int c : cards) {
-            v.floor[place][v.floorN[place]++] = uint8_t(c);
-            seen |= Bit(c);
-        }
-        ++place;
-    }
-    for (int c : hand) {
-        v.hand[0][v.handN[0]++] = uint8_t(c);
-        seen |= Bit(c);
-    }
-    for (int c = 1; c <= 48; ++c)
-        if (!(seen & Bit(c))) s.unseen |= Bit(c);
+    s.unseen = laid::UnseenOf48(laid::Pile(v.side[0], pile) | laid::Floor(v, floor) | laid::Hand(v, 0, hand));
     v.handN[1] = uint8_t(v.handN[0] + 1);
     v.deckN = Count(s.unseen) - v.handN[1];
     v.turns[0] = v.turns[1] = 9 - v.handN[0];

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "LaidPosition.h"
 #include "round/model/Expert.h"
 #include "round/model/Reading.h"
 
@@ -132,26 +133,10 @@ Scene Before(int player, std::initializer_list<std::initializer_list<int>> floor
              std::initializer_list<int> readerHand, int handN) {
     Scene s;
     Position& v = s.before;
-    CardSet seen = 0;
-    int place = 0;
-    for (const auto& cards : floor) {
-        for (int c : cards) {
-            v.floor[place][v.floorN[place]++] = uint8_t(c);
-            seen |= Bit(c);
-        }
-        ++place;
-    }
-    for (int c : otherPile) {
-        v.side[1 - player].pile.Add(c);
-        seen |= Bit(c);
-    }
-    for (int c : readerHand) {
-        v.hand[1 - player][v.handN[1 - player]++] = uint8_t(c);
-        seen |= Bit(c);
-    }
+    const CardSet seen =
+        laid::Floor(v, floor) | laid::Pile(v.side[1 - player], otherPile) | laid::Hand(v, 1 - player, readerHand);
     v.handN[player] = uint8_t(handN);
-    for (int c = 1; c <= 48; ++c)
-        if (!(seen & Bit(c))) s.unseen |= Bit(c);
+    s.unseen = laid::UnseenOf48(seen);
     v.deckN = Count(s.unseen) - handN;
     v.turn = player;
     return s;
