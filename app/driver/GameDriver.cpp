@@ -107,6 +107,15 @@ void dumpNodes(eng::Node* node, int depth, std::string& out) {
 
 } // namespace
 
+bool WriteRunOutput(const std::string& path, const std::string& text, const char* what) {
+    std::ofstream out(path, std::ios::trunc);
+    out << text;
+    out.close();
+    if (out) return true;
+    std::fprintf(stderr, "gostop: cannot write %s to '%s'\n", what, path.c_str());
+    return false;
+}
+
 std::vector<DriverSummary::Decisions> DriverSummary::DecisionsOf(const std::vector<std::vector<int64_t>>& byKind) {
     using Kind = DecisionTimes::Kind;
     static constexpr std::pair<Kind, const char*> kKinds[] = {
@@ -298,15 +307,9 @@ int GameDriver::Run(eng::Backend& backend) {
     m_summary.scriptFailures = m_pRunner ? m_pRunner->Failures() : 0;
     const std::vector<std::vector<int64_t>> times = DecisionTimes::RecordedByKind();
     m_summary.decisions = DriverSummary::DecisionsOf(times);
-    if (!m_settings.timesPath.empty()) {
-        std::ofstream out(m_settings.timesPath, std::ios::trunc);
-        out << DecisionTimes::Lines(times);
-        out.flush();
-        if (!out) {
-            std::fprintf(stderr, "gostop: cannot write the decision times to '%s'\n", m_settings.timesPath.c_str());
-            if (code == 0) code = 1;
-        }
-    }
+    if (!m_settings.timesPath.empty() &&
+        !WriteRunOutput(m_settings.timesPath, DecisionTimes::Lines(times), "the decision times") && code == 0)
+        code = 1;
     if (g->LastSaveFailed()) m_summary.saveError = g->LastSaveError();
     m_events.Close();
     CSceneGame::SetRoundGate({});

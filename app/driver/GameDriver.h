@@ -40,6 +40,10 @@ struct DriverSummary {
     std::string Text() const;
 };
 
+// Writes `text` into a file the run was asked to write; false, with a line on stderr naming
+// `what`, when it cannot.
+bool WriteRunOutput(const std::string& path, const std::string& text, const char* what);
+
 class GameDriver : public RoundObserver {
   public:
     // Game-clock seconds without any event after which a driven round counts as stalled.

@@ -415,18 +415,10 @@ void Play::OnRoundEnd(const RoundEndInfo& info) {
 
 int Play::Finish(const DriverSummary& summary, int code) {
     m_tally.wallSeconds = summary.wallSeconds;
-    m_tally.times.clear();
-    for (int k = 0; k < int(DecisionTimes::Kind::Count); ++k)
-        m_tally.times.push_back(DecisionTimes::Recorded(DecisionTimes::Kind(k)));
-    if (!m_settings.pairsPath.empty()) {
-        std::ofstream out(m_settings.pairsPath, std::ios::trunc);
-        out << RoundsFileText(m_tally);
-        out.close();
-        if (!out) {
-            std::fprintf(stderr, "gostop: cannot write the match's rounds to '%s'\n", m_settings.pairsPath.c_str());
-            if (code == 0) code = 1;
-        }
-    }
+    m_tally.times = DecisionTimes::RecordedByKind();
+    if (!m_settings.pairsPath.empty() &&
+        !WriteRunOutput(m_settings.pairsPath, RoundsFileText(m_tally), "the match's rounds") && code == 0)
+        code = 1;
     std::fputs(m_tally.Text().c_str(), stdout);
     if (summary.stalled) std::fputs("ended: a round stalled\n", stdout);
     return code;
@@ -504,15 +496,9 @@ int RunJobs(const std::string& program, const RunSettings& given) {
         if (runs[j].code != 0 && code == 0) code = runs[j].code;
     }
     tally.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    if (!settings.pairsPath.empty()) {
-        std::ofstream out(settings.pairsPath, std::ios::trunc);
-        out << RoundsFileText(tally);
-        out.close();
-        if (!out) {
-            std::fprintf(stderr, "gostop: cannot write the match's rounds to '%s'\n", settings.pairsPath.c_str());
-            if (code == 0) code = 1;
-        }
-    }
+    if (!settings.pairsPath.empty() &&
+        !WriteRunOutput(settings.pairsPath, RoundsFileText(tally), "the match's rounds") && code == 0)
+        code = 1;
     std::fputs(tally.Text().c_str(), stdout);
     std::printf("jobs: %zu\n", runs.size());
     for (size_t j = 0; j < runs.size(); ++j)
