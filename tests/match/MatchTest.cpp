@@ -20,6 +20,7 @@
 #include "app/SaveFolder.h"
 #include "app/driver/Match.h"
 #include "cards/BadakClosedSlot.h"
+#include "round/RoundFixture.h"
 
 namespace {
 
@@ -68,23 +69,7 @@ std::string joined(const std::vector<int>& cards) {
 // does not lead receives first), so the leading hand goes to the seat that leads.
 std::vector<int> stackedHeap(const std::vector<int>& floor, const std::vector<int>& lead,
                              const std::vector<int>& other) {
-    std::vector<int> draws;
-    auto take = [&](const std::vector<int>& from, size_t first, size_t count) {
-        draws.insert(draws.end(), from.begin() + long(first), from.begin() + long(first + count));
-    };
-    take(floor, 0, 4);
-    take(other, 0, 5);
-    take(lead, 0, 5);
-    take(floor, 4, 4);
-    take(other, 5, 5);
-    take(lead, 5, 5);
-    std::set<int> used(draws.begin(), draws.end());
-    std::vector<int> deck;
-    for (int n : BadakClosedSlot::DeckNumbers(0))
-        if (!used.count(n)) deck.push_back(n);
-    std::vector<int> heap(deck.rbegin(), deck.rend());
-    heap.insert(heap.end(), draws.rbegin(), draws.rend());
-    return heap;
+    return roundtest::StackDeck(floor, lead, other, {});
 }
 
 // --- one JSON line of the event log, read just enough -----------------------------------------
