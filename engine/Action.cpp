@@ -19,8 +19,9 @@ constexpr float kBackOvershoot = 1.70158f;
 // More steps than any run takes at once; keeps sums of counts far from overflow.
 constexpr unsigned kManySteps = 1u << 24;
 
-// Up to this many steps ahead an end is found exactly by adding the steps up.
-constexpr double kExactSteps = 128;
+// Up to this many steps ahead an end is found exactly (by division, or by adding the steps up
+// where that is too near a whole step to tell); further off, with a step of margin.
+constexpr double kExactSteps = 4096;
 
 // The clock of a part advances by the same additions a step at a time would make.
 void addSteps(double& elapsed, float dt, unsigned steps) {
@@ -486,6 +487,13 @@ double Spawn::timeToFirstCall() const {
     for (FiniteTimeAction* a : m_actions)
         call = std::min(call, a->timeToFirstCall());
     return call;
+}
+// Its parts start together and are given the very same steps, so with plain clocks alone it ends
+// in the step its own clock reaches the longest of them.
+const ActionInterval* Spawn::plainClock() const {
+    for (FiniteTimeAction* a : m_actions)
+        if (!a->plainClock()) return nullptr;
+    return this;
 }
 Spawn* Spawn::clone() const { return create(cloneAll(m_actions)); }
 

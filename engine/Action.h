@@ -26,7 +26,7 @@ constexpr double kStepSlack = 1e-6;
 // The additions of dt that bring `elapsed` to `due` (elapsed + kStepSlack >= due; at least one,
 // `limit` when more are needed), as steps one by one make them, and `elapsed` about as they
 // leave it (by a hair: exact only where the count came from adding up).
-// By division where the count is clear of a whole number (the rounding of a few hundred sums is
+// By division where the count is clear of a whole number (the rounding of a few thousand sums is
 // far smaller than that), else by adding them up.
 inline unsigned additionsUntil(double& elapsed, float dt, double due, unsigned limit) {
     const double x = (due - kStepSlack - elapsed) / dt;
@@ -336,7 +336,7 @@ class Spawn : public ActionInterval {
     Spawn* clone() const override;
     ~Spawn() override;
 
-    const ActionInterval* plainClock() const override { return nullptr; }
+    const ActionInterval* plainClock() const override;
     unsigned quietSteps(float dt, unsigned enough) const override;
     void skipSteps(float dt, unsigned steps) override;
     unsigned endSteps(float dt, unsigned enough) const override;

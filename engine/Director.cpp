@@ -28,12 +28,12 @@ unsigned framesBefore(double remaining, float dt) {
     return frames <= 0 ? 0 : (unsigned)std::min(frames, (double)kManyFrames);
 }
 
-// Frames before the one whose added step reaches `due`: near it, found by making the very
-// additions the timer pass makes.
+// Frames before the one whose added step reaches `due`: up to a few thousand frames off, as the
+// very additions the timer pass makes tell it; further, with a frame of margin.
 unsigned framesBeforeDue(double elapsed, float due, float dt) {
     if (elapsed + kTimeSlack >= due) return 0;
     if (dt <= 0) return kManyFrames;
-    if ((due - elapsed) / dt > 64) return framesBefore(due - elapsed, dt);
+    if ((due - elapsed) / dt > 4096) return framesBefore(due - elapsed, dt);
     return additionsUntil(elapsed, dt, due, kManyFrames) - 1;
 }
 

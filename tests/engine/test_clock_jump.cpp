@@ -211,6 +211,18 @@ TEST_F(ClockJump, PassingQuietFramesAtOnceEndsAsSteppingThem) {
              return {sun, a};
          },
          120, true},
+        {"a spawn of plain parts hands its left-over time to a turn, then a call-back",
+         [&](eng::Scene* s, std::vector<std::string>& log) -> std::vector<eng::Node*> {
+             auto* a = eng::Node::create();
+             s->addChild(a);
+             a->runAction(eng::Sequence::create(
+                 {eng::Spawn::create({eng::MoveBy::create(0.15f, {0, 200}), eng::ScaleTo::create(0.1f, 3)}),
+                  eng::OrbitCamera::create(0.15f, 1, 0, 0, 90, 0, 0), called(log, "edge"),
+                  eng::OrbitCamera::create(0.15f, 1, 0, 270, 90, 0, 0), eng::DelayTime::create(0.2f),
+                  called(log, "turned")}));
+             return {a};
+         },
+         60, true},
         {"a busy per-frame update keeps every frame",
          [&](eng::Scene* s, std::vector<std::string>& log) -> std::vector<eng::Node*> {
              auto* n = CountingNode::create(false);
@@ -324,6 +336,59 @@ TEST_F(ClockJump, QuietStretchesBreakOnlyWhereSomethingCallsBack) {
             director().advance(kFrame, 120 - (unsigned)director().getTotalFrames());
         EXPECT_EQ(log.size(), 1u);
         EXPECT_EQ(witnessed, 1) << "only the frame of the call-back stepped every action";
+    }
+}
+
+// An end known to the frame leaves no frame of margin before it: only the frame where the
+// call-back or the timer comes steps every action.
+TEST_F(ClockJump, EndsFarOffOrPastASpawnAreKnownToTheFrame) {
+    struct Case {
+        const char* what;
+        std::function<void(eng::Scene*, std::vector<std::string>&)> setup;
+    } cases[] = {
+        {"a spawn of plain parts, a turn, then a call-back",
+         [](eng::Scene* s, std::vector<std::string>& log) {
+             auto* card = eng::Node::create();
+             s->addChild(card);
+             card->runAction(eng::Sequence::create(
+                 {eng::Spawn::create({eng::MoveBy::create(0.15f, {0, 200}), eng::ScaleTo::create(0.15f, 1)}),
+                  eng::OrbitCamera::create(0.15f, 1, 0, 0, 90, 0, 0),
+                  eng::CallFunc::create([&log] { log.push_back(at("turned")); })}));
+         }},
+        {"a call-back three seconds off",
+         [](eng::Scene* s, std::vector<std::string>& log) {
+             s->runAction(eng::Sequence::create(
+                 {eng::DelayTime::create(3.f), eng::CallFunc::create([&log] { log.push_back(at("late")); })}));
+         }},
+        {"a spawn that ends three seconds off",
+         [](eng::Scene* s, std::vector<std::string>& log) {
+             auto* a = eng::Node::create();
+             s->addChild(a);
+             a->runAction(eng::Sequence::create(
+                 {eng::Spawn::create({eng::MoveTo::create(3.f, {40, 0}), eng::FadeTo::create(2.5f, 9)}),
+                  eng::CallFunc::create([&log] { log.push_back(at("moved")); })}));
+         }},
+        {"a timer three seconds off",
+         [](eng::Scene* s, std::vector<std::string>& log) {
+             eng::Director::getInstance().getScheduler().schedule(
+                 s, [&log](float) { log.push_back(at("timer")); }, 0, 0, 3.f, "late");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        director().reset();
+        scene = eng::Scene::create();
+        director().runWithScene(scene);
+        std::vector<std::string> log;
+        c.setup(scene, log);
+        auto* other = eng::Node::create();
+        scene->addChild(other);
+        int witnessed = 0;
+        other->runAction(CountingDelay::create(5.f, &witnessed));
+        while (director().getTotalFrames() < 240)
+            director().advance(kFrame, 240 - (unsigned)director().getTotalFrames());
+        EXPECT_EQ(log.size(), 1u);
+        EXPECT_EQ(witnessed, 1) << "no frame of margin was stepped";
     }
 }
 
