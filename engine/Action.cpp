@@ -134,15 +134,17 @@ void ActionInterval::step(float dt) {
     }
 }
 
-unsigned ActionInterval::quietSteps(float dt, unsigned enough) const {
+// Exact even past what the caller needs: what it is told is kept and counted down, and a step of
+// margin there would cost a frame stepped in full when the count runs out.
+unsigned ActionInterval::quietSteps(float dt, unsigned /*enough*/) const {
     if (m_done) return 0;
     const double remaining = m_duration - m_elapsed - kTimeSlack;
     if (remaining <= 0) return 0;
     if (dt <= 0) return kManySteps;
     const double estimate = std::floor(remaining / dt);
-    // Far from the end, or past what the caller needs: a step of margin is as good.
-    if (estimate > kExactSteps || estimate - 1 >= enough) return (unsigned)std::min(estimate - 1, (double)kManySteps);
-    // Near the end, the very additions step() will make tell the step that ends it.
+    // Far from the end: a step of margin is as good.
+    if (estimate > kExactSteps) return (unsigned)std::min(estimate - 1, (double)kManySteps);
+    // Nearer, the very additions step() will make tell the step that ends it.
     double elapsed = m_elapsed;
     return additionsUntil(elapsed, dt, m_duration, kManySteps) - 1;
 }

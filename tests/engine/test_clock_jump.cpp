@@ -339,13 +339,25 @@ TEST_F(ClockJump, QuietStretchesBreakOnlyWhereSomethingCallsBack) {
     }
 }
 
-// An end known to the frame leaves no frame of margin before it: only the frame where the
-// call-back or the timer comes steps every action.
+// An end known to the frame leaves no frame of margin before it: only the frames where a
+// call-back or a timer comes or an action ends step every action.
 TEST_F(ClockJump, EndsFarOffOrPastASpawnAreKnownToTheFrame) {
     struct Case {
         const char* what;
         std::function<void(eng::Scene*, std::vector<std::string>&)> setup;
+        int due = 1; // frames where something comes or ends
     } cases[] = {
+        {"a move asked about while a call-back came sooner, then counted down to its end",
+         [](eng::Scene* s, std::vector<std::string>& log) {
+             auto* a = eng::Node::create();
+             auto* b = eng::Node::create();
+             s->addChild(a);
+             s->addChild(b);
+             a->runAction(eng::Sequence::create(
+                 {eng::DelayTime::create(0.1f), eng::CallFunc::create([&log] { log.push_back(at("soon")); })}));
+             b->runAction(eng::MoveTo::create(0.5f, {30, 0}));
+         },
+         2},
         {"a spawn of plain parts, a turn, then a call-back",
          [](eng::Scene* s, std::vector<std::string>& log) {
              auto* card = eng::Node::create();
@@ -388,7 +400,7 @@ TEST_F(ClockJump, EndsFarOffOrPastASpawnAreKnownToTheFrame) {
         while (director().getTotalFrames() < 240)
             director().advance(kFrame, 240 - (unsigned)director().getTotalFrames());
         EXPECT_EQ(log.size(), 1u);
-        EXPECT_EQ(witnessed, 1) << "no frame of margin was stepped";
+        EXPECT_EQ(witnessed, c.due) << "no frame of margin was stepped";
     }
 }
 
