@@ -604,19 +604,22 @@ Speed* Speed::create(ActionInterval* action, float speed) {
 void Speed::startWithTarget(Node* t) {
     Action::startWithTarget(t);
     m_inner->startWithTarget(t);
+    m_done = m_inner->isDone();
 }
 void Speed::stop() {
     stopPart(m_inner);
     Action::stop();
 }
-void Speed::step(float dt) { m_inner->step(dt * m_speed); }
+void Speed::step(float dt) {
+    m_inner->step(dt * m_speed);
+    m_done = m_inner->isDone();
+}
 void Speed::setSpeed(float s) {
     if (s == m_speed) return;
     m_speed = s;
     // What the virtual clock found out about this action's call-backs no longer holds.
     if (Director::exists()) Director::getInstance().getActionManager().forgetQuiet();
 }
-bool Speed::isDone() const { return m_inner->isDone(); }
 // The inner action's time runs at m_speed times the given steps.
 static double scaled(double innerTime, float speed) {
     if (innerTime >= ActionInterval::kNever) return innerTime;
@@ -632,7 +635,10 @@ double Speed::timeToFirstCall() const { return scaled(m_inner->timeToFirstCall()
 double Speed::timeLeft() const { return scaled(m_inner->timeLeft(), m_speed); }
 unsigned Speed::quietSteps(float dt, unsigned enough) const { return m_inner->quietSteps(dt * m_speed, enough); }
 unsigned Speed::endSteps(float dt, unsigned enough) const { return m_inner->endSteps(dt * m_speed, enough); }
-void Speed::skipSteps(float dt, unsigned steps) { m_inner->skipSteps(dt * m_speed, steps); }
+void Speed::skipSteps(float dt, unsigned steps) {
+    m_inner->skipSteps(dt * m_speed, steps);
+    m_done = m_inner->isDone();
+}
 
 // --- frame animation and the orbit turn ---------------------------------------------------------
 

@@ -51,7 +51,9 @@ class Action : public Ref {
     virtual void startWithTarget(Node* target);
     virtual void stop(); // detaches from the target
     virtual void step(float dt) = 0;
-    virtual bool isDone() const = 0;
+    // Set by the step that finishes it (a repeat for ever never is); asked after every step, so
+    // no virtual call.
+    bool isDone() const { return m_done; }
     // Virtual clock: how many steps of dt certainly end nothing (no part finishes, no call-back
     // runs; `enough`: the caller needs to know no more than that many), and taking that many
     // steps at once. skipSteps must leave the action exactly as the
@@ -83,6 +85,7 @@ class Action : public Ref {
   protected:
     Node* m_target = nullptr;
     int m_tag = -1;
+    bool m_done = false;
 };
 
 class FiniteTimeAction : public Action {
@@ -104,7 +107,6 @@ class ActionInterval : public FiniteTimeAction {
   public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
-    bool isDone() const override { return m_done; }
     float getElapsed() const { return (float)m_elapsed; }
     double getElapsedExactly() const { return m_elapsed; }
     const ActionInterval* plainClock() const override { return this; }
@@ -125,14 +127,12 @@ class ActionInterval : public FiniteTimeAction {
   protected:
     explicit ActionInterval(float duration);
     double m_elapsed = 0; // double, so many small steps add up to the duration exactly enough
-    bool m_done = false;
 };
 
 class ActionInstant : public FiniteTimeAction {
   public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
-    bool isDone() const override { return m_done; }
     float leftover() const override { return m_done ? m_leftover : 0; }
     virtual void execute() = 0;
     double timeToCall() const override { return m_done ? ActionInterval::kNever : 0; }
@@ -140,7 +140,6 @@ class ActionInstant : public FiniteTimeAction {
     double timeLeft() const override { return 0; }
 
   protected:
-    bool m_done = false;
     float m_leftover = 0;
 };
 
@@ -419,7 +418,6 @@ class Speed : public Action {
     void startWithTarget(Node* t) override;
     void stop() override;
     void step(float dt) override;
-    bool isDone() const override;
     void setSpeed(float s);
     float getSpeed() const { return m_speed; }
     ~Speed() override;
@@ -444,7 +442,6 @@ class RepeatForever : public Action {
     void startWithTarget(Node* t) override;
     void stop() override;
     void step(float dt) override;
-    bool isDone() const override { return false; }
     ~RepeatForever() override;
 
     unsigned quietSteps(float dt, unsigned enough) const override;
