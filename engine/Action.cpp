@@ -56,7 +56,8 @@ uint8_t lerp8(uint8_t a, uint8_t b, float t) {
 // difference below are exact (both are whole multiples of the last bit of slice, and small).
 float floatRemainder(float t, float slice) {
     if (!(t >= 0)) return t < 0 ? -floatRemainder(-t, slice) : t;
-    const double n = std::floor((double)t / slice);
+    const double q = (double)t / slice;
+    const double n = q < 0x1p62 ? floorOfCount(q) : std::floor(q);
     double r = (double)t - n * slice;
     if (r < 0)
         r += slice;
@@ -91,7 +92,9 @@ unsigned Action::callFreeSteps(float dt, unsigned /*enough*/) const {
     if (remaining <= 0) return 0;
     if (dt <= 0) return kManySteps;
     // A step of margin: sums of steps and handed-on left-overs round a little.
-    const double steps = std::floor(remaining / dt) - 1;
+    const double count = remaining / dt;
+    if (count >= (double)kManySteps + 1) return kManySteps;
+    const double steps = floorOfCount(count) - 1;
     return steps <= 0 ? 0 : (unsigned)std::min(steps, (double)kManySteps);
 }
 
@@ -141,9 +144,9 @@ unsigned ActionInterval::quietSteps(float dt, unsigned /*enough*/) const {
     const double remaining = m_duration - m_elapsed - kTimeSlack;
     if (remaining <= 0) return 0;
     if (dt <= 0) return kManySteps;
-    const double estimate = std::floor(remaining / dt);
+    const double count = remaining / dt;
     // Far from the end: a step of margin is as good.
-    if (estimate > kExactSteps) return (unsigned)std::min(estimate - 1, (double)kManySteps);
+    if (count >= kExactSteps + 1) return (unsigned)std::min(std::floor(count) - 1, (double)kManySteps);
     // Nearer, the very additions step() will make tell the step that ends it.
     double elapsed = m_elapsed;
     return additionsUntil(elapsed, dt, m_duration, kManySteps) - 1;

@@ -7,6 +7,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -23,6 +24,13 @@ class Node;
 
 // Sums of per-frame steps fall a hair short of a duration; that much counts as reached.
 constexpr double kStepSlack = 1e-6;
+// std::floor of 0 <= x < 2^63, and std::ceil of 0 < x < 2^63, as one conversion: without
+// rounding instructions the library's sequence is long, and these are asked on every stretch.
+inline double floorOfCount(double x) { return (double)(int64_t)x; }
+inline double ceilOfCount(double x) {
+    const double whole = floorOfCount(x);
+    return whole < x ? whole + 1 : whole;
+}
 // The additions of dt that bring `elapsed` to `due` (elapsed + kStepSlack >= due; at least one,
 // `limit` when more are needed), as steps one by one make them, and `elapsed` about as they
 // leave it (by a hair: exact only where the count came from adding up).
@@ -32,7 +40,7 @@ inline unsigned additionsUntil(double& elapsed, float dt, double due, unsigned l
     const double x = (due - kStepSlack - elapsed) / dt;
     if (!(x < limit)) return limit;
     if (x > 0) {
-        const double whole = std::ceil(x);
+        const double whole = ceilOfCount(x); // x < limit
         if (whole - x > 1e-6 && whole - x < 1 - 1e-6) {
             elapsed += whole * dt;
             return (unsigned)whole;

@@ -1,6 +1,7 @@
 // The virtual clock that passes quiet frames at once: every call-back comes at the same time
 // and frame, and every node ends in the same state, as when the same frames are stepped one
 // by one.
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -461,4 +462,18 @@ TEST(StepCount, AdditionsUntilADueTimeCountAsAddingUp) {
         }
     }
     EXPECT_GT(cases, 1000);
+}
+
+// The quick floor and ceil of counts give the library's, at and a hair either side of whole
+// numbers, small and large.
+TEST(StepCount, WholeCountsAreTheLibrarysFloorAndCeil) {
+    for (double whole : {0.0, 1.0, 2.0, 59.0, 60.0, 4096.0, 4097.0, 16777216.0, 0x1p52, 0x1p62}) {
+        for (double x : {std::nextafter(whole, 0.0), whole, std::nextafter(whole, 1e300), whole + 0.5, whole + 1e-6}) {
+            if (x < 0) continue;
+            EXPECT_EQ(eng::floorOfCount(x), std::floor(x)) << x;
+            if (x > 0) {
+                EXPECT_EQ(eng::ceilOfCount(x), std::ceil(x)) << x;
+            }
+        }
+    }
 }
