@@ -388,22 +388,20 @@ void ActionManager::skipFrames(float dt, unsigned frames, uint64_t now) {
 }
 
 void ActionManager::compact() {
-    m_finished.clear();
     size_t keep = 0;
     for (size_t i = 0; i < m_actions.size(); ++i) {
-        if (m_actions[i].removed)
-            m_finished.push_back(m_actions[i]);
-        else
-            m_actions[keep++] = m_actions[i];
+        Entry& e = m_actions[i];
+        if (e.removed) {
+            // Released at the end of the frame: the target may be running its own callback now.
+            e.action->autorelease();
+            e.target->autorelease();
+        } else {
+            if (keep != i) m_actions[keep] = e;
+            ++keep;
+        }
     }
     m_actions.resize(keep);
     m_dirty = false;
-    // Released at the end of the frame: the target may be running its own callback now.
-    for (const Entry& e : m_finished) {
-        e.action->autorelease();
-        e.target->autorelease();
-    }
-    m_finished.clear();
 }
 
 void ActionManager::clear() {

@@ -125,7 +125,6 @@ class ActionManager {
     void removeEntry(size_t i);
     void compact();
     std::vector<Entry> m_actions;
-    std::vector<Entry> m_finished;
     bool m_inUpdate = false;
     bool m_dirty = false;
 };

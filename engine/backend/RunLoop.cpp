@@ -99,7 +99,7 @@ int runLoop(Backend& backend, const RunOptions& options, const std::function<voi
     std::vector<InputEvent> input;
 
     while (!director.isEnding()) {
-        const auto frameStart = Clock::now();
+        const auto frameStart = realTime ? Clock::now() : Clock::time_point{}; // the virtual clock needs none
         const double interval = frameInterval(director);
         double dt = interval;
         if (realTime) {
