@@ -23,12 +23,6 @@ constexpr unsigned kManySteps = 1u << 24;
 // where that is too near a whole step to tell); further off, with a step of margin.
 constexpr double kExactSteps = 4096;
 
-// The clock of a part advances by the same additions a step at a time would make.
-void addSteps(double& elapsed, float dt, unsigned steps) {
-    for (unsigned i = 0; i < steps; ++i)
-        elapsed += dt;
-}
-
 template <class T> T* autoreleased(T* a) {
     a->autorelease();
     return a;

@@ -31,6 +31,22 @@ inline double ceilOfCount(double x) {
     const double whole = floorOfCount(x);
     return whole < x ? whole + 1 : whole;
 }
+
+// Adds `step` `steps` times, one addition after another as stepping makes them (so the sum is
+// the same to the last bit), four to a turn of the loop.
+inline void addSteps(double& sum, double step, unsigned steps) {
+    double s = sum;
+    unsigned i = 0;
+    for (; i + 4 <= steps; i += 4) {
+        s += step;
+        s += step;
+        s += step;
+        s += step;
+    }
+    for (; i < steps; ++i)
+        s += step;
+    sum = s;
+}
 // The additions of dt that bring `elapsed` to `due` (elapsed + kStepSlack >= due; at least one,
 // `limit` when more are needed), as steps one by one make them, and `elapsed` about as they
 // leave it (by a hair: exact only where the count came from adding up).

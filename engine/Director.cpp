@@ -193,8 +193,7 @@ unsigned Scheduler::quietFrames(float dt, Ticking& ticking) {
 void Scheduler::skipFrames(float dt, unsigned frames) {
     for (Timer& t : m_timers) {
         if (t.removed || (t.node && !t.node->isActive())) continue;
-        for (unsigned i = 0; i < frames; ++i)
-            t.elapsed += dt;
+        addSteps(t.elapsed, dt, frames);
     }
 }
 
@@ -600,8 +599,7 @@ unsigned Director::passQuietFrames(float dt, unsigned frames, unsigned quiet, Sc
             m_actions.update(dt);
         }
         m_scheduler.skipFrames(dt, n);
-        for (unsigned i = 0; i < n; ++i)
-            m_totalTime += dt;
+        addSteps(m_totalTime, dt, n);
         m_frames += n;
         done += n;
         // A part that began may have changed what a per-frame update looks at.

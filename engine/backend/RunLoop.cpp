@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
@@ -132,8 +133,7 @@ int runLoop(Backend& backend, const RunOptions& options, const std::function<voi
             frames = 1;
             director.mainLoop((float)dt);
         }
-        for (unsigned i = 0; i < frames; ++i)
-            clock += dt;
+        addSteps(clock, dt, frames);
 
         auto shotDue = [&] { return nextShot < shots.size() && clock + kTimeSlack >= shots[nextShot].second; };
         // Offscreen draws only the frames it saves; the window draws every frame.

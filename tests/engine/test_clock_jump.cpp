@@ -477,3 +477,19 @@ TEST(StepCount, WholeCountsAreTheLibrarysFloorAndCeil) {
         }
     }
 }
+
+// Steps added at once make the very sum adding them one by one makes, to the last bit.
+TEST(StepCount, StepsAddedAtOnceSumAsOneByOne) {
+    for (double step : {(double)(1.f / 60), 1.0 / 60, (double)0.0125f, 0.1}) {
+        for (unsigned count : {0u, 1u, 3u, 4u, 5u, 7u, 8u, 61u, 1000u}) {
+            for (double start : {0.0, 0.3, 1234.5678}) {
+                double one = start;
+                for (unsigned i = 0; i < count; ++i)
+                    one += step;
+                double all = start;
+                eng::addSteps(all, step, count);
+                EXPECT_EQ(all, one) << step << " x" << count << " from " << start;
+            }
+        }
+    }
+}
