@@ -404,8 +404,10 @@ Sequence* Sequence::clone() const { return create(cloneAll(m_actions)); }
 
 Spawn::Spawn(FiniteTimeAction* const* actions, size_t count) : ActionInterval(0), m_actions(actions, count) {
     float longest = 0;
-    for (FiniteTimeAction* a : m_actions)
+    for (FiniteTimeAction* a : m_actions) {
         longest = std::max(longest, a->getDuration());
+        m_plain = m_plain && a->plainClock();
+    }
     m_duration = longest;
 }
 Spawn::~Spawn() = default;
@@ -461,6 +463,7 @@ void Spawn::skipSteps(float dt, unsigned steps) {
 // It ends in the step its last part ends in.
 unsigned Spawn::endSteps(float dt, unsigned enough) const {
     if (m_done) return 0;
+    if (m_plain) return ActionInterval::quietSteps(dt, enough); // its own clock tells it
     unsigned last = 0;
     for (FiniteTimeAction* a : m_actions)
         if (!a->isDone()) last = std::max(last, a->endSteps(dt, enough));
@@ -489,11 +492,7 @@ double Spawn::timeToFirstCall() const {
 }
 // Its parts start together and are given the very same steps, so with plain clocks alone it ends
 // in the step its own clock reaches the longest of them.
-const ActionInterval* Spawn::plainClock() const {
-    for (FiniteTimeAction* a : m_actions)
-        if (!a->plainClock()) return nullptr;
-    return this;
-}
+const ActionInterval* Spawn::plainClock() const { return m_plain ? this : nullptr; }
 Spawn* Spawn::clone() const { return create(cloneAll(m_actions)); }
 
 Repeat::Repeat(FiniteTimeAction* a, unsigned times)

@@ -370,6 +370,7 @@ class Spawn : public ActionInterval {
   protected:
     Spawn(FiniteTimeAction* const* actions, size_t count); // nulls skipped
     ActionParts m_actions;
+    bool m_plain = true; // every part a plain clock
 };
 
 class Repeat : public ActionInterval {

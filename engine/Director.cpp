@@ -372,12 +372,16 @@ void ActionManager::skipFrames(float dt, unsigned frames, uint64_t now) {
         Entry& e = m_actions[i];
         if (e.removed || e.paused || !e.target->isActive()) continue;
         if (alone(e)) {
-            // What is known of the ends of its parts saves asking again.
-            const unsigned known = e.epoch == m_epoch && e.quietUntil > now
-                                       ? (unsigned)std::min<uint64_t>(e.quietUntil - now, kManyFrames)
-                                       : 0;
+            // What is known of the ends of its parts saves asking again; most often no part ends.
+            const bool current = e.epoch == m_epoch;
+            if (current && e.quietUntil >= now + frames) {
+                e.action->skipSteps(dt, frames);
+                continue;
+            }
+            const unsigned known =
+                current && e.quietUntil > now ? (unsigned)std::min<uint64_t>(e.quietUntil - now, kManyFrames) : 0;
             const unsigned left = e.action->skipThroughParts(dt, frames, known);
-            if (e.epoch == m_epoch) e.quietUntil = now + frames + left;
+            if (current) e.quietUntil = now + frames + left;
         } else {
             e.action->skipSteps(dt, frames);
         }

@@ -224,6 +224,19 @@ TEST_F(ClockJump, PassingQuietFramesAtOnceEndsAsSteppingThem) {
              return {a};
          },
          60, true},
+        {"a spawn that ends by an ease over a sequence, beside a shorter move",
+         [&](eng::Scene* s, std::vector<std::string>& log) -> std::vector<eng::Node*> {
+             auto* a = eng::Node::create();
+             s->addChild(a);
+             a->runAction(eng::Sequence::create(
+                 {eng::Spawn::create({eng::EaseOut::create(eng::Sequence::create({eng::MoveBy::create(0.7f, {9, 0}),
+                                                                                  eng::ScaleTo::create(0.6f, 2)}),
+                                                           2),
+                                      eng::MoveTo::create(0.5f, {3, 3})}),
+                  called(log, "eased"), eng::FadeTo::create(0.4f, 7), called(log, "faded")}));
+             return {a};
+         },
+         150, true},
         {"a busy per-frame update keeps every frame",
          [&](eng::Scene* s, std::vector<std::string>& log) -> std::vector<eng::Node*> {
              auto* n = CountingNode::create(false);
@@ -368,6 +381,18 @@ TEST_F(ClockJump, EndsFarOffOrPastASpawnAreKnownToTheFrame) {
                   eng::OrbitCamera::create(0.15f, 1, 0, 0, 90, 0, 0),
                   eng::CallFunc::create([&log] { log.push_back(at("turned")); })}));
          }},
+        {"a spawn that ends by an ease over a sequence, then a call-back elsewhere",
+         [](eng::Scene* s, std::vector<std::string>& log) {
+             auto* a = eng::Node::create();
+             s->addChild(a);
+             a->runAction(eng::Spawn::create(
+                 {eng::EaseOut::create(
+                      eng::Sequence::create({eng::MoveBy::create(1.f, {9, 0}), eng::MoveBy::create(1.f, {0, 9})}), 2),
+                  eng::MoveTo::create(0.5f, {3, 3})}));
+             s->runAction(eng::Sequence::create(
+                 {eng::DelayTime::create(3.f), eng::CallFunc::create([&log] { log.push_back(at("after")); })}));
+         },
+         2},
         {"a call-back three seconds off",
          [](eng::Scene* s, std::vector<std::string>& log) {
              s->runAction(eng::Sequence::create(
