@@ -370,6 +370,10 @@ void ActionManager::skipFrames(float dt, unsigned frames, uint64_t now) {
     m_inUpdate = true; // nothing is added or removed in a quiet stretch; if it were, by index
     for (size_t i = 0; i < m_actions.size(); ++i) {
         Entry& e = m_actions[i];
+        if (e.ticking) {
+            e.ticking = false;
+            continue;
+        }
         if (e.removed || e.paused || !e.target->isActive()) continue;
         if (alone(e)) {
             // What is known of the ends of its parts saves asking again; most often no part ends.
@@ -388,6 +392,24 @@ void ActionManager::skipFrames(float dt, unsigned frames, uint64_t now) {
     }
     m_inUpdate = false;
     if (m_dirty) compact();
+}
+
+void ActionManager::markTicking() {
+    for (Entry& e : m_actions)
+        e.ticking = !e.removed && e.target->m_updateScheduled && e.target->isActive() && !e.target->updateIsIdle();
+}
+
+void ActionManager::stepTicking(float dt) {
+    checkDt(dt);
+    m_inUpdate = true;
+    for (size_t i = 0; i < m_actions.size(); ++i) {
+        const Entry& e = m_actions[i];
+        if (!e.ticking || e.removed || e.paused || !e.target->isActive()) continue;
+        Action* action = e.action;
+        action->step(dt);
+        if (!m_actions[i].removed && action->isDone()) removeEntry(i);
+    }
+    m_inUpdate = false;
 }
 
 void ActionManager::compact() {
@@ -580,22 +602,31 @@ unsigned Director::advance(float dt, unsigned maxFrames) {
 }
 
 // Frames in which no call-back runs and no timer fires pass at once, but for a frame where a part
-// of an action that shares its node ends, or where particles an action moves tick: that one runs
-// the action pass (and those updates) alone, the rest of such a frame would do nothing. Stops
-// early, not idle, when a per-frame update has something to do.
+// of an action that shares its node ends: that one runs the action pass (and the ticking updates)
+// alone, the rest of such a frame would do nothing. Particles an action moves tick frame by frame
+// with the actions on their node. Stops early, not idle, when a per-frame update has something to do.
 unsigned Director::passQuietFrames(float dt, unsigned frames, unsigned quiet, Scheduler::Ticking ticking, bool& idle) {
     m_inFrame = true;
     unsigned done = 0;
     idle = true;
     while (done < frames && idle) {
-        // A self-contained update (particles) reads its node, which an action may change: then
-        // frame by frame with the action pass. Apart from the actions, its frames run on their own.
+        // A self-contained update (particles) reads its own node, which an action may change: then
+        // frame by frame with the actions on it. Apart from the actions, its frames run on their own.
         if (done > 0) quiet = m_actions.quietFrames(dt, m_frames);
-        unsigned n = ticking == Scheduler::Ticking::WithActions ? 1 : std::min(frames - done, quiet);
+        unsigned n = std::min(frames - done, quiet);
         if (n >= 2) {
-            if (ticking != Scheduler::Ticking::None)
+            if (ticking == Scheduler::Ticking::WithActions) {
+                // The actions on the ticking nodes step with them, frame by frame; nothing else
+                // reads those nodes or is read by them, so the rest pass at once after.
+                m_actions.markTicking();
+                for (unsigned i = 0; i < n; ++i) {
+                    m_scheduler.runSelfContainedUpdates(dt);
+                    m_actions.stepTicking(dt);
+                }
+            } else if (ticking != Scheduler::Ticking::None) {
                 for (unsigned i = 0; i < n; ++i)
                     m_scheduler.runSelfContainedUpdates(dt);
+            }
             m_actions.skipFrames(dt, n, m_frames);
         } else {
             n = 1;

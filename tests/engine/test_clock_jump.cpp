@@ -326,6 +326,14 @@ TEST_F(ClockJump, QuietStretchesBreakOnlyWhereSomethingCallsBack) {
                                       eng::RotateBy::create(0.4f, 90)}),
                   eng::CallFunc::create([&log] { log.push_back(at("end")); })}));
          }},
+        {"particles tick on a node an action moves",
+         [](eng::Scene* s, std::vector<std::string>& log) {
+             auto* sun = eng::ParticleSun::createWithTotalParticles(30);
+             sun->setDuration(1.f);
+             s->addChild(sun);
+             sun->runAction(eng::Sequence::create(
+                 {eng::MoveBy::create(1.5f, {120, 0}), eng::CallFunc::create([&log] { log.push_back(at("end")); })}));
+         }},
         {"particles tick on a node of their own",
          [](eng::Scene* s, std::vector<std::string>& log) {
              auto* sun = eng::ParticleSun::createWithTotalParticles(30);
