@@ -557,7 +557,10 @@ double Repeat::timeToCall() const {
 double Repeat::timeToFirstCall() const { return m_times == 0 ? kNever : m_inner->timeToFirstCall(); }
 Repeat* Repeat::clone() const { return create(m_inner->clone(), m_times); }
 
-RepeatForever::RepeatForever(ActionInterval* a) : m_inner(a) { m_inner->retain(); }
+RepeatForever::RepeatForever(ActionInterval* a)
+    : m_inner(a), m_callFree(a->timeToFirstCall() >= ActionInterval::kNever) {
+    m_inner->retain();
+}
 RepeatForever::~RepeatForever() { m_inner->release(); }
 RepeatForever* RepeatForever::create(ActionInterval* action) {
     return action ? autoreleased(new RepeatForever(action)) : nullptr;
@@ -580,10 +583,12 @@ void RepeatForever::step(float dt) {
 unsigned RepeatForever::quietSteps(float dt, unsigned enough) const { return m_inner->quietSteps(dt, enough); }
 void RepeatForever::skipSteps(float dt, unsigned steps) { m_inner->skipSteps(dt, steps); }
 unsigned RepeatForever::callFreeSteps(float dt, unsigned enough) const {
+    if (m_callFree) return kManySteps; // a looping decoration: nothing ever calls back or ends
     const unsigned inner = m_inner->callFreeSteps(dt, enough);
     return inner >= enough ? inner : std::max(inner, Action::callFreeSteps(dt, enough));
 }
 double RepeatForever::timeToCall() const {
+    if (m_callFree) return ActionInterval::kNever;
     return std::min(m_inner->timeToCall(), m_inner->timeLeft() + m_inner->timeToFirstCall());
 }
 double RepeatForever::timeToFirstCall() const { return m_inner->timeToFirstCall(); }

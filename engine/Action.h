@@ -479,6 +479,7 @@ class RepeatForever : public Action {
   protected:
     explicit RepeatForever(ActionInterval* a);
     ActionInterval* m_inner;
+    bool m_callFree; // nothing in it calls back, whatever its state
 };
 
 // --- easing ------------------------------------------------------------------------------------

@@ -449,6 +449,21 @@ TEST_F(ClockJump, TheFrameAfterAStretchIsSteppedWithoutAskingAgain) {
     EXPECT_EQ(asks, 1);
 }
 
+// A loop with nothing in it that calls back never comes due: the clock does not ask its parts.
+TEST_F(ClockJump, ALoopWithoutCallBacksIsNeverAskedAbout) {
+    int steps = 0, asks = 0;
+    auto* looping = eng::Node::create();
+    scene->addChild(looping);
+    looping->runAction(eng::RepeatForever::create(CountingDelay::create(0.25f, &steps, &asks)));
+    int calls = 0;
+    scene->runAction(eng::Repeat::create(
+        eng::Sequence::create({eng::DelayTime::create(0.1f), eng::CallFunc::create([&calls] { ++calls; })}), 20));
+    while (director().getTotalFrames() < 180)
+        director().advance(kFrame, 180 - (unsigned)director().getTotalFrames());
+    EXPECT_EQ(calls, 20);
+    EXPECT_EQ(asks, 0);
+}
+
 TEST_F(ClockJump, NothingPassesOverAPendingSceneChangeOrHandOver) {
     scene->runAction(eng::Sequence::create({eng::DelayTime::create(5.f), eng::CallFunc::create([] {})}));
     director().getScheduler().performFunctionInMainThread([] {});
