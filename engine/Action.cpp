@@ -315,14 +315,16 @@ void Sequence::step(float dt) {
     if (m_done) return;
     m_elapsed += dt;
     float left = dt;
-    while (m_current < m_actions.size()) {
-        FiniteTimeAction* a = m_actions[m_current];
+    FiniteTimeAction* const* parts = m_actions.begin(); // the parts never change
+    const size_t count = m_actions.size();
+    while (m_current < count) {
+        FiniteTimeAction* a = parts[m_current];
         a->step(left);
         if (!m_target) return; // stopped from inside the step (a callback removed the node)
         if (!a->isDone()) return;
         left = a->leftover();
         stopPart(a);
-        if (++m_current < m_actions.size()) m_actions[m_current]->startWithTarget(m_target);
+        if (++m_current < count) parts[m_current]->startWithTarget(m_target);
     }
     m_done = true;
 }
@@ -426,8 +428,7 @@ void Spawn::step(float dt) {
     if (m_done) return;
     m_elapsed += dt;
     bool all = true;
-    for (size_t i = 0; i < m_actions.size(); ++i) {
-        FiniteTimeAction* a = m_actions[i];
+    for (FiniteTimeAction* a : m_actions) {
         if (a->isDone()) continue;
         a->step(dt);
         if (!m_target) return;
