@@ -637,8 +637,9 @@ unsigned Director::passQuietFrames(float dt, unsigned frames, unsigned quiet, Sc
         addSteps(m_totalTime, dt, n);
         m_frames += n;
         done += n;
-        // A part that began may have changed what a per-frame update looks at.
-        m_scheduler.updateStates(idle, ticking);
+        // A part that began may have changed what a per-frame update looks at. After the last
+        // frame it does not matter: the next one is stepped in full, or asked about afresh.
+        if (done < frames) m_scheduler.updateStates(idle, ticking);
     }
     m_inFrame = false;
     AutoreleasePool::drain();
