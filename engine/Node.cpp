@@ -144,6 +144,11 @@ void Node::insertChild(Node* child) {
             m_children.reserve(4); // parents mostly have a few
         }
     }
+    // Most children come last among their parent's (cards onto a pile, parts in z order).
+    if (m_children.empty() || m_children.back()->m_localZOrder <= child->m_localZOrder) {
+        m_children.push_back(child);
+        return;
+    }
     auto at = std::upper_bound(m_children.begin(), m_children.end(), child->m_localZOrder,
                                [](int z, const Node* n) { return z < n->m_localZOrder; });
     m_children.insert(at, child);
