@@ -66,6 +66,17 @@ void keepSpare(std::vector<Node*>& children) {
     spares.push_back(std::move(children));
 }
 
+// Out of line: a parent's first child only.
+[[gnu::noinline]] void takeSpareChildList(std::vector<Node*>& children) {
+    std::vector<std::vector<Node*>>& spares = spareChildLists();
+    if (spares.empty()) {
+        children.reserve(4); // parents mostly have a few
+        return;
+    }
+    children.swap(spares.back());
+    spares.pop_back();
+}
+
 } // namespace
 
 const std::string& Node::noName() {
@@ -135,15 +146,7 @@ Node::~Node() {
 void Node::insertChild(Node* child) {
     child->m_orderOfArrival = ++g_nextArrival;
     childrenWillChange();
-    if (m_children.capacity() == 0) {
-        std::vector<std::vector<Node*>>& spares = spareChildLists();
-        if (!spares.empty()) {
-            m_children.swap(spares.back());
-            spares.pop_back();
-        } else {
-            m_children.reserve(4); // parents mostly have a few
-        }
-    }
+    if (m_children.capacity() == 0) takeSpareChildList(m_children);
     // Most children come last among their parent's (cards onto a pile, parts in z order).
     if (m_children.empty() || m_children.back()->m_localZOrder <= child->m_localZOrder) {
         m_children.push_back(child);

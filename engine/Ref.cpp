@@ -80,8 +80,11 @@ void AutoreleasePool::add(Ref* obj) {
 void AutoreleasePool::drain() {
     Pool& p = pool();
     p.draining.swap(p.pending);
-    for (size_t i = 0; i < p.draining.size(); ++i)
-        p.draining[i]->release();
+    // Releases add only to `pending`: the list being drained stays as it is.
+    Ref* const* refs = p.draining.data();
+    const size_t count = p.draining.size();
+    for (size_t i = 0; i < count; ++i)
+        refs[i]->release();
     p.draining.clear();
 }
 
