@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <unordered_set>
 
@@ -41,10 +43,29 @@ NameTable& nameTable() {
     return table.value;
 }
 
+// Names mostly come from the same few literals: the last name seen at each address answers
+// without hashing, once its text is seen to match (a buffer may have been reused).
+struct RecentName {
+    const char* data = nullptr;
+    size_t size = 0;
+    const std::string* name = nullptr;
+};
+RecentName g_recentNames[64];
+
+RecentName& recentSlot(std::string_view name) {
+    return g_recentNames[(reinterpret_cast<uintptr_t>(name.data()) >> 3) % std::size(g_recentNames)];
+}
+
 const std::string* findName(std::string_view name) {
+    RecentName& recent = recentSlot(name);
+    if (recent.data == name.data() && recent.size == name.size() &&
+        std::memcmp(recent.name->data(), name.data(), name.size()) == 0)
+        return recent.name;
     const NameTable& names = nameTable();
     auto it = names.find(name);
-    return it == names.end() ? nullptr : &*it;
+    if (it == names.end()) return nullptr;
+    recent = {name.data(), name.size(), &*it};
+    return &*it;
 }
 
 // Children vectors of nodes that are gone, kept for the next parents: a round makes and frees
@@ -94,6 +115,7 @@ void Node::setName(std::string_view name) {
         return;
     }
     m_name = &*nameTable().emplace(name).first;
+    recentSlot(name) = {name.data(), name.size(), m_name};
 }
 
 // Call-ins may add or remove children while the children are walked; the walk goes on over the

@@ -91,6 +91,23 @@ TEST(NodeMemory, NamesFindTheRightChild) {
     EXPECT_EQ(kids[0]->getName(), "");
 }
 
+TEST(NodeMemory, ABufferReusedForAnotherNameGivesThatName) {
+    RefPtr<Node> parent(Node::create()), a(Node::create()), b(Node::create());
+    parent->addChild(a.get());
+    parent->addChild(b.get());
+    std::string buffer = "first-of-two-names-in-one-buffer";
+    a->setName(buffer);
+    buffer[0] = 'F'; // same place, same length, other text
+    b->setName(buffer);
+    EXPECT_EQ(a->getName(), "first-of-two-names-in-one-buffer");
+    EXPECT_EQ(b->getName(), "First-of-two-names-in-one-buffer");
+    EXPECT_EQ(parent->getChildByName(buffer), b.get());
+    buffer[0] = 'f';
+    EXPECT_EQ(parent->getChildByName(buffer), a.get());
+    buffer[0] = 'x';
+    EXPECT_EQ(parent->getChildByName(buffer), nullptr);
+}
+
 TEST(NodeMemory, ANewParentTakesTheChildListOfOneThatWent) {
     RefPtr<Node> child(Node::create()), other(Node::create());
     RefPtr<Node> later(Node::create());
