@@ -264,8 +264,9 @@ Node* Node::getChildByTag(int tag) const {
 }
 
 Node* Node::getChildByName(std::string_view name) const {
-    const std::string* key = nullptr;                             // an empty name finds the first unnamed child
-    if (!name.empty() && !(key = findName(name))) return nullptr; // no node was ever given it
+    // An empty name finds the first unnamed child; a name no node was ever given finds none.
+    const std::string* key = nullptr;
+    if (!name.empty() && !(key = findName(name))) return nullptr;
     for (Node* c : m_children)
         if (c->m_name == key) return c;
     return nullptr;
