@@ -372,6 +372,23 @@ TEST_F(SaveFolder, ASimulationSkipsTheSyncAndOtherRunsKeepIt) {
     }
 }
 
+// The older copies a simulation writes into while it runs are gone when it ends, from the
+// program and from a run inside the process alike.
+TEST_F(SaveFolder, ASimulationLeavesOnlyItsFilesAndNoOlderCopies) {
+    const fs::path a = m_root / "a", b = m_root / "b";
+    Result program = Run({"--headless", "--rounds", "4", "--seed", "3", "--save-dir", a.string()});
+    ASSERT_EQ(program.code, 0) << program.err;
+    Result inProcess = runInProcess({"--headless", "--rounds", "4", "--seed", "3", "--save-dir", b.string()}, {});
+    ASSERT_EQ(inProcess.code, 0) << inProcess.err;
+    for (const fs::path& dir : {a, b}) {
+        SCOPED_TRACE(dir.string());
+        const std::set<std::string> names = listing(dir);
+        EXPECT_EQ(names.count(kRecord), 1u);
+        for (const std::string& name : names)
+            EXPECT_FALSE(TxUtil::IsTemporaryName(name)) << name;
+    }
+}
+
 TEST_F(SaveFolder, AReadOnlySaveFolderIsToldAndTheRecordStaysAsItWas) {
     const fs::path save = m_root / "save";
     fs::create_directories(save);
