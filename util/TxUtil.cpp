@@ -21,10 +21,10 @@
 
 namespace {
 
-std::unique_ptr<std::mt19937>& seededEngine() {
-    static std::unique_ptr<std::mt19937> engine;
-    return engine;
-}
+// Set up before anything runs (a constant), so the draws, hundreds a round, ask no guard.
+constinit std::unique_ptr<std::mt19937> s_seeded;
+
+std::unique_ptr<std::mt19937>& seededEngine() { return s_seeded; }
 
 std::string folderOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
@@ -375,7 +375,7 @@ void TxUtil::ClearRandomSeed() { seededEngine().reset(); }
 bool TxUtil::IsRandomSeeded() { return seededEngine() != nullptr; }
 
 std::mt19937& TxUtil::RandomEngine() {
-    if (seededEngine()) return *seededEngine();
+    if (s_seeded) return *s_seeded;
     static std::mt19937 fresh;
     std::random_device device("/dev/urandom");
     fresh.seed(device());
