@@ -1,5 +1,6 @@
-// What a run loads at its start: the mixer and the decoders behind it come only when a window
-// opens sound, so runs without a window start without them.
+// What a run loads: the mixer and the decoders behind it come only when a window opens sound,
+// the picture library only when a picture is drawn, so a run without pictures starts without
+// either.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -18,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kMixer = "libSDL2_mixer-2.0.so.0";
+constexpr const char* kPictures = "libSDL2_image-2.0.so.0";
 
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
@@ -52,16 +54,19 @@ class Startup : public ::testing::Test {
     fs::path m_dir;
 };
 
-TEST_F(Startup, OnlyAWindowLoadsTheMixer) {
+TEST_F(Startup, OnlyAWindowLoadsTheMixerAndOnlyDrawingThePictureLibrary) {
     const char* display = std::getenv("DISPLAY");
+    const std::string shot = (m_dir / "shot.png").string();
     const struct {
         const char* name;
         std::vector<std::string> args;
-        bool window;
+        bool window, pictures;
     } cases[] = {
-        {"headless rounds", {"--headless", "--rounds", "1", "--seed", "1"}, false},
-        {"offscreen", {"--offscreen", "--for", "1"}, false},
-        {"window", {"--for", "1"}, true},
+        {"headless rounds", {"--headless", "--rounds", "1", "--seed", "1"}, false, false},
+        {"headless for a while", {"--headless", "--for", "3"}, false, false},
+        {"offscreen without a shot", {"--offscreen", "--for", "1"}, false, false},
+        {"offscreen with a shot", {"--offscreen", "--for", "1", "--shot", shot + "@0.5"}, false, true},
+        {"window", {"--for", "1"}, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,6 +76,11 @@ TEST_F(Startup, OnlyAWindowLoadsTheMixer) {
         ASSERT_NE(told.find("libSDL2-2.0.so.0"), std::string::npos) << "the loader told nothing";
         EXPECT_EQ(told.find(kMixer) != std::string::npos, c.window);
         EXPECT_EQ(told.find("libmodplug") != std::string::npos, c.window) << "the mixer's decoders";
+        EXPECT_EQ(told.find(kPictures) != std::string::npos, c.pictures);
+        EXPECT_EQ(told.find("libtiff") != std::string::npos, c.pictures) << "the picture library's decoders";
+        if (c.pictures && !c.window) {
+            EXPECT_TRUE(fs::exists(shot)) << "the shot was written";
+        }
     }
 }
 
