@@ -355,7 +355,21 @@ int TxUtil::RemoveLeftoverTemporaries() {
 
 void TxUtil::SimpleEncrypt(unsigned char* buffer, long length) {
     if (!buffer) return;
-    for (long i = 0; i < length; ++i)
+    // Eight bytes at a time (the key twice over), the rest byte by byte: each record read and
+    // write passes here.
+    unsigned char key8[8];
+    for (int k = 0; k < 8; ++k)
+        key8[k] = kScrambleKey[k % 4];
+    uint64_t key;
+    std::memcpy(&key, key8, sizeof key);
+    long i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, buffer + i, sizeof word);
+        word ^= key;
+        std::memcpy(buffer + i, &word, sizeof word);
+    }
+    for (; i < length; ++i)
         buffer[i] ^= kScrambleKey[i % 4];
 }
 
