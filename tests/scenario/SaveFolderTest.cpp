@@ -240,14 +240,13 @@ TEST_F(SaveFolder, ASecondGameOnTheFolderOfARunningOneIsRefusedAndTheFolderIsFre
     ASSERT_EQ(posix_spawn(&first.pid, kProgram.c_str(), &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
 
-    // Wait until the first game holds the folder.
-    bool busy = false;
-    for (int i = 0; i < 3000 && !busy; ++i) {
-        std::unique_ptr<FolderLock> probe;
-        busy = fs::exists(save) && FolderLock::Acquire(save.string(), probe) == FolderLock::Result::Busy;
-        if (!busy) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_TRUE(busy) << "the first game never locked its folder";
+    // Wait until the first game holds the folder. Its record shows that it does: a probe taken
+    // earlier could hold the lock at the moment the game starts and send it away.
+    for (int i = 0; i < 3000 && !fs::exists(save / kRecord); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::unique_ptr<FolderLock> probe;
+    ASSERT_EQ(FolderLock::Acquire(save.string(), probe), FolderLock::Result::Busy)
+        << "the first game never locked its folder";
 
     Result second = Run({"--headless", "--rounds", "1", "--save-dir", save.string()});
     EXPECT_EQ(second.code, 2) << second.err;
