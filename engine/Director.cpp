@@ -254,14 +254,10 @@ void ActionManager::removeEntry(size_t i) {
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (!target || target->m_actionCount == 0) return;
-    bool any = false;
-    for (size_t i = 0; i < m_actions.size(); ++i) {
-        if (m_actions[i].target == target && !m_actions[i].removed) {
-            removeEntry(i);
-            any = true;
-        }
-    }
-    if (any && !m_inUpdate) compact();
+    // The count of its live entries tells when the last one is found.
+    for (size_t i = 0; i < m_actions.size() && target->m_actionCount > 0; ++i)
+        if (m_actions[i].target == target && !m_actions[i].removed) removeEntry(i);
+    if (!m_inUpdate) compact();
 }
 
 void ActionManager::removeAction(Action* action) {
