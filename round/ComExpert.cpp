@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "cards/CardSlotManager.h"
@@ -50,6 +51,13 @@ class PassedUpCards : public RoundObserver {
         unlikely[0] = unlikely[1] = 0;
         for (model::Reading& r : reading)
             r.Forget();
+        m_lastPlayer = m_lastTurns = m_lastCard = -1;
+    }
+    // Between rounds only: the round's own marks are dropped when the next one starts.
+    void Swap() {
+        Stop();
+        std::swap(reading[0], reading[1]);
+        std::swap(unlikely[0], unlikely[1]);
         m_lastPlayer = m_lastTurns = m_lastCard = -1;
     }
 
@@ -230,6 +238,8 @@ int Settle(const Plan& plan) {
 }
 
 void ForgetPlayers() { g_passed.Forget(); }
+
+void SwapSeats() { g_passed.Swap(); }
 
 void RoundStarts() { g_passed.Listen(); }
 
