@@ -181,8 +181,8 @@ void PassedUpCards::OnCardPlayed(int player, int card) {
 }
 
 // The search's budget against the opponent of `me` as it has played so far, seen in `v`: one
-// who plays at random is played out so, and what it passed up tells nothing; one whose plays
-// all fit level 2's rules has its hand sampled to fit them.
+// who plays at random is searched as against a careless player; one whose plays all fit
+// level 2's rules has its hand sampled to fit them.
 model::ExpertBudget BudgetFor(const model::Position& v, model::CardSet unseen) {
     model::ExpertBudget budget;
     const int other = 1 - v.turn;
@@ -190,12 +190,10 @@ model::ExpertBudget BudgetFor(const model::Position& v, model::CardSet unseen) {
     int hidden = 0;
     for (int i = 0; i < v.handN[other]; ++i)
         hidden += v.hand[other][i] != kBlank ? 1 : 0;
-    if (read.RandomChance(hidden, unseen) > 0.5) {
-        budget.opponent = model::Policy::Random;
-        budget.unlikelyPercent = 100;
-    } else if (budget.readingDraws > 1 && read.Level2Like()) {
+    if (read.RandomChance(hidden, unseen) > 0.5)
+        model::AgainstCareless(budget);
+    else if (budget.readingDraws > 1 && read.Level2Like())
         budget.reading = std::make_shared<const model::Reading>(read);
-    }
     return budget;
 }
 
