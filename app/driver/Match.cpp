@@ -430,10 +430,16 @@ void Play::BeforeRound(long long played) {
     const int comLevel = m_seatA == 0 ? m_levelA : m_levelB, userLevel = m_seatA == 1 ? m_levelA : m_levelB;
     GameMain::SetForcedComLevel(comLevel);
     Opponent::SetUserAutoLevel(userLevel);
-    if (m_events)
+    if (m_events) {
+        std::string read;
+        // What the expert makes of its opponent as the round starts: the chance it plays at random.
+        if (comLevel == 3 || userLevel == 3)
+            read = ",\"read_random\":" + fixed(ComExpert::ReadingOf(comLevel == 3 ? 1 : 0).RandomChance(), 3);
         m_events->Write("match_round", "\"pair\":" + std::to_string(m_pair) + ",\"leg\":" + std::to_string(m_leg) +
-                                           ",\"seat_a\":" + std::to_string(m_seatA) + ",\"com_level\":" +
-                                           std::to_string(comLevel) + ",\"user_level\":" + std::to_string(userLevel));
+                                           ",\"seat_a\":" + std::to_string(m_seatA) +
+                                           ",\"com_level\":" + std::to_string(comLevel) +
+                                           ",\"user_level\":" + std::to_string(userLevel) + read);
+    }
 }
 
 void Play::OnRoundStart(int, int, const std::vector<int>&) {

@@ -580,6 +580,33 @@ TEST(MatchBlocks, TheExpertPlaysABlockAlikeInAPartAndInTheWhole) {
     }
 }
 
+// The expert's view of its opponent as each round starts: unknown (an even chance) at a block's
+// start, a player of random cards after it has seen one play, whichever seat each side takes.
+TEST(MatchBlocks, WhatTheExpertReadFollowsItsOpponentAcrossSeats) {
+    for (const std::string seat : {"computer", "alternate"}) {
+        SCOPED_TRACE(seat);
+        TempDir dir;
+        const std::string events = dir.path + "events.jsonl";
+        std::string out, err;
+        ASSERT_EQ(run("--headless --match EXPERT:LEVEL0 --seed 8 --deals 4 --block 2 --seat " + seat + " --events " +
+                          events + " --save-dir " + dir.path + "save",
+                      &out, &err),
+                  0)
+            << err;
+        std::vector<double> read;
+        std::istringstream in(slurp(events));
+        for (std::string line; std::getline(in, line);)
+            if (field(line, "event") == "\"match_round\"") read.push_back(std::stod(field(line, "read_random")));
+        ASSERT_EQ(read.size(), 8u);
+        for (size_t i = 0; i < read.size(); ++i) {
+            if (i % 4 == 0)
+                EXPECT_DOUBLE_EQ(read[i], 0.5) << "round " << i + 1 << " starts a block";
+            else
+                EXPECT_GT(read[i], 0.8) << "round " << i + 1;
+        }
+    }
+}
+
 // --- the seats --------------------------------------------------------------------------------
 
 // The match's own line before each round: A's seat and the levels set in the two seats.
