@@ -652,13 +652,20 @@ Animate* Animate::create(const std::vector<AnimationFrame>& frames, float delayP
 void Animate::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
     m_lastFrame = -1;
-    if (auto* s = dynamic_cast<Sprite*>(t)) {
-        m_origTexture = s->getTexture();
-        m_origRect = s->getTextureRect();
+    m_sprite = dynamic_cast<Sprite*>(t);
+    m_spriteOf = t;
+    if (m_sprite) {
+        m_origTexture = m_sprite->getTexture();
+        m_origRect = m_sprite->getTextureRect();
     }
 }
+Sprite* Animate::targetSprite() const {
+    // Cast once per start: frames are stepped far more often than started.
+    if (!m_target) return nullptr;
+    return m_target == m_spriteOf ? m_sprite : dynamic_cast<Sprite*>(m_target);
+}
 void Animate::update(float t) {
-    auto* sprite = dynamic_cast<Sprite*>(m_target);
+    Sprite* sprite = targetSprite();
     if (!sprite || m_frames.empty()) return;
     const int n = (int)m_frames.size();
     int index = t >= 1 ? n - 1 : std::min(n - 1, (int)(t * (float)n));
@@ -673,7 +680,7 @@ void Animate::update(float t) {
 }
 void Animate::stop() {
     if (m_restore) {
-        if (auto* sprite = dynamic_cast<Sprite*>(m_target)) {
+        if (Sprite* sprite = targetSprite()) {
             if (m_origTexture) sprite->setTexture(m_origTexture.get());
             sprite->setTextureRect(m_origRect);
         }

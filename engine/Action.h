@@ -21,6 +21,7 @@
 namespace eng {
 
 class Node;
+class Sprite;
 
 // Sums of per-frame steps fall a hair short of a duration; that much counts as reached.
 constexpr double kStepSlack = 1e-6;
@@ -413,7 +414,10 @@ class Animate : public ActionInterval {
 
   protected:
     Animate(const std::vector<AnimationFrame>& frames, float delay, bool restore);
+    Sprite* targetSprite() const;
     std::vector<AnimationFrame> m_frames;
+    Sprite* m_sprite = nullptr; // m_spriteOf as a sprite, or null
+    const Node* m_spriteOf = nullptr;
     float m_delay;
     bool m_restore;
     int m_lastFrame = -1;

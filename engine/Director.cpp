@@ -248,6 +248,7 @@ void ActionManager::removeEntry(size_t i) {
     if (e.removed) return;
     e.removed = true;
     m_dirty = true;
+    m_firstRemoved = std::min(m_firstRemoved, i);
     --e.target->m_actionCount;
     if (e.action->getTarget()) e.action->stop();
 }
@@ -409,8 +410,10 @@ void ActionManager::stepTicking(float dt) {
 }
 
 void ActionManager::compact() {
-    size_t keep = 0;
-    for (size_t i = 0; i < m_actions.size(); ++i) {
+    // The entries before the first removed one stay where they are.
+    size_t keep = std::min(m_firstRemoved, m_actions.size());
+    m_firstRemoved = SIZE_MAX;
+    for (size_t i = keep; i < m_actions.size(); ++i) {
         Entry& e = m_actions[i];
         if (e.removed) {
             // Released at the end of the frame: the target may be running its own callback now.

@@ -131,6 +131,7 @@ class ActionManager {
     void removeEntry(size_t i);
     void compact();
     std::vector<Entry> m_actions;
+    size_t m_firstRemoved = SIZE_MAX; // where compact() starts
     bool m_inUpdate = false;
     bool m_dirty = false;
 };

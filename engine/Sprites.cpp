@@ -342,17 +342,20 @@ void ParticleSun::update(float dt) {
         }
         m_emitCarry = std::min(m_emitCarry, 1.0f);
     }
-    for (size_t i = 0; i < m_particles.size();) {
-        Particle& p = m_particles[i];
-        p.age += dt;
-        if (p.age >= p.life) {
-            p = m_particles.back();
-            m_particles.pop_back();
+    // A dead particle takes the last one's place (which is aged in its turn), as a pop from the
+    // back would; walked by pointer so the length is not reloaded after each write.
+    Particle* p = m_particles.data();
+    Particle* end = p + m_particles.size();
+    while (p != end) {
+        p->age += dt;
+        if (p->age >= p->life) {
+            *p = *--end;
             continue;
         }
-        p.pos = p.pos + p.dir * dt;
-        ++i;
+        p->pos = p->pos + p->dir * dt;
+        ++p;
     }
+    m_particles.resize((size_t)(end - m_particles.data()));
 }
 
 void ParticleSun::draw(Renderer& r, const DrawState& state) {
