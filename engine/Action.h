@@ -99,6 +99,8 @@ class Action : public Ref {
     double timeToNextCall() const { return std::min(timeToCall(), timeLeft()); }
     // Steps of dt certainly before the next call-back or the end (exact where it can be told).
     virtual unsigned callFreeSteps(float dt, unsigned enough) const;
+    // Never calls back nor ends, whatever its state: callFreeSteps is always all there are.
+    virtual bool callFreeForever() const { return false; }
     virtual double timeToCall() const { return 0; }      // from now; infinite when none is left
     virtual double timeToFirstCall() const { return 0; } // from a fresh start
     virtual double timeLeft() const { return 0; }        // until the action is done
@@ -479,6 +481,7 @@ class RepeatForever : public Action {
     double timeToCall() const override;
     double timeToFirstCall() const override;
     double timeLeft() const override { return ActionInterval::kNever; }
+    bool callFreeForever() const override { return m_callFree; }
 
   protected:
     explicit RepeatForever(ActionInterval* a);

@@ -239,7 +239,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     action->retain();
     target->retain();
     ++target->m_actionCount;
-    m_actions.push_back(Entry{action, target, paused, false});
+    Entry e{action, target, paused, false};
+    e.callFreeForever = action->callFreeForever();
+    m_actions.push_back(e);
     action->startWithTarget(target);
 }
 
@@ -345,6 +347,8 @@ unsigned ActionManager::boundFrames(float dt, uint64_t now, unsigned* quietOut, 
     };
     for (Entry& e : m_actions) {
         if (e.removed || e.paused || !e.target->isActive()) continue;
+        // Its call-free frames, and so (alone) its quiet ones, are all there are: nothing to ask.
+        if (e.callFreeForever && alone(e)) continue;
         if (e.epoch != m_epoch) {
             e.epoch = m_epoch;
             e.quietUntil = e.callFreeUntil = now; // both unknown
@@ -374,7 +378,13 @@ void ActionManager::skipFrames(float dt, unsigned frames, uint64_t now) {
         if (e.removed || e.paused || !e.target->isActive()) continue;
         if (alone(e)) {
             // What is known of the ends of its parts saves asking again; most often no part ends.
-            const bool current = e.epoch == m_epoch;
+            bool current = e.epoch == m_epoch;
+            if (!current && e.callFreeForever) {
+                // The bound walk passes it by: what it would have marked (nothing known yet).
+                e.epoch = m_epoch;
+                e.quietUntil = e.callFreeUntil = now;
+                current = true;
+            }
             if (current && e.quietUntil >= now + frames) {
                 e.action->skipSteps(dt, frames);
                 continue;

@@ -111,7 +111,8 @@ class ActionManager {
         Node* target;   // retained while the action runs
         bool paused;
         bool removed;
-        bool ticking = false; // on a node whose self-contained update ticks in this stretch
+        bool ticking = false;         // on a node whose self-contained update ticks in this stretch
+        bool callFreeForever = false; // alone on its target, it bounds no stretch
         // What the virtual clock found out, good until frame ..Until while the epoch holds.
         unsigned epoch = 0;
         uint64_t quietUntil = 0, callFreeUntil = 0;

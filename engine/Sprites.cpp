@@ -320,9 +320,18 @@ void ParticleSun::update(float dt) {
         m_rng = m_rng * 1664525u + 1013904223u;
         return (float)((m_rng >> 8) & 0xFFFF) / 32767.5f - 1.0f;
     };
+    // Without variation c + 0 * noise is c itself (but for -0), so the noise is drawn and not
+    // worked out.
+    auto varyOne = [&](float c, float v) {
+        if (v == 0 && !std::signbit(c)) {
+            m_rng = m_rng * 1664525u + 1013904223u;
+            return std::clamp(c, 0.f, 1.f);
+        }
+        return std::clamp(c + v * noise(), 0.f, 1.f);
+    };
     auto vary = [&](Color4F c, Color4F v) {
-        return Color4F{std::clamp(c.r + v.r * noise(), 0.f, 1.f), std::clamp(c.g + v.g * noise(), 0.f, 1.f),
-                       std::clamp(c.b + v.b * noise(), 0.f, 1.f), std::clamp(c.a + v.a * noise(), 0.f, 1.f)};
+        const float r = varyOne(c.r, v.r), g = varyOne(c.g, v.g), b = varyOne(c.b, v.b);
+        return Color4F{r, g, b, varyOne(c.a, v.a)};
     };
     m_elapsed += dt;
     if (m_duration >= 0 && m_elapsed >= m_duration) m_active = false;
