@@ -112,8 +112,6 @@ unsigned Action::skipThroughParts(float dt, unsigned steps, unsigned quiet) {
     return quiet;
 }
 
-ActionInterval::ActionInterval(float duration) { m_duration = duration > 0 ? duration : 0; }
-
 void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     m_elapsed = 0;
@@ -281,11 +279,13 @@ ActionParts::ActionParts(FiniteTimeAction* const* parts, size_t count) {
         m_heap = std::make_unique<FiniteTimeAction*[]>(count);
         out = m_heap.get();
     }
+    size_t kept = 0; // counted aside: stores through `out` could alias m_size
     for (size_t i = 0; i < count; ++i) {
         if (!parts[i]) continue;
         parts[i]->retain();
-        out[m_size++] = parts[i];
+        out[kept++] = parts[i];
     }
+    m_size = kept;
 }
 
 ActionParts::~ActionParts() {

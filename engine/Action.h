@@ -152,7 +152,8 @@ class ActionInterval : public FiniteTimeAction {
     static constexpr double kNever = 1e300;
 
   protected:
-    explicit ActionInterval(float duration);
+    // Inline: every timed action and composite is built through it.
+    explicit ActionInterval(float duration) { m_duration = duration > 0 ? duration : 0; }
     double m_elapsed = 0; // double, so many small steps add up to the duration exactly enough
 };
 
