@@ -30,8 +30,9 @@ struct ExpertBudget {
     int readingDraws = 1;
     // Units of the stake a won round is worth beside its money (and a lost one costs), when
     // choosing a card or a floor card, and when saying Go or Stop: a Go that turns a won round
-    // into a lost one costs more than the money it risks.
-    int winWorth = 0, goWinWorth = 60;
+    // into a lost one costs more than the money it risks, and a card chosen on money alone
+    // follows the few playouts of large multipliers.
+    int winWorth = 50, goWinWorth = 60;
     // Hidden deals tried for Go or Stop (each with a few ways on after a Go).
     int goSamples = 800;
     // A card or option search stops once the best so far beats every other by this many

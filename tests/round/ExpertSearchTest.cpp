@@ -123,14 +123,22 @@ TEST(ExpertSearch, StopsOnceTheBestIsClearAndOnlyThen) {
     EXPECT_GE(deals, ExpertBudget{}.minSamples);
     EXPECT_LT(deals, allDeals / 2);
 
-    // In the first turns of random rounds some choices are close and searched to the end;
-    // where the search stops early it answers as the search of every deal.
+    // In random rounds some choices are close and searched to the end; where the search
+    // stops early it answers as the search of every deal.
     Rng rng(77);
     Round round;
     int early = 0, full = 0;
     for (int deal = 0; deal < 12; ++deal) {
         DealRandom(round, rng, deal % 2);
-        for (int move = 0; move < 6 && round.Next() == Round::Need::Card; ++move) {
+        for (int move = 0; round.Next() != Round::Need::Over; ++move) {
+            if (round.Next() == Round::Need::GoStop) {
+                round.Decide(FastGo(round));
+                continue;
+            }
+            if (move % 3 != deal % 3 || round.HandCount(round.ToMove()) < 2) {
+                round.Play(FastCard(round, rng));
+                continue;
+            }
             Position view = round.Snapshot();
             const CardSet unseen = HideFromMover(view);
             const auto [tried, answer] = Searched(ExpertSearch::Card(view, unseen, ExpertBudget{}, uint64_t(move)));
