@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <unordered_set>
 
 #include "engine/Action.h"
 #include "engine/Director.h"
@@ -21,7 +24,99 @@ uint8_t mul8(uint8_t a, uint8_t b) { return (uint8_t)((a * b + 127) / 255); }
 
 Color3B mulColor(Color3B a, Color3B b) { return {mul8(a.r, b.r), mul8(a.g, b.g), mul8(a.b, b.b)}; }
 
+// Never destroyed: nodes still alive while statics go (caches, the last scene) keep naming and
+// recycling.
+template <class T> union Immortal {
+    T value;
+    Immortal() : value() {}
+    ~Immortal() {}
+};
+
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+using NameTable = std::unordered_set<std::string, NameHash, std::equal_to<>>;
+
+NameTable& nameTable() {
+    static Immortal<NameTable> table;
+    return table.value;
+}
+
+// Names mostly come from the same few literals: the last name seen at each address answers
+// without hashing, once its text is seen to match (a buffer may have been reused).
+struct RecentName {
+    const char* data = nullptr;
+    size_t size = 0;
+    const std::string* name = nullptr;
+};
+RecentName g_recentNames[64];
+
+RecentName& recentSlot(std::string_view name) {
+    return g_recentNames[(reinterpret_cast<uintptr_t>(name.data()) >> 3) % std::size(g_recentNames)];
+}
+
+const std::string* findName(std::string_view name) {
+    RecentName& recent = recentSlot(name);
+    if (recent.data == name.data() && recent.size == name.size() &&
+        std::memcmp(recent.name->data(), name.data(), name.size()) == 0)
+        return recent.name;
+    const NameTable& names = nameTable();
+    auto it = names.find(name);
+    if (it == names.end()) return nullptr;
+    recent = {name.data(), name.size(), &*it};
+    return &*it;
+}
+
+// Children vectors of nodes that are gone, kept for the next parents: a round makes and frees
+// hundreds of small parents (card animations, number strips), each with a child or two.
+constexpr size_t kSpareLists = 256;
+constexpr size_t kLargestSpare = 16;
+
+std::vector<std::vector<Node*>>& spareChildLists() {
+    static Immortal<std::vector<std::vector<Node*>>> spares;
+    return spares.value;
+}
+
+void keepSpare(std::vector<Node*>& children) {
+    if (children.capacity() == 0 || children.capacity() > kLargestSpare) return;
+    std::vector<std::vector<Node*>>& spares = spareChildLists();
+    if (spares.size() >= kSpareLists) return;
+    if (spares.capacity() == 0) spares.reserve(kSpareLists);
+    children.clear();
+    spares.push_back(std::move(children));
+}
+
+// Out of line: a parent's first child only.
+[[gnu::noinline]] void takeSpareChildList(std::vector<Node*>& children) {
+    std::vector<std::vector<Node*>>& spares = spareChildLists();
+    if (spares.empty()) {
+        children.reserve(4); // parents mostly have a few
+        return;
+    }
+    children.swap(spares.back());
+    spares.pop_back();
+}
+
 } // namespace
+
+const std::string& Node::noName() {
+    static const Immortal<std::string> empty;
+    return empty.value;
+}
+
+void Node::setName(std::string_view name) {
+    if (name.empty()) {
+        m_name = nullptr;
+        return;
+    }
+    if (const std::string* known = findName(name)) {
+        m_name = known;
+        return;
+    }
+    m_name = &*nameTable().emplace(name).first;
+    recentSlot(name) = {name.data(), name.size(), m_name};
+}
 
 // Call-ins may add or remove children while the children are walked; the walk goes on over the
 // children it found. Most walks see no change and copy nothing.
@@ -65,6 +160,7 @@ Node::~Node() {
         child->m_parent = nullptr;
         child->release();
     }
+    keepSpare(m_children);
 }
 
 // --- children -------------------------------------------------------------------------------
@@ -72,7 +168,12 @@ Node::~Node() {
 void Node::insertChild(Node* child) {
     child->m_orderOfArrival = ++g_nextArrival;
     childrenWillChange();
-    if (m_children.capacity() == 0) m_children.reserve(4); // parents mostly have a few
+    if (m_children.capacity() == 0) takeSpareChildList(m_children);
+    // Most children come last among their parent's (cards onto a pile, parts in z order).
+    if (m_children.empty() || m_children.back()->m_localZOrder <= child->m_localZOrder) {
+        m_children.push_back(child);
+        return;
+    }
     auto at = std::upper_bound(m_children.begin(), m_children.end(), child->m_localZOrder,
                                [](int z, const Node* n) { return z < n->m_localZOrder; });
     m_children.insert(at, child);
@@ -100,9 +201,9 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     addChild(child, localZOrder);
 }
 
-void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+void Node::addChild(Node* child, int localZOrder, std::string_view name) {
     if (!child) return;
-    child->m_name = name;
+    child->setName(name);
     addChild(child, localZOrder);
 }
 
@@ -131,7 +232,7 @@ void Node::removeChild(Node* child, bool cleanup) {
 
 void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
 
-void Node::removeChildByName(const std::string& name, bool cleanup) { removeChild(getChildByName(name), cleanup); }
+void Node::removeChildByName(std::string_view name, bool cleanup) { removeChild(getChildByName(name), cleanup); }
 
 void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
@@ -142,6 +243,12 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     for (Node* child : children) {
         if (child->m_parent == this) detachChild(child, cleanup);
     }
+    // The emptied list stays with the node (or a later parent) instead of going to the heap.
+    children.clear();
+    if (m_children.capacity() == 0)
+        m_children.swap(children);
+    else
+        keepSpare(children);
 }
 
 void Node::removeFromParent() { removeFromParentAndCleanup(true); }
@@ -156,9 +263,12 @@ Node* Node::getChildByTag(int tag) const {
     return nullptr;
 }
 
-Node* Node::getChildByName(const std::string& name) const {
+Node* Node::getChildByName(std::string_view name) const {
+    // An empty name finds the first unnamed child; a name no node was ever given finds none.
+    const std::string* key = nullptr;
+    if (!name.empty() && !(key = findName(name))) return nullptr;
     for (Node* c : m_children)
-        if (c->m_name == name) return c;
+        if (c->m_name == key) return c;
     return nullptr;
 }
 

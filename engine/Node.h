@@ -2,6 +2,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Ref.h"
@@ -31,17 +32,17 @@ class Node : public Ref {
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int localZOrder);
     virtual void addChild(Node* child, int localZOrder, int tag);
-    virtual void addChild(Node* child, int localZOrder, const std::string& name);
+    virtual void addChild(Node* child, int localZOrder, std::string_view name);
     // cleanup stops the child's actions and timers (recursively) before it is released.
     virtual void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
-    void removeChildByName(const std::string& name, bool cleanup = true);
+    void removeChildByName(std::string_view name, bool cleanup = true);
     virtual void removeAllChildren();
     void removeAllChildrenWithCleanup(bool cleanup);
     void removeFromParent(); // with cleanup
     void removeFromParentAndCleanup(bool cleanup);
     Node* getChildByTag(int tag) const;
-    Node* getChildByName(const std::string& name) const;
+    Node* getChildByName(std::string_view name) const;
     const std::vector<Node*>& getChildren() const { return m_children; }
     int getChildrenCount() const { return (int)m_children.size(); }
     Node* getParent() const { return m_parent; }
@@ -50,8 +51,11 @@ class Node : public Ref {
     int getLocalZOrder() const { return m_localZOrder; }
     void setTag(int tag) { m_tag = tag; }
     int getTag() const { return m_tag; }
-    void setName(const std::string& name) { m_name = name; }
-    const std::string& getName() const { return m_name; }
+    // Names are identifiers from a small set (roles, class names): each distinct one is kept once
+    // for the life of the process, so naming a node never allocates and a search by name
+    // compares pointers.
+    void setName(std::string_view name);
+    const std::string& getName() const { return m_name ? *m_name : noName(); }
 
     // --- geometry ---------------------------------------------------------------------------
     void setPosition(Vec2 p) { m_position = p; }
@@ -187,7 +191,8 @@ class Node : public Ref {
     int m_localZOrder = 0;
     unsigned m_orderOfArrival = 0;
     int m_tag = -1;
-    std::string m_name;
+    const std::string* m_name = nullptr; // interned; null when unnamed
+    static const std::string& noName();
     Vec2 m_position;
     Vec2 m_anchor{0, 0};
     Size m_contentSize;

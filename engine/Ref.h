@@ -11,6 +11,60 @@
 
 namespace eng {
 
+// Engine objects come and go by the thousand a second: their memory is recycled through free
+// lists per size (steps of 16 bytes up to 1 KiB, carved from 64 KiB slabs kept for the life of
+// the process) instead of going back to the heap each time. Each thread keeps its own lists (a
+// block freed on another thread simply joins that thread's list). Under the address sanitizer
+// every object goes to the heap, so a use after free is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define ENG_POOL_REFS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ENG_POOL_REFS 0
+#endif
+#endif
+#ifndef ENG_POOL_REFS
+#define ENG_POOL_REFS 1
+#endif
+
+namespace detail {
+
+constexpr size_t kRefGrain = 16;
+constexpr size_t kLargestPooledRef = 1024;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct RefPools {
+    FreeBlock* free[kLargestPooledRef / kRefGrain] = {};
+    char* slab = nullptr; // unused rest of the newest slab
+    size_t slabLeft = 0;
+
+    static constexpr size_t sizeClass(size_t size) { return (size + kRefGrain - 1) / kRefGrain - 1; }
+    // Inline, so that with the size known where an object is made or deleted the class folds
+    // away and only the list is touched.
+    void* take(size_t size) {
+        const size_t cls = sizeClass(size);
+        if (FreeBlock* b = free[cls]) [[likely]] {
+            free[cls] = b->next;
+            return b;
+        }
+        return carve(cls);
+    }
+    void give(void* p, size_t size) {
+        const size_t cls = sizeClass(size);
+        auto* b = static_cast<FreeBlock*>(p);
+        b->next = free[cls];
+        free[cls] = b;
+    }
+    void* carve(size_t cls); // a new block from the slab, refilled when short
+};
+
+extern constinit thread_local RefPools t_refPools;
+
+} // namespace detail
+
 class Ref {
   public:
     Ref() = default;
@@ -18,10 +72,18 @@ class Ref {
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref() = default;
 
-    // Engine objects come and go by the thousand a second: their memory is recycled through
-    // free lists per size instead of going back to the heap each time.
-    static void* operator new(size_t size);
-    static void operator delete(void* p, size_t size) noexcept;
+    static void* operator new(size_t size) {
+        if (!ENG_POOL_REFS || size == 0 || size > detail::kLargestPooledRef) return ::operator new(size);
+        return detail::t_refPools.take(size);
+    }
+    static void operator delete(void* p, size_t size) noexcept {
+        if (!p) return;
+        if (!ENG_POOL_REFS || size == 0 || size > detail::kLargestPooledRef) {
+            ::operator delete(p);
+            return;
+        }
+        detail::t_refPools.give(p, size);
+    }
     // Over-aligned objects are left to the heap.
     static void* operator new(size_t size, std::align_val_t align) { return ::operator new(size, align); }
     static void operator delete(void* p, size_t size, std::align_val_t align) noexcept {
