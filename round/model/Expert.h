@@ -13,7 +13,7 @@ namespace model {
 struct ExpertBudget {
     // Playouts per decision, shared among the choices; every choice is tried on the same
     // hidden deals, between the least and the most samples below.
-    int playouts = 2400;
+    int playouts = 1600;
     int minSamples = 48, maxSamples = 400;
     Policy policy = Policy::Level2, opponent = Policy::Level2;
     // How the mover says Go or Stop later in the playouts of a card: going on only while the
