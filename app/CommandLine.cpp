@@ -345,6 +345,16 @@ const std::vector<OptionSpec>& optionTable() {
              }
              return true;
          }},
+        {"--block", "N",
+         "the expert keeps what it read of its opponent over blocks of N deal pairs (default 20; 0: every round anew)",
+         [](RunSettings& s, const std::string& v, std::string& e) {
+             if (!parseWhole(v, 0, 100000000LL, s.readingBlock)) {
+                 e = "--block expects a whole number 0..100000000, got '" + v + "'";
+                 return false;
+             }
+             s.readingBlockGiven = true;
+             return true;
+         }},
         {"--pairs", "FILE", "write each round of the match and the expert's decision times to FILE",
          [](RunSettings& s, const std::string& v, std::string& e) {
              if (v.empty()) {
@@ -383,6 +393,7 @@ bool matchChecks(RunSettings& s, std::string& error) {
                             : s.firstDeal != 1     ? "--from-deal"
                             : !s.pairsPath.empty() ? "--pairs"
                             : s.matchSeat >= 0     ? "--seat"
+                            : s.readingBlockGiven  ? "--block"
                                                    : nullptr;
         if (stray) {
             error = std::string(stray) + " belongs to a match: use it with --match A:B";

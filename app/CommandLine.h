@@ -39,6 +39,10 @@ struct RunSettings {
     long long firstDeal = 1;    // the number of the first pair in the seed's sequence
     std::string pairsPath;      // where each round's result and the decision times are written
     int matchSeat = -1;         // A's seat by --seat: 0 computer, 1 user, 2 alternate; -1 as the pairing gives
+
+    // Deal pairs over which the expert keeps what it read of its opponent (0: every round anew).
+    long long readingBlock = 20;
+    bool readingBlockGiven = false;
 };
 
 class CommandLine {

@@ -68,11 +68,15 @@ SaveFolder::Outcome SaveFolder::Open(const RunSettings& settings, std::string& e
     eng::FileUtils::getInstance().setWritablePath(m_path);
     if (m_lock) TxUtil::RemoveLeftoverTemporaries();
     // A simulation's record is worth no sync per round; the player's play keeps every write.
-    TxUtil::SetDurableWrites(settings.rounds == 0 && !m_bTemporary);
+    const bool durable = settings.rounds == 0 && !m_bTemporary;
+    TxUtil::SetDurableWrites(durable);
+    // Only a folder no one else writes into keeps older copies for the next writes to reuse.
+    TxUtil::SetReuseReplacedFiles(!durable && m_lock);
     return Outcome::Ready;
 }
 
 SaveFolder::~SaveFolder() {
+    TxUtil::SetReuseReplacedFiles(false);
     TxUtil::SetDurableWrites(true);
     m_lock.reset();
     if (m_bTemporary && !m_path.empty()) {

@@ -6,6 +6,7 @@
 #include "cards/Card.h"
 #include "cards/CardFlight.h"
 #include "cards/CardSlotManager.h"
+#include "cards/Slot.h"
 #include "cards/UserOpenedSlot.h"
 #include "economy/G.h"
 #include "presentation/GameSpeedManager.h"
@@ -158,6 +159,11 @@ bool UserClosedSlot::FindCardOpenedSlot(int cardID) const {
 void UserClosedSlot::SetEnableCard() {
     CardSlotManager* m = slots();
     BadakOpenedSlot* floor = m ? m->GetFloor() : nullptr;
+    // The months already captured, gathered once rather than searched for card by card.
+    uint64_t captured = 0;
+    if (m)
+        for (int player : {1, 0})
+            if (UserOpenedSlot* pile = m->GetCaptured(player)) captured |= pile->MonthMask();
     for (Card* c : m_vCards) {
         if (c->m_bBonus || c->m_bBombCard) {
             c->m_bEnable = true;
@@ -167,9 +173,11 @@ void UserClosedSlot::SetEnableCard() {
         }
         const int month = c->m_iCardID;
         const int n = GetCardIDCount(month);
-        const bool onFloor = floor && floor->FindSlotID(month) >= 0;
-        const int floorCount = floor ? floor->GetCardIDCount(month) : 0;
-        const bool finished = FindCardOpenedSlot(month) || floorCount >= 3;
+        const Slot* place = floor ? floor->GetSlot(floor->FindSlotID(month)) : nullptr;
+        const bool onFloor = place != nullptr;
+        const int floorCount = place ? place->GetCount() - place->GetBonusCardCount() : 0;
+        const bool inPile = month >= 0 && month < 64 ? (captured >> month & 1) != 0 : FindCardOpenedSlot(month);
+        const bool finished = inPile || floorCount >= 3;
 
         c->m_bEnable = onFloor;
         c->m_bShakeBomb = n == 3 || n == 4;

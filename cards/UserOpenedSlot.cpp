@@ -305,6 +305,14 @@ bool UserOpenedSlot::FindCard(int cardID) const {
     return false;
 }
 
+uint64_t UserOpenedSlot::MonthMask() const {
+    uint64_t mask = 0;
+    for (const auto* row : {&m_vGwang, &m_vTen, &m_vFive, &m_vPee})
+        for (const Card* c : *row)
+            if (c->m_iCardID >= 0 && c->m_iCardID < 64) mask |= uint64_t{1} << c->m_iCardID;
+    return mask;
+}
+
 bool UserOpenedSlot::FindCardByCardNum(int cardNum) const {
     for (const auto* row : {&m_vGwang, &m_vTen, &m_vFive, &m_vPee})
         for (const Card* c : *row)

@@ -40,6 +40,8 @@ class UserOpenedSlot : public ZemNode {
     int GetChoDanCount() const;
     bool FindBiGwang() const;
     bool FindCard(int cardID) const;
+    // Bit i set: a card of month i (0..63) lies in the pile.
+    uint64_t MonthMask() const;
     bool FindCardByCardNum(int cardNum) const;
 
     // Score of rows holding these cards (filed by their current kind flags).

@@ -7,7 +7,7 @@ foreach(folder IN LISTS GAME_FOLDERS)
   foreach(f IN LISTS srcs)
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${f})
     if(NOT rel MATCHES "^app/main\\.cpp$" AND
-       NOT rel MATCHES "^engine/backend/(Sdl[A-Za-z]*|MixerAudio|TextLayout|ImageSize|HeadlessBackend)\\.cpp$")
+       NOT rel MATCHES "^engine/backend/(Sdl[A-Za-z]*|MixerAudio|ImageLibrary|TextLayout|ImageSize|HeadlessBackend)\\.cpp$")
       list(APPEND WEB_SRCS ${f})
     endif()
   endforeach()

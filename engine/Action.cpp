@@ -19,14 +19,9 @@ constexpr float kBackOvershoot = 1.70158f;
 // More steps than any run takes at once; keeps sums of counts far from overflow.
 constexpr unsigned kManySteps = 1u << 24;
 
-// Up to this many steps ahead an end is found exactly by adding the steps up.
-constexpr double kExactSteps = 128;
-
-// The clock of a part advances by the same additions a step at a time would make.
-void addSteps(double& elapsed, float dt, unsigned steps) {
-    for (unsigned i = 0; i < steps; ++i)
-        elapsed += dt;
-}
+// Up to this many steps ahead an end is found exactly (by division, or by adding the steps up
+// where that is too near a whole step to tell); further off, with a step of margin.
+constexpr double kExactSteps = 4096;
 
 template <class T> T* autoreleased(T* a) {
     a->autorelease();
@@ -55,7 +50,8 @@ uint8_t lerp8(uint8_t a, uint8_t b, float t) {
 // difference below are exact (both are whole multiples of the last bit of slice, and small).
 float floatRemainder(float t, float slice) {
     if (!(t >= 0)) return t < 0 ? -floatRemainder(-t, slice) : t;
-    const double n = std::floor((double)t / slice);
+    const double q = (double)t / slice;
+    const double n = q < 0x1p62 ? floorOfCount(q) : std::floor(q);
     double r = (double)t - n * slice;
     if (r < 0)
         r += slice;
@@ -90,7 +86,9 @@ unsigned Action::callFreeSteps(float dt, unsigned /*enough*/) const {
     if (remaining <= 0) return 0;
     if (dt <= 0) return kManySteps;
     // A step of margin: sums of steps and handed-on left-overs round a little.
-    const double steps = std::floor(remaining / dt) - 1;
+    const double count = remaining / dt;
+    if (count >= (double)kManySteps + 1) return kManySteps;
+    const double steps = floorOfCount(count) - 1;
     return steps <= 0 ? 0 : (unsigned)std::min(steps, (double)kManySteps);
 }
 
@@ -133,15 +131,17 @@ void ActionInterval::step(float dt) {
     }
 }
 
-unsigned ActionInterval::quietSteps(float dt, unsigned enough) const {
+// Exact even past what the caller needs: what it is told is kept and counted down, and a step of
+// margin there would cost a frame stepped in full when the count runs out.
+unsigned ActionInterval::quietSteps(float dt, unsigned /*enough*/) const {
     if (m_done) return 0;
     const double remaining = m_duration - m_elapsed - kTimeSlack;
     if (remaining <= 0) return 0;
     if (dt <= 0) return kManySteps;
-    const double estimate = std::floor(remaining / dt);
-    // Far from the end, or past what the caller needs: a step of margin is as good.
-    if (estimate > kExactSteps || estimate - 1 >= enough) return (unsigned)std::min(estimate - 1, (double)kManySteps);
-    // Near the end, the very additions step() will make tell the step that ends it.
+    const double count = remaining / dt;
+    // Far from the end: a step of margin is as good.
+    if (count >= kExactSteps + 1) return (unsigned)std::min(std::floor(count) - 1, (double)kManySteps);
+    // Nearer, the very additions step() will make tell the step that ends it.
     double elapsed = m_elapsed;
     return additionsUntil(elapsed, dt, m_duration, kManySteps) - 1;
 }
@@ -315,14 +315,16 @@ void Sequence::step(float dt) {
     if (m_done) return;
     m_elapsed += dt;
     float left = dt;
-    while (m_current < m_actions.size()) {
-        FiniteTimeAction* a = m_actions[m_current];
+    FiniteTimeAction* const* parts = m_actions.begin(); // the parts never change
+    const size_t count = m_actions.size();
+    while (m_current < count) {
+        FiniteTimeAction* a = parts[m_current];
         a->step(left);
         if (!m_target) return; // stopped from inside the step (a callback removed the node)
         if (!a->isDone()) return;
         left = a->leftover();
         stopPart(a);
-        if (++m_current < m_actions.size()) m_actions[m_current]->startWithTarget(m_target);
+        if (++m_current < count) parts[m_current]->startWithTarget(m_target);
     }
     m_done = true;
 }
@@ -404,8 +406,10 @@ Sequence* Sequence::clone() const { return create(cloneAll(m_actions)); }
 
 Spawn::Spawn(FiniteTimeAction* const* actions, size_t count) : ActionInterval(0), m_actions(actions, count) {
     float longest = 0;
-    for (FiniteTimeAction* a : m_actions)
+    for (FiniteTimeAction* a : m_actions) {
         longest = std::max(longest, a->getDuration());
+        m_plain = m_plain && a->plainClock();
+    }
     m_duration = longest;
 }
 Spawn::~Spawn() = default;
@@ -424,8 +428,7 @@ void Spawn::step(float dt) {
     if (m_done) return;
     m_elapsed += dt;
     bool all = true;
-    for (size_t i = 0; i < m_actions.size(); ++i) {
-        FiniteTimeAction* a = m_actions[i];
+    for (FiniteTimeAction* a : m_actions) {
         if (a->isDone()) continue;
         a->step(dt);
         if (!m_target) return;
@@ -461,6 +464,7 @@ void Spawn::skipSteps(float dt, unsigned steps) {
 // It ends in the step its last part ends in.
 unsigned Spawn::endSteps(float dt, unsigned enough) const {
     if (m_done) return 0;
+    if (m_plain) return ActionInterval::quietSteps(dt, enough); // its own clock tells it
     unsigned last = 0;
     for (FiniteTimeAction* a : m_actions)
         if (!a->isDone()) last = std::max(last, a->endSteps(dt, enough));
@@ -487,6 +491,9 @@ double Spawn::timeToFirstCall() const {
         call = std::min(call, a->timeToFirstCall());
     return call;
 }
+// Its parts start together and are given the very same steps, so with plain clocks alone it ends
+// in the step its own clock reaches the longest of them.
+const ActionInterval* Spawn::plainClock() const { return m_plain ? this : nullptr; }
 Spawn* Spawn::clone() const { return create(cloneAll(m_actions)); }
 
 Repeat::Repeat(FiniteTimeAction* a, unsigned times)
@@ -551,7 +558,10 @@ double Repeat::timeToCall() const {
 double Repeat::timeToFirstCall() const { return m_times == 0 ? kNever : m_inner->timeToFirstCall(); }
 Repeat* Repeat::clone() const { return create(m_inner->clone(), m_times); }
 
-RepeatForever::RepeatForever(ActionInterval* a) : m_inner(a) { m_inner->retain(); }
+RepeatForever::RepeatForever(ActionInterval* a)
+    : m_inner(a), m_callFree(a->timeToFirstCall() >= ActionInterval::kNever) {
+    m_inner->retain();
+}
 RepeatForever::~RepeatForever() { m_inner->release(); }
 RepeatForever* RepeatForever::create(ActionInterval* action) {
     return action ? autoreleased(new RepeatForever(action)) : nullptr;
@@ -574,10 +584,12 @@ void RepeatForever::step(float dt) {
 unsigned RepeatForever::quietSteps(float dt, unsigned enough) const { return m_inner->quietSteps(dt, enough); }
 void RepeatForever::skipSteps(float dt, unsigned steps) { m_inner->skipSteps(dt, steps); }
 unsigned RepeatForever::callFreeSteps(float dt, unsigned enough) const {
+    if (m_callFree) return kManySteps; // a looping decoration: nothing ever calls back or ends
     const unsigned inner = m_inner->callFreeSteps(dt, enough);
     return inner >= enough ? inner : std::max(inner, Action::callFreeSteps(dt, enough));
 }
 double RepeatForever::timeToCall() const {
+    if (m_callFree) return ActionInterval::kNever;
     return std::min(m_inner->timeToCall(), m_inner->timeLeft() + m_inner->timeToFirstCall());
 }
 double RepeatForever::timeToFirstCall() const { return m_inner->timeToFirstCall(); }
@@ -594,19 +606,22 @@ Speed* Speed::create(ActionInterval* action, float speed) {
 void Speed::startWithTarget(Node* t) {
     Action::startWithTarget(t);
     m_inner->startWithTarget(t);
+    m_done = m_inner->isDone();
 }
 void Speed::stop() {
     stopPart(m_inner);
     Action::stop();
 }
-void Speed::step(float dt) { m_inner->step(dt * m_speed); }
+void Speed::step(float dt) {
+    m_inner->step(dt * m_speed);
+    m_done = m_inner->isDone();
+}
 void Speed::setSpeed(float s) {
     if (s == m_speed) return;
     m_speed = s;
     // What the virtual clock found out about this action's call-backs no longer holds.
     if (Director::exists()) Director::getInstance().getActionManager().forgetQuiet();
 }
-bool Speed::isDone() const { return m_inner->isDone(); }
 // The inner action's time runs at m_speed times the given steps.
 static double scaled(double innerTime, float speed) {
     if (innerTime >= ActionInterval::kNever) return innerTime;
@@ -622,7 +637,10 @@ double Speed::timeToFirstCall() const { return scaled(m_inner->timeToFirstCall()
 double Speed::timeLeft() const { return scaled(m_inner->timeLeft(), m_speed); }
 unsigned Speed::quietSteps(float dt, unsigned enough) const { return m_inner->quietSteps(dt * m_speed, enough); }
 unsigned Speed::endSteps(float dt, unsigned enough) const { return m_inner->endSteps(dt * m_speed, enough); }
-void Speed::skipSteps(float dt, unsigned steps) { m_inner->skipSteps(dt * m_speed, steps); }
+void Speed::skipSteps(float dt, unsigned steps) {
+    m_inner->skipSteps(dt * m_speed, steps);
+    m_done = m_inner->isDone();
+}
 
 // --- frame animation and the orbit turn ---------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -23,16 +24,39 @@ class Node;
 
 // Sums of per-frame steps fall a hair short of a duration; that much counts as reached.
 constexpr double kStepSlack = 1e-6;
+// std::floor of 0 <= x < 2^63, and std::ceil of 0 < x < 2^63, as one conversion: without
+// rounding instructions the library's sequence is long, and these are asked on every stretch.
+inline double floorOfCount(double x) { return (double)(int64_t)x; }
+inline double ceilOfCount(double x) {
+    const double whole = floorOfCount(x);
+    return whole < x ? whole + 1 : whole;
+}
+
+// Adds `step` `steps` times, one addition after another as stepping makes them (so the sum is
+// the same to the last bit), four to a turn of the loop.
+inline void addSteps(double& sum, double step, unsigned steps) {
+    double s = sum;
+    unsigned i = 0;
+    for (; i + 4 <= steps; i += 4) {
+        s += step;
+        s += step;
+        s += step;
+        s += step;
+    }
+    for (; i < steps; ++i)
+        s += step;
+    sum = s;
+}
 // The additions of dt that bring `elapsed` to `due` (elapsed + kStepSlack >= due; at least one,
 // `limit` when more are needed), as steps one by one make them, and `elapsed` about as they
 // leave it (by a hair: exact only where the count came from adding up).
-// By division where the count is clear of a whole number (the rounding of a few hundred sums is
+// By division where the count is clear of a whole number (the rounding of a few thousand sums is
 // far smaller than that), else by adding them up.
 inline unsigned additionsUntil(double& elapsed, float dt, double due, unsigned limit) {
     const double x = (due - kStepSlack - elapsed) / dt;
     if (!(x < limit)) return limit;
     if (x > 0) {
-        const double whole = std::ceil(x);
+        const double whole = ceilOfCount(x); // x < limit
         if (whole - x > 1e-6 && whole - x < 1 - 1e-6) {
             elapsed += whole * dt;
             return (unsigned)whole;
@@ -51,7 +75,9 @@ class Action : public Ref {
     virtual void startWithTarget(Node* target);
     virtual void stop(); // detaches from the target
     virtual void step(float dt) = 0;
-    virtual bool isDone() const = 0;
+    // Set by the step that finishes it (a repeat for ever never is); asked after every step, so
+    // no virtual call.
+    bool isDone() const { return m_done; }
     // Virtual clock: how many steps of dt certainly end nothing (no part finishes, no call-back
     // runs; `enough`: the caller needs to know no more than that many), and taking that many
     // steps at once. skipSteps must leave the action exactly as the
@@ -83,6 +109,7 @@ class Action : public Ref {
   protected:
     Node* m_target = nullptr;
     int m_tag = -1;
+    bool m_done = false;
 };
 
 class FiniteTimeAction : public Action {
@@ -104,7 +131,6 @@ class ActionInterval : public FiniteTimeAction {
   public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
-    bool isDone() const override { return m_done; }
     float getElapsed() const { return (float)m_elapsed; }
     double getElapsedExactly() const { return m_elapsed; }
     const ActionInterval* plainClock() const override { return this; }
@@ -125,14 +151,12 @@ class ActionInterval : public FiniteTimeAction {
   protected:
     explicit ActionInterval(float duration);
     double m_elapsed = 0; // double, so many small steps add up to the duration exactly enough
-    bool m_done = false;
 };
 
 class ActionInstant : public FiniteTimeAction {
   public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
-    bool isDone() const override { return m_done; }
     float leftover() const override { return m_done ? m_leftover : 0; }
     virtual void execute() = 0;
     double timeToCall() const override { return m_done ? ActionInterval::kNever : 0; }
@@ -140,7 +164,6 @@ class ActionInstant : public FiniteTimeAction {
     double timeLeft() const override { return 0; }
 
   protected:
-    bool m_done = false;
     float m_leftover = 0;
 };
 
@@ -336,7 +359,7 @@ class Spawn : public ActionInterval {
     Spawn* clone() const override;
     ~Spawn() override;
 
-    const ActionInterval* plainClock() const override { return nullptr; }
+    const ActionInterval* plainClock() const override;
     unsigned quietSteps(float dt, unsigned enough) const override;
     void skipSteps(float dt, unsigned steps) override;
     unsigned endSteps(float dt, unsigned enough) const override;
@@ -347,6 +370,7 @@ class Spawn : public ActionInterval {
   protected:
     Spawn(FiniteTimeAction* const* actions, size_t count); // nulls skipped
     ActionParts m_actions;
+    bool m_plain = true; // every part a plain clock
 };
 
 class Repeat : public ActionInterval {
@@ -419,7 +443,6 @@ class Speed : public Action {
     void startWithTarget(Node* t) override;
     void stop() override;
     void step(float dt) override;
-    bool isDone() const override;
     void setSpeed(float s);
     float getSpeed() const { return m_speed; }
     ~Speed() override;
@@ -444,7 +467,6 @@ class RepeatForever : public Action {
     void startWithTarget(Node* t) override;
     void stop() override;
     void step(float dt) override;
-    bool isDone() const override { return false; }
     ~RepeatForever() override;
 
     unsigned quietSteps(float dt, unsigned enough) const override;
@@ -457,6 +479,7 @@ class RepeatForever : public Action {
   protected:
     explicit RepeatForever(ActionInterval* a);
     ActionInterval* m_inner;
+    bool m_callFree; // nothing in it calls back, whatever its state
 };
 
 // --- easing ------------------------------------------------------------------------------------

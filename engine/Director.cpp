@@ -24,16 +24,18 @@ unsigned framesBefore(double remaining, float dt) {
     remaining -= kTimeSlack;
     if (remaining <= 0) return 0;
     if (dt <= 0) return kManyFrames;
-    const double frames = std::floor(remaining / dt) - 1;
+    const double count = remaining / dt;
+    if (count >= (double)kManyFrames + 1) return kManyFrames;
+    const double frames = floorOfCount(count) - 1;
     return frames <= 0 ? 0 : (unsigned)std::min(frames, (double)kManyFrames);
 }
 
-// Frames before the one whose added step reaches `due`: near it, found by making the very
-// additions the timer pass makes.
+// Frames before the one whose added step reaches `due`: up to a few thousand frames off, as the
+// very additions the timer pass makes tell it; further, with a frame of margin.
 unsigned framesBeforeDue(double elapsed, float due, float dt) {
     if (elapsed + kTimeSlack >= due) return 0;
     if (dt <= 0) return kManyFrames;
-    if ((due - elapsed) / dt > 64) return framesBefore(due - elapsed, dt);
+    if ((due - elapsed) / dt > 4096) return framesBefore(due - elapsed, dt);
     return additionsUntil(elapsed, dt, due, kManyFrames) - 1;
 }
 
@@ -191,8 +193,7 @@ unsigned Scheduler::quietFrames(float dt, Ticking& ticking) {
 void Scheduler::skipFrames(float dt, unsigned frames) {
     for (Timer& t : m_timers) {
         if (t.removed || (t.node && !t.node->isActive())) continue;
-        for (unsigned i = 0; i < frames; ++i)
-            t.elapsed += dt;
+        addSteps(t.elapsed, dt, frames);
     }
 }
 
@@ -253,14 +254,10 @@ void ActionManager::removeEntry(size_t i) {
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (!target || target->m_actionCount == 0) return;
-    bool any = false;
-    for (size_t i = 0; i < m_actions.size(); ++i) {
-        if (m_actions[i].target == target && !m_actions[i].removed) {
-            removeEntry(i);
-            any = true;
-        }
-    }
-    if (any && !m_inUpdate) compact();
+    // The count of its live entries tells when the last one is found.
+    for (size_t i = 0; i < m_actions.size() && target->m_actionCount > 0; ++i)
+        if (m_actions[i].target == target && !m_actions[i].removed) removeEntry(i);
+    if (!m_inUpdate) compact();
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -369,14 +366,22 @@ void ActionManager::skipFrames(float dt, unsigned frames, uint64_t now) {
     m_inUpdate = true; // nothing is added or removed in a quiet stretch; if it were, by index
     for (size_t i = 0; i < m_actions.size(); ++i) {
         Entry& e = m_actions[i];
+        if (e.ticking) {
+            e.ticking = false;
+            continue;
+        }
         if (e.removed || e.paused || !e.target->isActive()) continue;
         if (alone(e)) {
-            // What is known of the ends of its parts saves asking again.
-            const unsigned known = e.epoch == m_epoch && e.quietUntil > now
-                                       ? (unsigned)std::min<uint64_t>(e.quietUntil - now, kManyFrames)
-                                       : 0;
+            // What is known of the ends of its parts saves asking again; most often no part ends.
+            const bool current = e.epoch == m_epoch;
+            if (current && e.quietUntil >= now + frames) {
+                e.action->skipSteps(dt, frames);
+                continue;
+            }
+            const unsigned known =
+                current && e.quietUntil > now ? (unsigned)std::min<uint64_t>(e.quietUntil - now, kManyFrames) : 0;
             const unsigned left = e.action->skipThroughParts(dt, frames, known);
-            if (e.epoch == m_epoch) e.quietUntil = now + frames + left;
+            if (current) e.quietUntil = now + frames + left;
         } else {
             e.action->skipSteps(dt, frames);
         }
@@ -385,23 +390,39 @@ void ActionManager::skipFrames(float dt, unsigned frames, uint64_t now) {
     if (m_dirty) compact();
 }
 
+void ActionManager::markTicking() {
+    for (Entry& e : m_actions)
+        e.ticking = !e.removed && e.target->m_updateScheduled && e.target->isActive() && !e.target->updateIsIdle();
+}
+
+void ActionManager::stepTicking(float dt) {
+    checkDt(dt);
+    m_inUpdate = true;
+    for (size_t i = 0; i < m_actions.size(); ++i) {
+        const Entry& e = m_actions[i];
+        if (!e.ticking || e.removed || e.paused || !e.target->isActive()) continue;
+        Action* action = e.action;
+        action->step(dt);
+        if (!m_actions[i].removed && action->isDone()) removeEntry(i);
+    }
+    m_inUpdate = false;
+}
+
 void ActionManager::compact() {
-    m_finished.clear();
     size_t keep = 0;
     for (size_t i = 0; i < m_actions.size(); ++i) {
-        if (m_actions[i].removed)
-            m_finished.push_back(m_actions[i]);
-        else
-            m_actions[keep++] = m_actions[i];
+        Entry& e = m_actions[i];
+        if (e.removed) {
+            // Released at the end of the frame: the target may be running its own callback now.
+            e.action->autorelease();
+            e.target->autorelease();
+        } else {
+            if (keep != i) m_actions[keep] = e;
+            ++keep;
+        }
     }
     m_actions.resize(keep);
     m_dirty = false;
-    // Released at the end of the frame: the target may be running its own callback now.
-    for (const Entry& e : m_finished) {
-        e.action->autorelease();
-        e.target->autorelease();
-    }
-    m_finished.clear();
 }
 
 void ActionManager::clear() {
@@ -577,22 +598,31 @@ unsigned Director::advance(float dt, unsigned maxFrames) {
 }
 
 // Frames in which no call-back runs and no timer fires pass at once, but for a frame where a part
-// of an action that shares its node ends, or where particles an action moves tick: that one runs
-// the action pass (and those updates) alone, the rest of such a frame would do nothing. Stops
-// early, not idle, when a per-frame update has something to do.
+// of an action that shares its node ends: that one runs the action pass (and the ticking updates)
+// alone, the rest of such a frame would do nothing. Particles an action moves tick frame by frame
+// with the actions on their node. Stops early, not idle, when a per-frame update has something to do.
 unsigned Director::passQuietFrames(float dt, unsigned frames, unsigned quiet, Scheduler::Ticking ticking, bool& idle) {
     m_inFrame = true;
     unsigned done = 0;
     idle = true;
     while (done < frames && idle) {
-        // A self-contained update (particles) reads its node, which an action may change: then
-        // frame by frame with the action pass. Apart from the actions, its frames run on their own.
+        // A self-contained update (particles) reads its own node, which an action may change: then
+        // frame by frame with the actions on it. Apart from the actions, its frames run on their own.
         if (done > 0) quiet = m_actions.quietFrames(dt, m_frames);
-        unsigned n = ticking == Scheduler::Ticking::WithActions ? 1 : std::min(frames - done, quiet);
+        unsigned n = std::min(frames - done, quiet);
         if (n >= 2) {
-            if (ticking != Scheduler::Ticking::None)
+            if (ticking == Scheduler::Ticking::WithActions) {
+                // The actions on the ticking nodes step with them, frame by frame; nothing else
+                // reads those nodes or is read by them, so the rest pass at once after.
+                m_actions.markTicking();
+                for (unsigned i = 0; i < n; ++i) {
+                    m_scheduler.runSelfContainedUpdates(dt);
+                    m_actions.stepTicking(dt);
+                }
+            } else if (ticking != Scheduler::Ticking::None) {
                 for (unsigned i = 0; i < n; ++i)
                     m_scheduler.runSelfContainedUpdates(dt);
+            }
             m_actions.skipFrames(dt, n, m_frames);
         } else {
             n = 1;
@@ -600,12 +630,12 @@ unsigned Director::passQuietFrames(float dt, unsigned frames, unsigned quiet, Sc
             m_actions.update(dt);
         }
         m_scheduler.skipFrames(dt, n);
-        for (unsigned i = 0; i < n; ++i)
-            m_totalTime += dt;
+        addSteps(m_totalTime, dt, n);
         m_frames += n;
         done += n;
-        // A part that began may have changed what a per-frame update looks at.
-        m_scheduler.updateStates(idle, ticking);
+        // A part that began may have changed what a per-frame update looks at. After the last
+        // frame it does not matter: the next one is stepped in full, or asked about afresh.
+        if (done < frames) m_scheduler.updateStates(idle, ticking);
     }
     m_inFrame = false;
     AutoreleasePool::drain();

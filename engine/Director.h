@@ -91,7 +91,12 @@ class ActionManager {
     // frame (a frame it is not stepped in only makes the count short), until its pace changes
     // (forgetQuiet) or the frame time does.
     unsigned quietFrames(float dt, uint64_t now);
+    // Takes the frames at once, but for the actions on nodes marked ticking (stepped beside them).
     void skipFrames(float dt, unsigned frames, uint64_t now);
+    // Marks the actions on nodes whose self-contained update ticks, to step them one frame at a
+    // time with it (such an update reads its own node alone); the next skipFrames clears it.
+    void markTicking();
+    void stepTicking(float dt);
     // Frames of dt in which no call-back runs and no action ends as a whole (parts may end).
     // With `quiet`, the quiet frames too, in the same walk.
     unsigned callFreeFrames(float dt, uint64_t now, unsigned* quiet = nullptr);
@@ -106,6 +111,7 @@ class ActionManager {
         Node* target;   // retained while the action runs
         bool paused;
         bool removed;
+        bool ticking = false; // on a node whose self-contained update ticks in this stretch
         // What the virtual clock found out, good until frame ..Until while the epoch holds.
         unsigned epoch = 0;
         uint64_t quietUntil = 0, callFreeUntil = 0;
@@ -125,7 +131,6 @@ class ActionManager {
     void removeEntry(size_t i);
     void compact();
     std::vector<Entry> m_actions;
-    std::vector<Entry> m_finished;
     bool m_inUpdate = false;
     bool m_dirty = false;
 };

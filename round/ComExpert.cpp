@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "cards/CardSlotManager.h"
@@ -50,6 +51,13 @@ class PassedUpCards : public RoundObserver {
         unlikely[0] = unlikely[1] = 0;
         for (model::Reading& r : reading)
             r.Forget();
+        m_lastPlayer = m_lastTurns = m_lastCard = -1;
+    }
+    // Between rounds only: the round's own marks are dropped when the next one starts.
+    void Swap() {
+        Stop();
+        std::swap(reading[0], reading[1]);
+        std::swap(unlikely[0], unlikely[1]);
         m_lastPlayer = m_lastTurns = m_lastCard = -1;
     }
 
@@ -173,8 +181,8 @@ void PassedUpCards::OnCardPlayed(int player, int card) {
 }
 
 // The search's budget against the opponent of `me` as it has played so far, seen in `v`: one
-// who plays at random is played out so, and what it passed up tells nothing; one whose plays
-// all fit level 2's rules has its hand sampled to fit them.
+// who plays at random is searched as against a careless player; one whose plays all fit
+// level 2's rules has its hand sampled to fit them.
 model::ExpertBudget BudgetFor(const model::Position& v, model::CardSet unseen) {
     model::ExpertBudget budget;
     const int other = 1 - v.turn;
@@ -182,12 +190,10 @@ model::ExpertBudget BudgetFor(const model::Position& v, model::CardSet unseen) {
     int hidden = 0;
     for (int i = 0; i < v.handN[other]; ++i)
         hidden += v.hand[other][i] != kBlank ? 1 : 0;
-    if (read.RandomChance(hidden, unseen) > 0.5) {
-        budget.opponent = model::Policy::Random;
-        budget.unlikelyPercent = 100;
-    } else if (budget.readingDraws > 1 && read.Level2Like()) {
+    if (read.RandomChance(hidden, unseen) > 0.5)
+        model::AgainstCareless(budget);
+    else if (budget.readingDraws > 1 && read.Level2Like())
         budget.reading = std::make_shared<const model::Reading>(read);
-    }
     return budget;
 }
 
@@ -230,6 +236,8 @@ int Settle(const Plan& plan) {
 }
 
 void ForgetPlayers() { g_passed.Forget(); }
+
+void SwapSeats() { g_passed.Swap(); }
 
 void RoundStarts() { g_passed.Listen(); }
 

@@ -36,6 +36,8 @@ Plan PlanCard33(int player);
 // The expert reads its opponent from the plays it has seen over the rounds of a run; this
 // forgets them, so the next round is judged as if it were the first.
 void ForgetPlayers();
+// The two players change seats: what was read of each follows the player.
+void SwapSeats();
 // A round the expert plays in is starting: it reads the plays from the first.
 void RoundStarts();
 // What the plays of player (0 computer, 1 user) told so far.

@@ -139,14 +139,7 @@ void GameManager::NotifyCapture(Card* card) {
 
 // The card flies to this player's pile and is filed there.
 void GameManager::ObtainCard(Card* card, Next next) {
-    Next file = [this, card, next = std::move(next)] {
-        m_pCaptured->AddCard(card);
-        NotifyCapture(card);
-        next();
-    };
-    // The animation takes the callback only when it is made; otherwise it is still here to run.
-    const eng::Vec2 target = m_pCaptured->GetAddCardPoint(card);
-    AddNode(CPae_CardMoveToPlayerObtain::create(card, target, std::move(file)), file);
+    FlyToPile(card, m_pCaptured->GetAddCardPoint(card), true, std::move(next));
 }
 
 void GameManager::StealCard(Card* card, Next next) {
@@ -154,11 +147,33 @@ void GameManager::StealCard(Card* card, Next next) {
     AddNode(CEffect_StealPee::create(card, target, [] {}), nullptr);
     Snd()->fn_snd_steal(m_iUser, card->m_iPeeCount);
     RoundObservers::Notify(&RoundObserver::OnJunkStolen, 1 - m_iUser, int(m_iUser), card->m_iCardNum);
-    Next file = [this, card, next = std::move(next)] {
-        m_pCaptured->AddCard(card);
-        next();
-    };
+    FlyToPile(card, target, false, std::move(next));
+}
+
+void GameManager::FlyToPile(Card* card, eng::Vec2 target, bool notify, Next next) {
+    // The animation takes the callback only when it is made; otherwise it is still here to run.
+    if (m_filing.pending) { // flights overlap: each keeps its own continuation
+        Next file = [this, card, notify, next = std::move(next)] {
+            m_pCaptured->AddCard(card);
+            if (notify) NotifyCapture(card);
+            next();
+        };
+        AddNode(CPae_CardMoveToPlayerObtain::create(card, target, std::move(file)), file);
+        return;
+    }
+    // One flight at a time (the rule): its continuation waits here, so the callback stays small.
+    m_filing = {true, notify, card, std::move(next)};
+    Next file = [this] { FilePending(); };
     AddNode(CPae_CardMoveToPlayerObtain::create(card, target, std::move(file)), file);
+}
+
+void GameManager::FilePending() {
+    Next next = std::move(m_filing.next);
+    m_filing.pending = false;
+    Card* card = m_filing.card;
+    m_pCaptured->AddCard(card);
+    if (m_filing.notify) NotifyCapture(card);
+    next();
 }
 
 void GameManager::set_event_money(int units) {
@@ -610,13 +625,20 @@ void GameManager::TakeAt(int slot, int index, Next next) {
         next();
         return;
     }
-    Decide33(card, [this, slot, index, next = std::move(next)]() mutable {
-        Card* taken = m_pFloor->GetCard(slot, index);
-        if (taken)
-            ObtainCard(taken, std::move(next));
-        else
-            next();
-    });
+    // Only card 33 waits for a decision; any other is taken at once, without wrapping next.
+    if (card->m_iCardNum != kCard33) {
+        TakeNow(slot, index, std::move(next));
+        return;
+    }
+    Decide33(card, [this, slot, index, next = std::move(next)]() mutable { TakeNow(slot, index, std::move(next)); });
+}
+
+void GameManager::TakeNow(int slot, int index, Next next) {
+    Card* taken = m_pFloor->GetCard(slot, index);
+    if (taken)
+        ObtainCard(taken, std::move(next));
+    else
+        next();
 }
 
 void GameManager::BadakSlotCardAllGet(int slot, Next next) {
@@ -624,8 +646,24 @@ void GameManager::BadakSlotCardAllGet(int slot, Next next) {
         next();
         return;
     }
-    // Each continuation runs once: it hands its own continuation on instead of copying it.
-    TakeAt(slot, 0, [this, slot, next = std::move(next)]() mutable { BadakSlotCardAllGet(slot, std::move(next)); });
+    if (m_allGet.pending) { // nested: each continuation runs once and hands its own on
+        TakeAt(slot, 0, [this, slot, next = std::move(next)]() mutable { BadakSlotCardAllGet(slot, std::move(next)); });
+        return;
+    }
+    // The continuation waits here while the slot's cards are taken one by one.
+    m_allGet = {true, slot, std::move(next)};
+    TakeAt(slot, 0, [this] { ContinueAllGet(); });
+}
+
+void GameManager::ContinueAllGet() {
+    const int slot = m_allGet.slot;
+    if (m_pFloor->GetCardCount(slot) == 0) {
+        Next next = std::move(m_allGet.next);
+        m_allGet.pending = false;
+        next();
+        return;
+    }
+    TakeAt(slot, 0, [this] { ContinueAllGet(); });
 }
 
 void GameManager::BadakSlotCardSelect(int slot, Next next) {

@@ -9,6 +9,7 @@
 
 #include "economy/G.h"
 #include "engine/Ref.h"
+#include "engine/Types.h"
 
 namespace eng {
 class Node;
@@ -150,12 +151,16 @@ class GameManager : public eng::Ref {
     int MonthCount(int slot) const;
     void Decide33(Card* card, Next next);
     void TakeAt(int slot, int index, Next next);
+    void TakeNow(int slot, int index, Next next);
     bool HandEmpty() const;
     void LandOnFloor(Card* card, bool emphasis, Next next);
     void FinishBomb(int blanks);
     void AfterBombAnnouncement();
     void ObtainCard(Card* card, Next next);
     void StealCard(Card* card, Next next);
+    void FlyToPile(Card* card, eng::Vec2 target, bool notify, Next next);
+    void FilePending();
+    void ContinueAllGet();
     void StuckAnnouncement(Next next);
     void ShowPopupThen(int kind, Next next);
     void ShowMoneyThen(int kind, Next next);
@@ -191,6 +196,19 @@ class GameManager : public eng::Ref {
     std::vector<eng::RefPtr<Card>> m_vBombBlanks;
     // The card of a capture as told to observers, kept so that telling does not allocate.
     std::vector<int> m_vCaptureNotice;
+    // The continuations of the flight to the pile and of taking a whole floor slot, kept here
+    // while they wait so that each step's callback is small (no copy, no allocation).
+    struct Filing {
+        bool pending = false;
+        bool notify = false;
+        Card* card = nullptr;
+        Next next;
+    } m_filing;
+    struct AllGet {
+        bool pending = false;
+        int slot = -1;
+        Next next;
+    } m_allGet;
 };
 
 // Multiplier from its factors: the product of the eight factors, times the mission

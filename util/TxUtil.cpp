@@ -14,16 +14,17 @@
 #include <filesystem>
 #include <memory>
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/Audio.h"
 #include "engine/FileUtils.h"
 
 namespace {
 
-std::unique_ptr<std::mt19937>& seededEngine() {
-    static std::unique_ptr<std::mt19937> engine;
-    return engine;
-}
+// Set up before anything runs (a constant), so the draws, hundreds a round, ask no guard.
+constinit std::unique_ptr<std::mt19937> s_seeded;
+
+std::unique_ptr<std::mt19937>& seededEngine() { return s_seeded; }
 
 std::string folderOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
@@ -163,20 +164,84 @@ void TxUtil::SetDurableWrites(bool durable) { durableWrites() = durable; }
 
 bool TxUtil::DurableWrites() { return durableWrites(); }
 
-bool TxUtil::ReplaceFile(const std::string& from, const std::string& to) {
+namespace {
+
+// Swaps `from` into the place of `to`. With `keepOld` the file swapped out stays under `from`
+// (the caller vouches that it is a file of its own) and `*kept` tells so; else it is removed.
+// A plain rename is the fallback: no old file, or no swap on this system.
+bool replaceFile(const std::string& from, const std::string& to, bool keepOld, bool* kept = nullptr) {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(RENAME_EXCHANGE)
     // Without a sync the two names are swapped and the old file, now under the temporary name,
     // removed: ext4 writes a file back before it is renamed over another, a wait of a
     // millisecond or more that the swap does not have. A crash leaves at worst that old file
     // behind as a leftover temporary.
-    struct stat target {};
-    if (!durableWrites() && ::lstat(to.c_str(), &target) == 0 && S_ISREG(target.st_mode) &&
-        ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
-        ::unlink(from.c_str());
-        return true;
+    if (!durableWrites() && ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+        if (keepOld) {
+            *kept = true;
+            return true;
+        }
+        if (::unlink(from.c_str()) == 0) return true;
+        // What stood there is no file (a folder): put it back and refuse, as a rename over it would.
+        const int code = errno;
+        ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE);
+        errno = code;
+        return false;
     }
 #endif
+    (void)keepOld;
     return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// Files written in a simulation's locked folder: a replacement keeps the file it swaps out and
+// the next write of the same file goes into it. Making and removing a file costs ext4 far more
+// than writing one over, and the kept file is never under the real name, so a kill still leaves
+// the old or the new file whole.
+struct KeptFile {
+    bool ours = false; // what lies under the real name is a file this process wrote
+    std::string spare; // this process's older copy under a temporary name, or empty
+};
+
+struct Reuse {
+    bool on = false;
+    std::unordered_map<std::string, KeptFile> files;
+};
+
+Reuse& reuse() {
+    static Reuse s_reuse;
+    return s_reuse;
+}
+
+// The kept older copy of `path`, opened for writing over, or -1 (it went away, or someone else
+// holds another name of it).
+int openSpare(const std::string& path, std::string& temp, off_t& size) {
+    Reuse& r = reuse();
+    if (!r.on || durableWrites()) return -1;
+    auto it = r.files.find(path);
+    if (it == r.files.end() || it->second.spare.empty()) return -1;
+    std::string spare = std::move(it->second.spare);
+    it->second.spare.clear();
+    const int fd = ::open(spare.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) {
+        temp = std::move(spare);
+        size = st.st_size;
+        return fd;
+    }
+    if (fd >= 0) ::close(fd);
+    ::unlink(spare.c_str());
+    return -1;
+}
+
+} // namespace
+
+bool TxUtil::ReplaceFile(const std::string& from, const std::string& to) { return replaceFile(from, to, false); }
+
+void TxUtil::SetReuseReplacedFiles(bool on) {
+    Reuse& r = reuse();
+    for (auto& [path, kept] : r.files)
+        if (!kept.spare.empty()) ::unlink(kept.spare.c_str());
+    r.files.clear();
+    r.on = on;
 }
 
 void TxUtil::SetWriteFaultForTests(WriteFault fault) { writeFault() = std::move(fault); }
@@ -189,8 +254,15 @@ bool TxUtil::SaveFile(const char* name, const unsigned char* data, long length, 
         if (error) *error = WriteError{path, WriteStep::Create, ENOENT};
         return false;
     }
+    return SaveFileAt(path, data, length, error);
+}
+
+bool TxUtil::SaveFileAt(const std::string& path, const unsigned char* data, long length, WriteError* error) {
+    if (path.empty() || !data || length < 0) return false;
+    const bool sync = durableWrites();
     WriteStep step = WriteStep::Create;
     std::string temp;
+    off_t spareSize = -1;
     int fd = -1;
     // Runs one step: the injected error if any, else the call; false with errno set.
     auto run = [&](WriteStep s, auto&& call) {
@@ -201,9 +273,18 @@ bool TxUtil::SaveFile(const char* name, const unsigned char* data, long length, 
         }
         return call();
     };
-    bool ok = run(WriteStep::Create, [&] { return (fd = createTemporary(path, temp)) >= 0; });
-    if (ok) ok = run(WriteStep::Write, [&] { return writeAll(fd, data, static_cast<size_t>(length)); });
-    if (ok && durableWrites()) ok = run(WriteStep::Sync, [&] { return ::fsync(fd) == 0; });
+    bool ok = run(WriteStep::Create, [&] {
+        fd = openSpare(path, temp, spareSize);
+        if (fd < 0) fd = createTemporary(path, temp);
+        return fd >= 0;
+    });
+    if (ok)
+        ok = run(WriteStep::Write, [&] {
+            // An older copy written over keeps nothing of its own past the new end.
+            return writeAll(fd, data, static_cast<size_t>(length)) &&
+                   (spareSize <= length || ::ftruncate(fd, static_cast<off_t>(length)) == 0);
+        });
+    if (ok && sync) ok = run(WriteStep::Sync, [&] { return ::fsync(fd) == 0; });
     if (fd >= 0) {
         // Always released; a failed close may mean the bytes never reached the disk.
         const int before = errno;
@@ -220,14 +301,26 @@ bool TxUtil::SaveFile(const char* name, const unsigned char* data, long length, 
             errno = before;
         }
     }
-    if (ok) ok = run(WriteStep::Rename, [&] { return ReplaceFile(temp, path); });
+    Reuse& r = reuse();
+    KeptFile* kept = nullptr;
+    if (r.on && !durableWrites()) {
+        kept = &r.files[path];
+        if (!ok) kept->ours = false;
+    }
+    bool keptOld = false;
+    if (ok) ok = run(WriteStep::Rename, [&] { return replaceFile(temp, path, kept && kept->ours, &keptOld); });
     if (!ok) {
         const int code = errno;
         if (!temp.empty()) ::unlink(temp.c_str());
+        if (kept) kept->ours = false;
         if (error) *error = WriteError{path, step, code};
         return false;
     }
-    if (durableWrites()) syncFolder(folderOf(path));
+    if (kept) {
+        kept->ours = true;
+        if (keptOld) kept->spare = std::move(temp);
+    }
+    if (sync) syncFolder(folderOf(path));
     return true;
 }
 
@@ -262,7 +355,21 @@ int TxUtil::RemoveLeftoverTemporaries() {
 
 void TxUtil::SimpleEncrypt(unsigned char* buffer, long length) {
     if (!buffer) return;
-    for (long i = 0; i < length; ++i)
+    // Eight bytes at a time (the key twice over), the rest byte by byte: each record read and
+    // write passes here.
+    unsigned char key8[8];
+    for (int k = 0; k < 8; ++k)
+        key8[k] = kScrambleKey[k % 4];
+    uint64_t key;
+    std::memcpy(&key, key8, sizeof key);
+    long i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, buffer + i, sizeof word);
+        word ^= key;
+        std::memcpy(buffer + i, &word, sizeof word);
+    }
+    for (; i < length; ++i)
         buffer[i] ^= kScrambleKey[i % 4];
 }
 
@@ -282,7 +389,7 @@ void TxUtil::ClearRandomSeed() { seededEngine().reset(); }
 bool TxUtil::IsRandomSeeded() { return seededEngine() != nullptr; }
 
 std::mt19937& TxUtil::RandomEngine() {
-    if (seededEngine()) return *seededEngine();
+    if (s_seeded) return *s_seeded;
     static std::mt19937 fresh;
     std::random_device device("/dev/urandom");
     fresh.seed(device());

@@ -32,6 +32,9 @@ class TxUtil {
     // on failure. False for no data, when no writable folder is set, or on any failure, with the
     // reason in `error` if given.
     static bool SaveFile(const char* name, const unsigned char* data, long length, WriteError* error = nullptr);
+    // The same for a file anywhere, empty ones too.
+    static bool SaveFileAt(const std::string& path, const unsigned char* data, long length,
+                           WriteError* error = nullptr);
     // Temporary files are "<name>.<pid>-<n>.tmp"; true for such a file name.
     static bool IsTemporaryName(const std::string& fileName);
     // Removes the temporary files a killed writer left in the writable folder. Only safe while
@@ -42,6 +45,13 @@ class TxUtil {
     // only a power cut can lose the last writes.
     static void SetDurableWrites(bool durable);
     static bool DurableWrites();
+    // For a simulation in a folder it holds locked: without durable writes, a replacement keeps
+    // the older copy it swaps out under its temporary name and the next write of that file goes
+    // into it, a few system calls instead of a file made and removed each time. A kill still
+    // leaves the old or the new file whole (the copy is never under the real name); a reader
+    // holding the file open across two more writes may see it rewritten. Turning it on or off
+    // removes the kept copies.
+    static void SetReuseReplacedFiles(bool on);
     // Puts the file `from` in place of `to` in one step: a reader sees the old file or the new
     // one, whole. True when it did.
     static bool ReplaceFile(const std::string& from, const std::string& to);

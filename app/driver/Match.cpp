@@ -134,6 +134,33 @@ int SeatOfAInPair(int mode, int levelA, int levelB, long long pair) {
     return SeatOfA(levelA, levelB);
 }
 
+bool ForgetsReadingBefore(long long pair, int leg, bool runsFirst, long long block) {
+    if (block <= 0 || runsFirst) return true;
+    return leg == 0 && (pair - 1) % block == 0;
+}
+
+std::vector<std::pair<long long, long long>> JobShares(long long firstPair, long long pairs, long long jobs,
+                                                       long long block) {
+    std::vector<std::pair<long long, long long>> shares;
+    const long long end = firstPair + pairs; // one past the last pair
+    long long start = firstPair;
+    jobs = std::max<long long>(1, std::min(jobs, pairs));
+    for (long long j = 1; j <= jobs && start < end; ++j) {
+        long long cut = firstPair + pairs * j / jobs;
+        if (block > 0 && cut < end) {
+            // The block start nearest the even cut, so no block is split.
+            const long long down = (cut - 1) / block * block + 1, up = down + block;
+            cut = down > start && (cut == down || cut - down <= up - cut) ? down : std::min(up, end);
+        }
+        if (j == jobs) cut = end;
+        if (cut > start) {
+            shares.emplace_back(start, cut - start);
+            start = cut;
+        }
+    }
+    return shares;
+}
+
 Deal MakeDeal(unsigned long long seed, long long pair, int jokers) {
     std::mt19937_64 rng(mix(seed) ^ mix(uint64_t(pair) * 2));
     Deal d;
@@ -236,8 +263,15 @@ std::string Tally::Text() const {
     else
         out << nameA << " in the " << (seatA == 0 ? "computer's seat, " : "user's seat, ") << nameB << " in the "
             << (seatA == 0 ? "user's" : "computer's") << ")\n";
-    out << "seed: " << seed << ", deal pairs " << firstPair << ".." << firstPair + pairsAsked - 1 << "\n"
-        << "pairs of deals: " << every.wins.size() << "\n"
+    out << "seed: " << seed << ", deal pairs " << firstPair << ".." << firstPair + pairsAsked - 1 << "\n";
+    if (PolicyLevel(nameA) == 3 || PolicyLevel(nameB) == 3) {
+        if (readingBlock > 0)
+            out << "reading: the expert keeps what it read of its opponent from round to round within blocks of "
+                << readingBlock << " deal pairs, forgotten at each block's start\n";
+        else
+            out << "reading: the expert forgets what it read of its opponent before every round\n";
+    }
+    out << "pairs of deals: " << every.wins.size() << "\n"
         << "rounds played: " << total << "\n"
         << a << " wins: " << wins << "\n"
         << a << " losses: " << losses << "\n"
@@ -328,6 +362,7 @@ Play::Play(const RunSettings& settings) : m_settings(settings) {
     m_tally.seed = m_settings.seed;
     m_tally.firstPair = settings.firstDeal;
     m_tally.pairsAsked = settings.deals;
+    m_tally.readingBlock = settings.readingBlock;
     for (const auto& [name, value] : settings.fields) {
         if (name == "m_l유저머니") m_userMoneySet = !value.empty();
         if (name == "m_l컴머니") m_comMoneySet = !value.empty();
@@ -373,7 +408,13 @@ void Play::BeforeRound(long long played) {
     // is a big game with missions on, as every third settled round is in play.
     g->m_iNagariCount = 0;
     g->m_iPrevGameResult = 9;
-    ComExpert::ForgetPlayers(); // nor what the expert read of its opponent
+    // What the expert read of its opponent carries over within a block; when the policies
+    // change seats it follows the player.
+    if (ForgetsReadingBefore(m_pair, m_leg, played == 0, m_settings.readingBlock))
+        ComExpert::ForgetPlayers();
+    else if (m_lastSeatA >= 0 && m_seatA != m_lastSeatA)
+        ComExpert::SwapSeats();
+    m_lastSeatA = m_seatA;
     g->m_iSessionGames = m_pair % 3 == 0 ? 3 : 2;
     if (CardSlotManager* slots = g->m_pCardSlotManager) {
         // Card 33 keeps the kind it was last given; every round here starts with its own.
@@ -389,10 +430,16 @@ void Play::BeforeRound(long long played) {
     const int comLevel = m_seatA == 0 ? m_levelA : m_levelB, userLevel = m_seatA == 1 ? m_levelA : m_levelB;
     GameMain::SetForcedComLevel(comLevel);
     Opponent::SetUserAutoLevel(userLevel);
-    if (m_events)
+    if (m_events) {
+        std::string read;
+        // What the expert makes of its opponent as the round starts: the chance it plays at random.
+        if (comLevel == 3 || userLevel == 3)
+            read = ",\"read_random\":" + fixed(ComExpert::ReadingOf(comLevel == 3 ? 1 : 0).RandomChance(), 3);
         m_events->Write("match_round", "\"pair\":" + std::to_string(m_pair) + ",\"leg\":" + std::to_string(m_leg) +
-                                           ",\"seat_a\":" + std::to_string(m_seatA) + ",\"com_level\":" +
-                                           std::to_string(comLevel) + ",\"user_level\":" + std::to_string(userLevel));
+                                           ",\"seat_a\":" + std::to_string(m_seatA) +
+                                           ",\"com_level\":" + std::to_string(comLevel) +
+                                           ",\"user_level\":" + std::to_string(userLevel) + read);
+    }
 }
 
 void Play::OnRoundStart(int, int, const std::vector<int>&) {
@@ -447,6 +494,7 @@ std::vector<std::string> JobArguments(const RunSettings& s, long long firstPair,
         static const char* const seats[] = {"computer", "user", "alternate"};
         a.insert(a.end(), {"--seat", seats[s.matchSeat]});
     }
+    a.insert(a.end(), {"--block", std::to_string(s.readingBlock)});
     return a;
 }
 
@@ -464,16 +512,15 @@ int RunJobs(const std::string& program, const RunSettings& given) {
     const std::string& root = folder.Path();
 
     const auto begin = std::chrono::steady_clock::now();
-    const long long n = std::min<long long>(settings.jobs, settings.deals);
     std::vector<std::vector<std::string>> argLists;
     std::vector<std::string> files;
-    long long next = settings.firstDeal;
-    for (long long j = 0; j < n; ++j) {
-        const long long pairs = settings.deals / n + (j < settings.deals % n ? 1 : 0);
-        const std::string dir = (fs::path(root) / ("job-" + std::to_string(j + 1))).string();
-        files.push_back((fs::path(root) / ("job-" + std::to_string(j + 1) + ".rounds")).string());
-        argLists.push_back(JobArguments(settings, next, pairs, dir, files.back()));
-        next += pairs;
+    // Only the expert reads its opponent: other matches may be cut anywhere.
+    const bool reads = PolicyLevel(settings.matchA) == 3 || PolicyLevel(settings.matchB) == 3;
+    for (const auto& [first, pairs] :
+         JobShares(settings.firstDeal, settings.deals, settings.jobs, reads ? settings.readingBlock : 0)) {
+        const std::string job = "job-" + std::to_string(files.size() + 1);
+        files.push_back((fs::path(root) / (job + ".rounds")).string());
+        argLists.push_back(JobArguments(settings, first, pairs, (fs::path(root) / job).string(), files.back()));
     }
     const std::vector<ChildRun> runs = RunSideBySide(program, argLists);
 
@@ -486,6 +533,7 @@ int RunJobs(const std::string& program, const RunSettings& given) {
     tally.seed = settings.seed;
     tally.firstPair = settings.firstDeal;
     tally.pairsAsked = settings.deals;
+    tally.readingBlock = settings.readingBlock;
     int code = 0;
     for (size_t j = 0; j < runs.size(); ++j) {
         std::string error;

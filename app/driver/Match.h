@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -33,6 +34,17 @@ int SeatMode(const std::string& name);
 // the seat, so each pair still cancels the deal's luck while the seats' handicap cancels
 // over the match.
 int SeatOfAInPair(int mode, int levelA, int levelB, long long pair);
+
+// What the expert read of its opponent carries over from round to round, as in play where it
+// faces the same player, but only within blocks of `block` consecutive deal pairs (pairs 1..N,
+// N+1..2N, ...): it is forgotten before each block's first round and before a run's first, so
+// a run split on block boundaries plays the same rounds as the whole. Block 0: forgotten
+// before every round.
+bool ForgetsReadingBefore(long long pair, int leg, bool runsFirst, long long block);
+// The jobs' shares of pairs firstPair.. (pairs of them) as (first pair, count): at most `jobs`,
+// none empty, as even as the cuts allow, cut only where a block starts.
+std::vector<std::pair<long long, long long>> JobShares(long long firstPair, long long pairs, long long jobs,
+                                                       long long block);
 
 // Deal pair number `pair` (1-based) of seed `seed`: its heap (h0 first) and the seat that leads
 // its first round. It depends on the seed and the number alone, so a split run plays the same.
@@ -72,6 +84,7 @@ struct Tally {
     int seatMode = -1; // as --seat gave it
     unsigned long long seed = 0;
     long long firstPair = 1, pairsAsked = 0;
+    long long readingBlock = 0; // as --block gave it, told when the expert plays
     std::vector<RoundResult> rounds;
     std::vector<std::vector<int64_t>> times; // nanoseconds by DecisionTimes::Kind
     double wallSeconds = 0;
@@ -111,7 +124,8 @@ class Play : public RoundObserver {
     Deal m_deal;
     long long m_pair = 0;
     int m_leg = 0;
-    int m_seatA = 0; // this round's
+    int m_seatA = 0;      // this round's
+    int m_lastSeatA = -1; // the round before's
     int64_t m_startMoneyA = 0;
     bool m_userMoneySet = false, m_comMoneySet = false; // by --set: kept for every round
     Tally m_tally;

@@ -1,13 +1,14 @@
 #include "engine/backend/ImageSize.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include "engine/backend/ImageLibrary.h"
 
 namespace eng::backend {
 
@@ -107,12 +108,17 @@ bool readImageSize(const std::string& fullPath, int& width, int& height) {
 SDL_Surface* decodePicture(const std::string& fullPath, std::string& why) {
     PictureInfo info;
     if (!readPictureInfo(fullPath, info, &why)) return nullptr;
+    const ImageLibrary* img = imageLibrary();
+    if (!img) {
+        why = "no picture library";
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromFile(fullPath.c_str(), "rb");
     if (!rw) {
         why = SDL_GetError();
         return nullptr;
     }
-    SDL_Surface* s = info.format == PictureFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_Surface* s = info.format == PictureFormat::Png ? img->loadPNG(rw) : img->loadJPG(rw);
     SDL_RWclose(rw);
     if (!s) {
         why = IMG_GetError();

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "engine/Action.h"
 #include "engine/Audio.h"
 #include "engine/Backend.h"
 #include "engine/Director.h"
@@ -68,8 +69,10 @@ double frameInterval(const Director& director) {
 // Frames of `interval` that keep the clock short of `at` (one frame of margin), so the frame
 // that reaches it is stepped and looked at on its own.
 unsigned framesBefore(double clock, double at, double interval) {
-    const double frames = std::floor((at - clock - kTimeSlack) / interval) - 1;
-    return frames <= 0 ? 0 : (unsigned)std::min(frames, (double)kMaxJump);
+    const double count = (at - clock - kTimeSlack) / interval;
+    if (!(count >= 2)) return 0; // a NaN steps a frame
+    if (count >= (double)kMaxJump + 1) return kMaxJump;
+    return (unsigned)(floorOfCount(count) - 1);
 }
 
 } // namespace
@@ -99,7 +102,7 @@ int runLoop(Backend& backend, const RunOptions& options, const std::function<voi
     std::vector<InputEvent> input;
 
     while (!director.isEnding()) {
-        const auto frameStart = Clock::now();
+        const auto frameStart = realTime ? Clock::now() : Clock::time_point{}; // the virtual clock needs none
         const double interval = frameInterval(director);
         double dt = interval;
         if (realTime) {
@@ -132,8 +135,7 @@ int runLoop(Backend& backend, const RunOptions& options, const std::function<voi
             frames = 1;
             director.mainLoop((float)dt);
         }
-        for (unsigned i = 0; i < frames; ++i)
-            clock += dt;
+        addSteps(clock, dt, frames);
 
         auto shotDue = [&] { return nextShot < shots.size() && clock + kTimeSlack >= shots[nextShot].second; };
         // Offscreen draws only the frames it saves; the window draws every frame.

@@ -1,11 +1,11 @@
 // The two backends that draw: into a resizable window, or into a memory surface.
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "engine/backend/Backends.h"
+#include "engine/backend/ImageLibrary.h"
 #include "engine/backend/MixerAudio.h"
 #include "engine/backend/SdlRenderer.h"
 #include "engine/backend/TextLayout.h"
@@ -77,7 +77,8 @@ class OffscreenBackend : public DrawingBackend {
     bool savePNG(const std::string& path) override {
         m_renderer.render(true);
         SDL_RenderFlush(m_context->renderer);
-        if (IMG_SavePNG(m_context->target, path.c_str()) != 0) {
+        const ImageLibrary* img = imageLibrary();
+        if (!img || img->savePNG(m_context->target, path.c_str()) != 0) {
             std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), IMG_GetError());
             return false;
         }
@@ -158,10 +159,11 @@ class WindowBackend : public DrawingBackend {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(m_context->renderer, &w, &h);
         SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        bool ok = shot &&
+        const ImageLibrary* img = imageLibrary();
+        bool ok = img && shot &&
                   SDL_RenderReadPixels(m_context->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
                                        shot->pitch) == 0 &&
-                  IMG_SavePNG(shot, path.c_str()) == 0;
+                  img->savePNG(shot, path.c_str()) == 0;
         if (!ok) std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), SDL_GetError());
         if (shot) SDL_FreeSurface(shot);
         return ok;

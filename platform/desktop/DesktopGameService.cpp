@@ -38,7 +38,6 @@ DesktopGameService DesktopGameService::load() {
 bool DesktopGameService::save() const { return saveTo(filePath()); }
 
 bool DesktopGameService::saveTo(const std::string& path) const {
-    const std::string temp = path + ".tmp";
     // Built as one text and written at once: a round writes the file about twice.
     // Numbers are put straight into it, not through a string each.
     std::string text;
@@ -61,16 +60,9 @@ bool DesktopGameService::saveTo(const std::string& path) const {
         number(value);
         text += '\n';
     }
-    {
-        std::ofstream out(temp, std::ios::trunc | std::ios::binary);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    return TxUtil::ReplaceFile(temp, path);
+    // Written as the record is: synced in play, swapped in without a sync in a simulation.
+    return TxUtil::SaveFileAt(path, reinterpret_cast<const unsigned char*>(text.data()),
+                              static_cast<long>(text.size()));
 }
 
 bool DesktopGameService::unlockAchievement(int id) {

@@ -310,7 +310,7 @@ void GameBackground::Update() {
         m_iShownScore[a] = m->m_iScore;
         m_pScoreNum[a]->setNumber(m->m_iScore, CSpriteNumber::kPlain, 0);
     }
-    if (GameBar* bar = g->m_pGameBar) bar->Update();
+    if (GameBar* bar = g->m_pGameBar; bar && !bar->IsSettled()) bar->Update();
 }
 
 // Asked every frame, stepped or passed: no more than a few loads.

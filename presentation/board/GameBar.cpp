@@ -86,14 +86,6 @@ void GameBar::start_ani_game_bar() {
     }
 }
 
-bool GameBar::IsSettled() const {
-    const G* g = G::GetInstance();
-    const int64_t money[2] = {g->m_l유저머니, g->m_l컴머니};
-    for (int i : {kLower, kUpper})
-        if (m_pMoney[i] && money[i] != m_lShownMoney[i]) return false;
-    return true;
-}
-
 void GameBar::Update() {
     G* g = G::GetInstance();
     const int64_t money[2] = {g->m_l유저머니, g->m_l컴머니};

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "economy/G.h"
 #include "engine/Engine.h"
 
 class CSpriteNumber;
@@ -18,7 +19,12 @@ class GameBar : public eng::Node {
     void start_ani_game_bar();
     // Money numbers from the save record (redrawn only when a balance changed).
     void Update();
-    bool IsSettled() const; // Update would change nothing
+    // Update would change nothing. Inline: asked a few times a frame, stepped or passed.
+    bool IsSettled() const {
+        const G* g = G::GetInstance();
+        return (!m_pMoney[0] || g->m_l유저머니 == m_lShownMoney[0]) &&
+               (!m_pMoney[1] || g->m_l컴머니 == m_lShownMoney[1]);
+    }
 
     // "7승 / 3패 (70.00%)" from wins and losses.
     static std::string RecordText(int32_t wins, int32_t losses);

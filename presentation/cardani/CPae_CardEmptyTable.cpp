@@ -61,5 +61,5 @@ void CPae_CardEmptyTable::End() {
     CardFlight::Drop(m_pCard);
     m_pCard->setVisible(true);
     DetachCard(m_pCard);
-    Remove_From_Parent(_successCallback);
+    Remove_From_Parent(cardani::TakeShared(_successCallback, m_live.Count()));
 }

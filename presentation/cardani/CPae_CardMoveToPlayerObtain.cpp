@@ -54,5 +54,5 @@ void CPae_CardMoveToPlayerObtain::Init_Node() {
 void CPae_CardMoveToPlayerObtain::End() {
     CardFlight::Drop(m_pCard);
     DetachCard(m_pCard);
-    Remove_From_Parent(_successCallback);
+    Remove_From_Parent(cardani::TakeShared(_successCallback, m_live.Count()));
 }

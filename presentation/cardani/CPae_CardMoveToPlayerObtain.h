@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "presentation/ZemNode.h"
+#include "presentation/cardani/CardAniUtil.h"
 
 class Card;
 
@@ -28,4 +29,5 @@ class CPae_CardMoveToPlayerObtain : public ZemNode {
     int m_iX = 0;
     int m_iY = 0;
     bool m_bStarted = false;
+    cardani::LiveCount<CPae_CardMoveToPlayerObtain> m_live;
 };

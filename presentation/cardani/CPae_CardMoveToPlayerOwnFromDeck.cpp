@@ -58,7 +58,7 @@ void CPae_CardMoveToPlayerOwnFromDeck::Init_Node() {
 
 void CPae_CardMoveToPlayerOwnFromDeck::End() {
     // The card stays a child of this node until the callback adds it to the hand.
-    Callback done = m_bUser ? _successCallbackUser : _successCallbackCom;
+    Callback done = cardani::TakeShared(m_bUser ? _successCallbackUser : _successCallbackCom, m_live.Count());
     Card* card = m_pCard;
     CardFlight::Drop(card);
     cardani::RemoveOnlySelf(this);

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "presentation/ZemNode.h"
+#include "presentation/cardani/CardAniUtil.h"
 
 class Card;
 
@@ -31,4 +32,5 @@ class CPae_CardMoveToPlayerOwnFromDeck : public ZemNode {
     int m_iY = 0;
     bool m_bUser = false;
     bool m_bStarted = false;
+    cardani::LiveCount<CPae_CardMoveToPlayerOwnFromDeck> m_live;
 };

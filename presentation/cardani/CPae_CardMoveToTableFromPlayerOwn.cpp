@@ -72,7 +72,7 @@ void CPae_CardMoveToTableFromPlayerOwn::Init_Node() {
 
 void CPae_CardMoveToTableFromPlayerOwn::End() {
     // The card stays a child of this node until the callback places it.
-    Callback done = _successCallbackEx;
+    Callback done = cardani::TakeShared(_successCallbackEx, m_live.Count());
     Card* card = m_pCard;
     const int slot = m_iSlot;
     CardFlight::Drop(card);

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "presentation/ZemNode.h"
+#include "presentation/cardani/CardAniUtil.h"
 
 class Card;
 
@@ -31,4 +32,5 @@ class CPae_CardMoveToTableFromPlayerOwn : public ZemNode {
     Card* m_pCard = nullptr;
     int m_iSlot = 0;
     bool m_bStarted = false;
+    cardani::LiveCount<CPae_CardMoveToTableFromPlayerOwn> m_live;
 };

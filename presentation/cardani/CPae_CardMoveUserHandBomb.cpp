@@ -89,5 +89,5 @@ void CPae_CardMoveUserHandBomb::End() {
         CardFlight::Drop(c);
         DetachCard(c);
     }
-    Remove_From_Parent(_successCallback);
+    Remove_From_Parent(cardani::TakeShared(_successCallback, m_live.Count()));
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "presentation/ZemNode.h"
+#include "presentation/cardani/CardAniUtil.h"
 
 class Card;
 
@@ -29,4 +30,5 @@ class CPae_CardMoveUserHandBomb : public ZemNode {
     int m_iX = 0;
     int m_iY = 0;
     bool m_bStarted = false;
+    cardani::LiveCount<CPae_CardMoveUserHandBomb> m_live;
 };

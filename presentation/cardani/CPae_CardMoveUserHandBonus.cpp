@@ -56,5 +56,5 @@ void CPae_CardMoveUserHandBonus::Init_Node() {
 void CPae_CardMoveUserHandBonus::End() {
     CardFlight::Drop(m_pCard);
     DetachCard(m_pCard);
-    Remove_From_Parent(_successCallback);
+    Remove_From_Parent(cardani::TakeShared(_successCallback, m_live.Count()));
 }

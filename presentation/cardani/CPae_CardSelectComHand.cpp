@@ -91,5 +91,5 @@ void CPae_CardSelectComHand::Init_Node() {
 void CPae_CardSelectComHand::End() {
     CardFlight::Drop(m_pCard);
     DetachCard(m_pCard);
-    Remove_From_Parent(_successCallback);
+    Remove_From_Parent(cardani::TakeShared(_successCallback, m_live.Count()));
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "presentation/ZemNode.h"
+#include "presentation/cardani/CardAniUtil.h"
 
 class Card;
 
@@ -26,4 +27,5 @@ class CPae_CardSelectComHand : public ZemNode {
     Card* m_pCard = nullptr;
     int m_iSlot = 0;
     bool m_bStarted = false;
+    cardani::LiveCount<CPae_CardSelectComHand> m_live;
 };

@@ -86,5 +86,5 @@ void CPae_CardSelectUserHand::Init_Node() {
 void CPae_CardSelectUserHand::End() {
     CardFlight::Drop(m_pCard);
     DetachCard(m_pCard);
-    Remove_From_Parent(_successCallback);
+    Remove_From_Parent(cardani::TakeShared(_successCallback, m_live.Count()));
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "presentation/ZemNode.h"
+#include "presentation/cardani/CardAniUtil.h"
 
 class Card;
 
@@ -29,4 +30,5 @@ class CPae_CardSelectUserHand : public ZemNode {
     Card* m_pCard = nullptr;
     int m_iSlot = 0;
     bool m_bStarted = false;
+    cardani::LiveCount<CPae_CardSelectUserHand> m_live;
 };

@@ -105,6 +105,7 @@ void CPae_CardShuffligAndDealing::StartBatch(int step) {
     const int count = phase == 0 ? kFloorBatch : kHandBatch;
 
     std::vector<eng::FiniteTimeAction*> batch;
+    batch.reserve((size_t)count * 2 + 1);
     for (int i = 0; i < count; ++i) {
         batch.push_back(eng::CallFunc::create([this, target] { SendOne(target); }));
         batch.push_back(eng::DelayTime::create(m_fSendInterval));

@@ -59,5 +59,5 @@ void CPae_CardTurnDeck::Init_Node() {
 void CPae_CardTurnDeck::End() {
     CardFlight::Drop(m_pCard);
     DetachCard(m_pCard);
-    Remove_From_Parent(_successCallback);
+    Remove_From_Parent(cardani::TakeShared(_successCallback, m_live.Count()));
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "presentation/ZemNode.h"
+#include "presentation/cardani/CardAniUtil.h"
 
 class Card;
 
@@ -24,4 +25,5 @@ class CPae_CardTurnDeck : public ZemNode {
 
     Card* m_pCard = nullptr;
     bool m_bStarted = false;
+    cardani::LiveCount<CPae_CardTurnDeck> m_live;
 };

@@ -1,6 +1,7 @@
 #include "presentation/numbers/CSpriteNumber.h"
 
-#include <cstdio>
+#include <charconv>
+#include <string_view>
 
 namespace {
 constexpr int kDigitsPerUnit = 4;      // 만, 억, 조 every four digits
@@ -92,12 +93,11 @@ int CSpriteNumber::setNumber(int64_t value, int mode, int groupLimit) {
 }
 
 int CSpriteNumber::addNumber(int64_t value, int startX, int mode, int groupLimit) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld", (long long)value);
+    char text[24];
+    const char* end = std::to_chars(text, text + sizeof text, value).ptr;
     // Only digits have cells: a minus sign of a (wrongly) negative value is left out.
-    std::string digits;
-    for (const char* p = text; *p; ++p)
-        if (*p >= '0' && *p <= '9') digits += *p;
+    const char* first = text + (text < end && *text == '-');
+    const std::string_view digits(first, (size_t)(end - first));
 
     int x = startX;
     int groups = 0;

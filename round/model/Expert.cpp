@@ -146,6 +146,20 @@ int64_t Settled(const Round& round, int me, int win) {
 
 } // namespace
 
+void OpponentStyle::Apply(ExpertBudget& budget) const {
+    if (Careless()) AgainstCareless(budget);
+}
+
+void AgainstCareless(ExpertBudget& budget) {
+    budget.opponent = Policy::Random;
+    budget.unlikelyPercent = 100;
+    budget.winWorth = 200;
+    budget.goWinWorth = 1000;
+    budget.ownGo = GoRule::Stop;
+    budget.playouts *= 2;
+    budget.maxSamples *= 2;
+}
+
 void SampleHidden(const Position& view, int me, CardSet unseen, Rng& rng, int unlikelyPercent, Position& out) {
     uint8_t pool[64];
     const int poolN = Unseen(unseen, pool);

@@ -59,12 +59,16 @@ struct OpponentStyle {
         captures += captured ? 1 : 0;
     }
     bool Careless() const { return plays >= 8 && captures * 100 < plays * 70; }
-    void Apply(ExpertBudget& budget) const {
-        if (!Careless()) return;
-        budget.opponent = Policy::Random;
-        budget.unlikelyPercent = 100;
-    }
+    void Apply(ExpertBudget& budget) const;
 };
+
+// The search against an opponent who plays any card: it is played out so, and what it passed
+// up tells nothing of its hand. Such a player loses most rounds and wins the few it does from a
+// Go that turns or a card that reached for more than the round needed, so the win counts far
+// beside the money: the expert stops at its first chance unless going on is safe, and plays for
+// the points it needs, as it then does later in its playouts. The playouts are cheap against a
+// random player; twice as many fit the time.
+void AgainstCareless(ExpertBudget& budget);
 
 // A whole position as its mover sees it: the opponent's cards (but its public blanks) and the
 // deck are blanked out, and the cards that may be in them are returned.

@@ -1,6 +1,7 @@
 // The desktop stand-in for the Java layer: the cloud copy, the previous-save import, the app
 // information, the local game service, the failure switches and the toasts in the window.
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,8 +13,10 @@
 #include "bridge/NativeMethods.h"
 #include "economy/G.h"
 #include "platform/desktop/DesktopGameService.h"
+#include "platform/desktop/DesktopJavaLayer.h"
 #include "platform/desktop/DesktopPanel.h"
 #include "presentation/ZemLayer.h"
+#include "util/TxUtil.h"
 
 namespace {
 
@@ -413,6 +416,38 @@ TEST_F(DesktopGameServiceTest, TheFileIsWrittenOnceARoundHasSettledAndAtTheEnd) 
     installDesktop({}); // the old provider goes, as at the end of the game
     EXPECT_EQ(text(), "achievement 3 0 1\nachievement 5 40 0\nachievement 7 0 1\n"
                       "leaderboard 1 2\nleaderboard 2 11\nleaderboard 3 5\n");
+}
+
+// The file is replaced as the record is: a write that fails leaves the last one whole and no
+// temporary beside it, and the changes go out with the next settled round.
+TEST_F(DesktopGameServiceTest, AFailedWriteKeepsTheLastFileWholeAndTheNextRoundWritesIt) {
+    JNI_Google* google = JNI_Google::GetInstance();
+    const std::string file = DesktopGameService::filePath();
+    auto text = [&] {
+        std::ifstream in(file);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    };
+    int games = 0;
+    auto settleRound = [&](int64_t best) {
+        google->SendLeaderBoard(2, best);
+        google->SendLeaderBoard(DesktopJavaLayer::kGamesPlayedBoard, ++games);
+        frames(1);
+    };
+    settleRound(10);
+    ASSERT_EQ(text(), "leaderboard 2 10\nleaderboard 3 1\n");
+    for (TxUtil::WriteStep failing : {TxUtil::WriteStep::Write, TxUtil::WriteStep::Rename}) {
+        SCOPED_TRACE(TxUtil::WriteStepName(failing));
+        TxUtil::SetWriteFaultForTests([&](TxUtil::WriteStep s) { return s == failing ? ENOSPC : 0; });
+        settleRound(11 + games);
+        TxUtil::SetWriteFaultForTests({});
+        EXPECT_EQ(text(), "leaderboard 2 10\nleaderboard 3 1\n") << "the last file stays whole";
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(file).parent_path()))
+            EXPECT_FALSE(TxUtil::IsTemporaryName(e.path().filename().string())) << e.path();
+    }
+    settleRound(20);
+    EXPECT_EQ(text(), "leaderboard 2 20\nleaderboard 3 4\n");
 }
 
 TEST_F(DesktopGameServiceTest, AFileWrittenByAnEarlierVersionIsReadAndKept) {

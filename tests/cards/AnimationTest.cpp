@@ -207,6 +207,38 @@ TEST_F(AnimationTest, ParallelDeckFlightsCallTheLastCallbackOfTheirSide) {
     EXPECT_TRUE(CardFlight::Cards().empty());
 }
 
+// A class-wide callback serves every object of the class still running; the last one alone
+// may take it away with it.
+TEST_F(AnimationTest, OverlappingFlightsOfOneClassAllCallTheLastCallback) {
+    struct Case {
+        const char* name;
+        std::function<eng::Node*(AnimationTest&, Card*, std::function<void()>)> make;
+    };
+    const std::vector<Case> cases = {
+        {"to the pile",
+         [](AnimationTest&, Card* c, std::function<void()> f) {
+             return CPae_CardMoveToPlayerObtain::create(c, eng::Vec2(236, 400), std::move(f));
+         }},
+        {"deck turn", [](AnimationTest&, Card* c, std::function<void()> f) { return CPae_CardTurnDeck::create(c, f); }},
+        {"com hand reveal",
+         [](AnimationTest&, Card* c, std::function<void()> f) { return CPae_CardSelectComHand::create(c, 0, f); }},
+    };
+    for (const Case& k : cases) {
+        std::vector<int> calls;
+        eng::Node* first = k.make(*this, FromHand(5, 0), [&calls] { calls.push_back(1); });
+        eng::Node* second = k.make(*this, FromHand(9, 0), [&calls] { calls.push_back(2); });
+        ASSERT_TRUE(first && second) << k.name;
+        scene->addChild(first, 10000);
+        scene->addChild(second, 10000);
+        RunUntil([&] { return calls.size() >= 2; }, 600);
+        EXPECT_EQ(calls, std::vector<int>({2, 2})) << k.name;
+        // A later object of the class gets the callback given to it.
+        bool done = false;
+        Play(k.make(*this, FromHand(13, 0), [&done] { done = true; }), done);
+        EXPECT_EQ(calls.size(), 2u) << k.name;
+    }
+}
+
 TEST_F(AnimationTest, BombCardsLineUpBesideThePlayedOne) {
     struct Case {
         float x;         // where the selection left the played card

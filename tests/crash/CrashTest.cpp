@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ptrace.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -260,6 +261,62 @@ TEST_F(RecordKill, KilledAtEachSystemCallOfAWriteTheRecordIsTheOldOrTheNewOne) {
         EXPECT_GT(sawOld, 0);
         EXPECT_GT(sawNew, 0);
     }
+    TxUtil::SetDurableWrites(true);
+}
+
+// A simulation writes the record into the older copy its last write swapped out; killed at
+// any system call of such a write, the record is still the old one or the new one.
+TEST_F(RecordKill, KilledAtEachSystemCallOfAWriteIntoTheOlderCopyTheRecordIsTheOldOrTheNewOne) {
+    TxUtil::SetDurableWrites(false);
+    TxUtil::SetReuseReplacedFiles(true);
+    const std::string record = m_dir + G::kSaveFileName;
+    auto inode = [](const std::string& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    // Two writes: the second keeps the first one's file, which the next write goes into.
+    auto twoWrites = [&] {
+        writeVersion(0);
+        writeVersion(0);
+        ino_t spare = 0;
+        for (const auto& e : fs::directory_iterator(m_dir))
+            if (TxUtil::IsTemporaryName(e.path().filename().string())) spare = inode(e.path().string());
+        return spare;
+    };
+    int stops = 0;
+    {
+        const ino_t spare = twoWrites();
+        ASSERT_NE(spare, 0u) << "no older copy kept";
+        SyscallSteps whole(g, 1);
+        if (whole.refused()) {
+            TxUtil::SetReuseReplacedFiles(false);
+            TxUtil::SetDurableWrites(true);
+            GTEST_SKIP() << "this system does not let a test trace its own child";
+        }
+        ASSERT_TRUE(whole.ok());
+        while (whole.step())
+            ++stops;
+        ASSERT_EQ(whole.exitCode(), 0);
+        EXPECT_EQ(inode(record), spare) << "the write made a new file instead";
+    }
+    ASSERT_EQ(loadedVersion({1}, "a whole write"), 1);
+    ASSERT_GE(stops, 8);
+    int sawOld = 0, sawNew = 0;
+    for (int at = 0; at < stops; ++at) {
+        twoWrites();
+        SyscallSteps writer(g, 1);
+        ASSERT_TRUE(writer.ok());
+        for (int n = 0; n < at && writer.step(); ++n) {
+        }
+        writer.killNow();
+        const int found =
+            loadedVersion({0, 1}, "killed at stop " + std::to_string(at) + " of " + std::to_string(stops));
+        if (found < 0) break;
+        (found == 0 ? sawOld : sawNew)++;
+    }
+    EXPECT_GT(sawOld, 0);
+    EXPECT_GT(sawNew, 0);
+    TxUtil::SetReuseReplacedFiles(false);
     TxUtil::SetDurableWrites(true);
 }
 

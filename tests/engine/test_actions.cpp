@@ -107,6 +107,7 @@ TEST_F(Actions, CompositesTakeTheirTimeOnTheClock) {
         EXPECT_EQ(framesUntil(fired), c.frame);
         // The call runs inside the frame's action pass, before the clock moves on.
         EXPECT_NEAR(firedAt - start, (c.frame - 1) * (double)kFrame, 1e-4);
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0) << "done in the pass that ended it";
         node->stopAllActions();
     }
 }

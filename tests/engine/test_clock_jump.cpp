@@ -1,6 +1,7 @@
 // The virtual clock that passes quiet frames at once: every call-back comes at the same time
 // and frame, and every node ends in the same state, as when the same frames are stepped one
 // by one.
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -211,6 +212,31 @@ TEST_F(ClockJump, PassingQuietFramesAtOnceEndsAsSteppingThem) {
              return {sun, a};
          },
          120, true},
+        {"a spawn of plain parts hands its left-over time to a turn, then a call-back",
+         [&](eng::Scene* s, std::vector<std::string>& log) -> std::vector<eng::Node*> {
+             auto* a = eng::Node::create();
+             s->addChild(a);
+             a->runAction(eng::Sequence::create(
+                 {eng::Spawn::create({eng::MoveBy::create(0.15f, {0, 200}), eng::ScaleTo::create(0.1f, 3)}),
+                  eng::OrbitCamera::create(0.15f, 1, 0, 0, 90, 0, 0), called(log, "edge"),
+                  eng::OrbitCamera::create(0.15f, 1, 0, 270, 90, 0, 0), eng::DelayTime::create(0.2f),
+                  called(log, "turned")}));
+             return {a};
+         },
+         60, true},
+        {"a spawn that ends by an ease over a sequence, beside a shorter move",
+         [&](eng::Scene* s, std::vector<std::string>& log) -> std::vector<eng::Node*> {
+             auto* a = eng::Node::create();
+             s->addChild(a);
+             a->runAction(eng::Sequence::create(
+                 {eng::Spawn::create({eng::EaseOut::create(eng::Sequence::create({eng::MoveBy::create(0.7f, {9, 0}),
+                                                                                  eng::ScaleTo::create(0.6f, 2)}),
+                                                           2),
+                                      eng::MoveTo::create(0.5f, {3, 3})}),
+                  called(log, "eased"), eng::FadeTo::create(0.4f, 7), called(log, "faded")}));
+             return {a};
+         },
+         150, true},
         {"a busy per-frame update keeps every frame",
          [&](eng::Scene* s, std::vector<std::string>& log) -> std::vector<eng::Node*> {
              auto* n = CountingNode::create(false);
@@ -300,6 +326,14 @@ TEST_F(ClockJump, QuietStretchesBreakOnlyWhereSomethingCallsBack) {
                                       eng::RotateBy::create(0.4f, 90)}),
                   eng::CallFunc::create([&log] { log.push_back(at("end")); })}));
          }},
+        {"particles tick on a node an action moves",
+         [](eng::Scene* s, std::vector<std::string>& log) {
+             auto* sun = eng::ParticleSun::createWithTotalParticles(30);
+             sun->setDuration(1.f);
+             s->addChild(sun);
+             sun->runAction(eng::Sequence::create(
+                 {eng::MoveBy::create(1.5f, {120, 0}), eng::CallFunc::create([&log] { log.push_back(at("end")); })}));
+         }},
         {"particles tick on a node of their own",
          [](eng::Scene* s, std::vector<std::string>& log) {
              auto* sun = eng::ParticleSun::createWithTotalParticles(30);
@@ -327,6 +361,83 @@ TEST_F(ClockJump, QuietStretchesBreakOnlyWhereSomethingCallsBack) {
     }
 }
 
+// An end known to the frame leaves no frame of margin before it: only the frames where a
+// call-back or a timer comes or an action ends step every action.
+TEST_F(ClockJump, EndsFarOffOrPastASpawnAreKnownToTheFrame) {
+    struct Case {
+        const char* what;
+        std::function<void(eng::Scene*, std::vector<std::string>&)> setup;
+        int due = 1; // frames where something comes or ends
+    } cases[] = {
+        {"a move asked about while a call-back came sooner, then counted down to its end",
+         [](eng::Scene* s, std::vector<std::string>& log) {
+             auto* a = eng::Node::create();
+             auto* b = eng::Node::create();
+             s->addChild(a);
+             s->addChild(b);
+             a->runAction(eng::Sequence::create(
+                 {eng::DelayTime::create(0.1f), eng::CallFunc::create([&log] { log.push_back(at("soon")); })}));
+             b->runAction(eng::MoveTo::create(0.5f, {30, 0}));
+         },
+         2},
+        {"a spawn of plain parts, a turn, then a call-back",
+         [](eng::Scene* s, std::vector<std::string>& log) {
+             auto* card = eng::Node::create();
+             s->addChild(card);
+             card->runAction(eng::Sequence::create(
+                 {eng::Spawn::create({eng::MoveBy::create(0.15f, {0, 200}), eng::ScaleTo::create(0.15f, 1)}),
+                  eng::OrbitCamera::create(0.15f, 1, 0, 0, 90, 0, 0),
+                  eng::CallFunc::create([&log] { log.push_back(at("turned")); })}));
+         }},
+        {"a spawn that ends by an ease over a sequence, then a call-back elsewhere",
+         [](eng::Scene* s, std::vector<std::string>& log) {
+             auto* a = eng::Node::create();
+             s->addChild(a);
+             a->runAction(eng::Spawn::create(
+                 {eng::EaseOut::create(
+                      eng::Sequence::create({eng::MoveBy::create(1.f, {9, 0}), eng::MoveBy::create(1.f, {0, 9})}), 2),
+                  eng::MoveTo::create(0.5f, {3, 3})}));
+             s->runAction(eng::Sequence::create(
+                 {eng::DelayTime::create(3.f), eng::CallFunc::create([&log] { log.push_back(at("after")); })}));
+         },
+         2},
+        {"a call-back three seconds off",
+         [](eng::Scene* s, std::vector<std::string>& log) {
+             s->runAction(eng::Sequence::create(
+                 {eng::DelayTime::create(3.f), eng::CallFunc::create([&log] { log.push_back(at("late")); })}));
+         }},
+        {"a spawn that ends three seconds off",
+         [](eng::Scene* s, std::vector<std::string>& log) {
+             auto* a = eng::Node::create();
+             s->addChild(a);
+             a->runAction(eng::Sequence::create(
+                 {eng::Spawn::create({eng::MoveTo::create(3.f, {40, 0}), eng::FadeTo::create(2.5f, 9)}),
+                  eng::CallFunc::create([&log] { log.push_back(at("moved")); })}));
+         }},
+        {"a timer three seconds off",
+         [](eng::Scene* s, std::vector<std::string>& log) {
+             eng::Director::getInstance().getScheduler().schedule(
+                 s, [&log](float) { log.push_back(at("timer")); }, 0, 0, 3.f, "late");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        director().reset();
+        scene = eng::Scene::create();
+        director().runWithScene(scene);
+        std::vector<std::string> log;
+        c.setup(scene, log);
+        auto* other = eng::Node::create();
+        scene->addChild(other);
+        int witnessed = 0;
+        other->runAction(CountingDelay::create(5.f, &witnessed));
+        while (director().getTotalFrames() < 240)
+            director().advance(kFrame, 240 - (unsigned)director().getTotalFrames());
+        EXPECT_EQ(log.size(), 1u);
+        EXPECT_EQ(witnessed, c.due) << "no frame of margin was stepped";
+    }
+}
+
 // The frame after a stretch is the one where something is due: it is stepped without asking
 // every action again.
 TEST_F(ClockJump, TheFrameAfterAStretchIsSteppedWithoutAskingAgain) {
@@ -336,6 +447,21 @@ TEST_F(ClockJump, TheFrameAfterAStretchIsSteppedWithoutAskingAgain) {
     EXPECT_EQ(director().getActionManager().totalActions(), 0) << "it ended in the frame stepped";
     EXPECT_EQ(steps, 1);
     EXPECT_EQ(asks, 1);
+}
+
+// A loop with nothing in it that calls back never comes due: the clock does not ask its parts.
+TEST_F(ClockJump, ALoopWithoutCallBacksIsNeverAskedAbout) {
+    int steps = 0, asks = 0;
+    auto* looping = eng::Node::create();
+    scene->addChild(looping);
+    looping->runAction(eng::RepeatForever::create(CountingDelay::create(0.25f, &steps, &asks)));
+    int calls = 0;
+    scene->runAction(eng::Repeat::create(
+        eng::Sequence::create({eng::DelayTime::create(0.1f), eng::CallFunc::create([&calls] { ++calls; })}), 20));
+    while (director().getTotalFrames() < 180)
+        director().advance(kFrame, 180 - (unsigned)director().getTotalFrames());
+    EXPECT_EQ(calls, 20);
+    EXPECT_EQ(asks, 0);
 }
 
 TEST_F(ClockJump, NothingPassesOverAPendingSceneChangeOrHandOver) {
@@ -384,4 +510,34 @@ TEST(StepCount, AdditionsUntilADueTimeCountAsAddingUp) {
         }
     }
     EXPECT_GT(cases, 1000);
+}
+
+// The quick floor and ceil of counts give the library's, at and a hair either side of whole
+// numbers, small and large.
+TEST(StepCount, WholeCountsAreTheLibrarysFloorAndCeil) {
+    for (double whole : {0.0, 1.0, 2.0, 59.0, 60.0, 4096.0, 4097.0, 16777216.0, 0x1p52, 0x1p62}) {
+        for (double x : {std::nextafter(whole, 0.0), whole, std::nextafter(whole, 1e300), whole + 0.5, whole + 1e-6}) {
+            if (x < 0) continue;
+            EXPECT_EQ(eng::floorOfCount(x), std::floor(x)) << x;
+            if (x > 0) {
+                EXPECT_EQ(eng::ceilOfCount(x), std::ceil(x)) << x;
+            }
+        }
+    }
+}
+
+// Steps added at once make the very sum adding them one by one makes, to the last bit.
+TEST(StepCount, StepsAddedAtOnceSumAsOneByOne) {
+    for (double step : {(double)(1.f / 60), 1.0 / 60, (double)0.0125f, 0.1}) {
+        for (unsigned count : {0u, 1u, 3u, 4u, 5u, 7u, 8u, 61u, 1000u}) {
+            for (double start : {0.0, 0.3, 1234.5678}) {
+                double one = start;
+                for (unsigned i = 0; i < count; ++i)
+                    one += step;
+                double all = start;
+                eng::addSteps(all, step, count);
+                EXPECT_EQ(all, one) << step << " x" << count << " from " << start;
+            }
+        }
+    }
 }

@@ -470,6 +470,143 @@ TEST(MatchPairing, ASplitRunPlaysTheSameDealsAsOneProcess) {
     }
 }
 
+// --- what the expert read carries over within blocks ------------------------------------------
+
+TEST(MatchBlocks, TheReadingIsForgottenAtEachBlocksStartAndAtTheRunsFirstRound) {
+    struct Case {
+        long long pair;
+        int leg;
+        bool runsFirst;
+        long long block;
+        bool forgets;
+    } cases[] = {
+        {1, 0, true, 20, true},   {1, 1, false, 20, false},  {2, 0, false, 20, false}, {20, 1, false, 20, false},
+        {21, 0, false, 20, true}, {21, 1, false, 20, false}, {41, 0, false, 20, true}, {7, 0, true, 20, true},
+        {3, 0, false, 1, true},   {3, 1, false, 1, false},   {3, 1, false, 0, true},   {1, 0, true, 0, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(match::ForgetsReadingBefore(c.pair, c.leg, c.runsFirst, c.block), c.forgets)
+            << "pair " << c.pair << " leg " << c.leg << " block " << c.block;
+}
+
+TEST(MatchBlocks, JobsAreCutOnlyWhereABlockStarts) {
+    using Shares = std::vector<std::pair<long long, long long>>;
+    struct Case {
+        long long first, pairs, jobs, block;
+        Shares shares;
+    } cases[] = {
+        {1, 2000, 4, 20, {{1, 500}, {501, 500}, {1001, 500}, {1501, 500}}},
+        {1, 9, 4, 0, {{1, 2}, {3, 2}, {5, 2}, {7, 3}}},
+        {1, 7, 2, 3, {{1, 3}, {4, 4}}},          // the even cut at 4.5 moves to the block at 4
+        {1, 9, 4, 20, {{1, 9}}},                 // one block: one job
+        {5, 10, 2, 4, {{5, 4}, {9, 6}}},         // a run from the middle of a block
+        {1, 10, 3, 4, {{1, 4}, {5, 4}, {9, 2}}}, //
+        {1, 3, 8, 1, {{1, 1}, {2, 1}, {3, 1}}},  // no more jobs than pairs
+    };
+    for (const Case& c : cases) {
+        const Shares got = match::JobShares(c.first, c.pairs, c.jobs, c.block);
+        EXPECT_EQ(got, c.shares) << c.first << "+" << c.pairs << " over " << c.jobs << " in blocks of " << c.block;
+        long long next = c.first;
+        for (const auto& [first, count] : got) {
+            EXPECT_EQ(first, next);
+            EXPECT_GT(count, 0);
+            next += count;
+        }
+        EXPECT_EQ(next, c.first + c.pairs);
+    }
+}
+
+// Each round's plays and answers as the event log tells them, by pair and leg.
+std::map<std::pair<long long, long long>, std::string> playsByRound(const std::string& path) {
+    std::map<std::pair<long long, long long>, std::string> rounds;
+    std::pair<long long, long long> at{0, 0};
+    std::istringstream in(slurp(path));
+    for (std::string line; std::getline(in, line);) {
+        const std::string event = field(line, "event");
+        if (event == "\"match_round\"") at = {number(line, "pair"), number(line, "leg")};
+        if (event == "\"play\"" || event == "\"go\"" || event == "\"stop\"" || event == "\"capture\"")
+            rounds[at] += line.substr(line.find(",\"event\"")) + "\n";
+    }
+    return rounds;
+}
+
+// The expert keeps what it read of its opponent over a block's rounds: a run that starts in the
+// middle of a block plays otherwise than the whole, one that starts on a block plays the same,
+// and a run split over jobs plays what one process does.
+TEST(MatchBlocks, TheExpertPlaysABlockAlikeInAPartAndInTheWhole) {
+    TempDir dir;
+    std::string out, err;
+    const std::string match = "--headless --match EXPERT:LEVEL0 --seed 11 --block 3 ";
+    const std::string whole = dir.path + "whole.jsonl";
+    ASSERT_EQ(
+        run(match + "--deals 6 --events " + whole + " --pairs " + dir.path + "whole.txt --save-dir " + dir.path + "s1",
+            &out, &err),
+        0)
+        << err;
+    EXPECT_NE(out.find("reading: the expert keeps what it read of its opponent from round to round within blocks "
+                       "of 3 deal pairs, forgotten at each block's start\n"),
+              std::string::npos)
+        << out;
+    const auto all = playsByRound(whole);
+    ASSERT_EQ(all.size(), 12u);
+
+    const std::string onBlock = dir.path + "on.jsonl", inBlock = dir.path + "in.jsonl";
+    ASSERT_EQ(run(match + "--deals 3 --from-deal 4 --events " + onBlock + " --save-dir " + dir.path + "s2", &out, &err),
+              0)
+        << err;
+    ASSERT_EQ(run(match + "--deals 1 --from-deal 5 --events " + inBlock + " --save-dir " + dir.path + "s3", &out, &err),
+              0)
+        << err;
+    const auto on = playsByRound(onBlock), in = playsByRound(inBlock);
+    ASSERT_EQ(on.size(), 6u);
+    for (const auto& [round, plays] : on)
+        EXPECT_EQ(plays, all.at(round)) << "pair " << round.first << " leg " << round.second;
+    ASSERT_EQ(in.size(), 2u);
+    EXPECT_NE(in.at({5, 0}) + in.at({5, 1}), all.at({5, 0}) + all.at({5, 1}))
+        << "what was read in pair 4 changes how pair 5 is played";
+
+    ASSERT_EQ(run(match + "--deals 6 --jobs 3 --pairs " + dir.path + "split.txt", &out, &err), 0) << err;
+    EXPECT_NE(out.find("jobs: 2\n"), std::string::npos) << "two blocks, two jobs\n" << out;
+    match::Tally a, b;
+    std::string error;
+    ASSERT_TRUE(match::ReadRoundsFile(dir.path + "whole.txt", a, error)) << error;
+    ASSERT_TRUE(match::ReadRoundsFile(dir.path + "split.txt", b, error)) << error;
+    ASSERT_EQ(b.rounds.size(), a.rounds.size());
+    for (size_t i = 0; i < a.rounds.size(); ++i) {
+        const match::RoundResult &x = a.rounds[i], &y = b.rounds[i];
+        EXPECT_EQ(std::vector<long long>({x.pair, x.leg, x.outcome, x.points, x.money}),
+                  std::vector<long long>({y.pair, y.leg, y.outcome, y.points, y.money}))
+            << "round " << i + 1;
+    }
+}
+
+// The expert's view of its opponent as each round starts: unknown (an even chance) at a block's
+// start, a player of random cards after it has seen one play, whichever seat each side takes.
+TEST(MatchBlocks, WhatTheExpertReadFollowsItsOpponentAcrossSeats) {
+    for (const std::string seat : {"computer", "alternate"}) {
+        SCOPED_TRACE(seat);
+        TempDir dir;
+        const std::string events = dir.path + "events.jsonl";
+        std::string out, err;
+        ASSERT_EQ(run("--headless --match EXPERT:LEVEL0 --seed 8 --deals 4 --block 2 --seat " + seat + " --events " +
+                          events + " --save-dir " + dir.path + "save",
+                      &out, &err),
+                  0)
+            << err;
+        std::vector<double> read;
+        std::istringstream in(slurp(events));
+        for (std::string line; std::getline(in, line);)
+            if (field(line, "event") == "\"match_round\"") read.push_back(std::stod(field(line, "read_random")));
+        ASSERT_EQ(read.size(), 8u);
+        for (size_t i = 0; i < read.size(); ++i) {
+            if (i % 4 == 0)
+                EXPECT_DOUBLE_EQ(read[i], 0.5) << "round " << i + 1 << " starts a block";
+            else
+                EXPECT_GT(read[i], 0.8) << "round " << i + 1;
+        }
+    }
+}
+
 // --- the seats --------------------------------------------------------------------------------
 
 // The match's own line before each round: A's seat and the levels set in the two seats.
@@ -661,6 +798,8 @@ TEST(MatchArguments, WrongOnesAreRefusedWithTwoBeforeAnythingStarts) {
         {"--deals 5", "--match"},
         {"--from-deal 2", "--match"},
         {"--seat user", "--match"},
+        {"--block 5", "--match"},
+        {"--match EXPERT:LEVEL2 --deals 5 --block -1", "--block"},
         {"--match EXPERT:LEVEL2 --deals 5 --seat sideways", "--seat"},
         {"--match EXPERT:LEVEL2 --deals 5 --seat", "--seat"},
         {"--match EXPERT:LEVEL2 --deals 5 --seat Computer", "--seat"},

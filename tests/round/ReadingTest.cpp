@@ -239,4 +239,41 @@ TEST(Reading, CarriesTheStyleToTheNextRoundUntilTheGameForgetsIt) {
     EXPECT_DOUBLE_EQ(reading.RandomChance(), 0.5) << "a new player";
 }
 
+// Against a player of random cards the win counts far beside the money: where the search that
+// weighs the win as a little money still says Go, the careless search stops unless going on
+// keeps the win as sure, and it never goes on where the other stops. Both try the same deals.
+TEST(Reading, AgainstACarelessPlayerTheExpertGoesOnOnlyWhereTheMoneySearchDoes) {
+    ExpertBudget careless;
+    AgainstCareless(careless);
+    EXPECT_EQ(careless.opponent, Policy::Random);
+    EXPECT_EQ(careless.unlikelyPercent, 100);
+    ExpertBudget forMoney = careless;
+    forMoney.goWinWorth = ExpertBudget{}.goWinWorth;
+    forMoney.goSamples = careless.goSamples = 200;
+    int decisions = 0, goes = 0, moneyGoes = 0;
+    Round round;
+    Rng rng(77);
+    for (int deal = 0; deal < 300 && decisions < 60; ++deal) {
+        DealRandom(round, rng, deal % 2, 0);
+        while (round.Next() != Round::Need::Over) {
+            if (round.Next() == Round::Need::Card) {
+                round.Play(PolicyCard(round, Policy::Random, rng));
+                continue;
+            }
+            Position v = round.Snapshot();
+            const CardSet unseen = HideFromMover(v);
+            const uint64_t seed = rng.Next();
+            const bool go = ExpertGo(v, unseen, careless, seed), moneyGo = ExpertGo(v, unseen, forMoney, seed);
+            ++decisions;
+            goes += go ? 1 : 0;
+            moneyGoes += moneyGo ? 1 : 0;
+            EXPECT_TRUE(!go || moneyGo) << "deal " << deal;
+            round.Decide(moneyGo);
+        }
+    }
+    ASSERT_EQ(decisions, 60);
+    EXPECT_LT(goes, moneyGoes);
+    EXPECT_GT(goes, 0) << "a Go that cannot turn is still said";
+}
+
 } // namespace

@@ -240,14 +240,13 @@ TEST_F(SaveFolder, ASecondGameOnTheFolderOfARunningOneIsRefusedAndTheFolderIsFre
     ASSERT_EQ(posix_spawn(&first.pid, kProgram.c_str(), &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
 
-    // Wait until the first game holds the folder.
-    bool busy = false;
-    for (int i = 0; i < 3000 && !busy; ++i) {
-        std::unique_ptr<FolderLock> probe;
-        busy = fs::exists(save) && FolderLock::Acquire(save.string(), probe) == FolderLock::Result::Busy;
-        if (!busy) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_TRUE(busy) << "the first game never locked its folder";
+    // Wait until the first game holds the folder. Its record shows that it does: a probe taken
+    // earlier could hold the lock at the moment the game starts and send it away.
+    for (int i = 0; i < 3000 && !fs::exists(save / kRecord); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::unique_ptr<FolderLock> probe;
+    ASSERT_EQ(FolderLock::Acquire(save.string(), probe), FolderLock::Result::Busy)
+        << "the first game never locked its folder";
 
     Result second = Run({"--headless", "--rounds", "1", "--save-dir", save.string()});
     EXPECT_EQ(second.code, 2) << second.err;
@@ -369,6 +368,23 @@ TEST_F(SaveFolder, ASimulationSkipsTheSyncAndOtherRunsKeepIt) {
         EXPECT_GE(writes, 1);
         EXPECT_EQ(syncs, c.synced ? writes : 0) << writes << " writes";
         EXPECT_TRUE(TxUtil::DurableWrites()) << "durable again after the run";
+    }
+}
+
+// The older copies a simulation writes into while it runs are gone when it ends, from the
+// program and from a run inside the process alike.
+TEST_F(SaveFolder, ASimulationLeavesOnlyItsFilesAndNoOlderCopies) {
+    const fs::path a = m_root / "a", b = m_root / "b";
+    Result program = Run({"--headless", "--rounds", "4", "--seed", "3", "--save-dir", a.string()});
+    ASSERT_EQ(program.code, 0) << program.err;
+    Result inProcess = runInProcess({"--headless", "--rounds", "4", "--seed", "3", "--save-dir", b.string()}, {});
+    ASSERT_EQ(inProcess.code, 0) << inProcess.err;
+    for (const fs::path& dir : {a, b}) {
+        SCOPED_TRACE(dir.string());
+        const std::set<std::string> names = listing(dir);
+        EXPECT_EQ(names.count(kRecord), 1u);
+        for (const std::string& name : names)
+            EXPECT_FALSE(TxUtil::IsTemporaryName(name)) << name;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <cstdlib>
@@ -250,6 +251,71 @@ TEST_F(WritableFolder, WithoutDurableWritesNothingIsSyncedAndTheFileIsStillRepla
     EXPECT_EQ(steps, std::vector<Step>({Step::Create, Step::Write, Step::Close, Step::Rename}));
     EXPECT_EQ(Read("a.bin"), std::vector<unsigned char>({5}));
     EXPECT_EQ(Entries(), std::vector<std::string>{"a.bin"});
+}
+
+// A simulation's writes go into the older copy the last replacement swapped out: every write
+// still reads back exactly, longer or shorter than the copy it went into.
+TEST_F(WritableFolder, ReusedOlderCopiesGiveEachWriteItsOwnBytesAndGoWhenReuseEnds) {
+    TxUtil::SetDurableWrites(false);
+    TxUtil::SetReuseReplacedFiles(true);
+    auto inode = [&](const std::string& name) {
+        struct stat st {};
+        return stat((m_dir + name).c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const std::vector<std::vector<unsigned char>> writes = {
+        {1, 2, 3, 4, 5}, {6, 7, 8}, {9, 9, 9, 9, 9, 9, 9, 9}, {4, 2}, {4, 3}, {1, 1, 1, 1, 1, 1}, {7},
+    };
+    ino_t spare = 0;
+    for (size_t i = 0; i < writes.size(); ++i) {
+        SCOPED_TRACE("write " + std::to_string(i));
+        ASSERT_TRUE(TxUtil::SaveFile("a.bin", writes[i].data(), static_cast<long>(writes[i].size())));
+        EXPECT_EQ(Read("a.bin"), writes[i]);
+        if (spare != 0) {
+            EXPECT_EQ(inode("a.bin"), spare) << "written into a new file, not the older copy";
+        }
+        std::vector<std::string> spares;
+        for (const std::string& name : Entries())
+            if (name != "a.bin") spares.push_back(name);
+        ASSERT_EQ(spares.size(), i == 0 ? 0u : 1u);
+        if (i == 0) continue;
+        EXPECT_TRUE(TxUtil::IsTemporaryName(spares[0])) << spares[0];
+        EXPECT_EQ(Read(spares[0]), writes[i - 1]) << "the older copy is the last write's";
+        spare = inode(spares[0]);
+    }
+    TxUtil::SetReuseReplacedFiles(false);
+    TxUtil::SetDurableWrites(true);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"a.bin"});
+    EXPECT_EQ(Read("a.bin"), writes.back());
+}
+
+TEST_F(WritableFolder, AKeptCopyThatGotAnotherNameOrWentAwayIsNotWrittenInto) {
+    const std::vector<unsigned char> a = {1, 1, 1}, b = {2, 2}, c = {3, 3, 3, 3};
+    for (bool linked : {true, false}) {
+        SCOPED_TRACE(linked ? "linked elsewhere" : "removed");
+        TxUtil::SetDurableWrites(false);
+        TxUtil::SetReuseReplacedFiles(true);
+        ASSERT_TRUE(TxUtil::SaveFile("a.bin", a.data(), 3));
+        ASSERT_TRUE(TxUtil::SaveFile("a.bin", b.data(), 2));
+        std::string spare;
+        for (const std::string& name : Entries())
+            if (TxUtil::IsTemporaryName(name)) spare = name;
+        ASSERT_FALSE(spare.empty()) << "the older copy is kept";
+        if (linked)
+            ASSERT_EQ(link((m_dir + spare).c_str(), (m_dir + "backup").c_str()), 0);
+        else
+            fs::remove(m_dir + spare);
+        EXPECT_TRUE(TxUtil::SaveFile("a.bin", c.data(), 4));
+        EXPECT_EQ(Read("a.bin"), c);
+        if (linked) {
+            EXPECT_EQ(Read("backup"), a) << "another name of the copy keeps its bytes";
+        }
+        TxUtil::SetReuseReplacedFiles(false);
+        TxUtil::SetDurableWrites(true);
+        std::vector<std::string> left = Entries();
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, linked ? std::vector<std::string>({"a.bin", "backup"}) : std::vector<std::string>{"a.bin"});
+        fs::remove(m_dir + "backup");
+    }
 }
 
 TEST_F(WritableFolder, LeftoverTemporaryFilesAreRecognisedAndRemovedAndNothingElse) {
