@@ -279,13 +279,15 @@ bool ExpertSearch::Step(int deals) {
         case Kind::Card: {
             Determinize(m_positions[0], m_me, m_pool, m_poolN, m_deals, sample, b);
             const uint64_t playSeed = m_deals.Next();
+            int64_t worth[kTotals];
             for (int c = 0; c < m_count; ++c) {
                 round.Set(sample);
                 round.Play(m_choices[c]);
                 Rng rng(playSeed); // the same playout luck for every choice
                 PlayOut(round, rng, b.policy, m_me, b.opponent, b.ownGo);
-                m_total[c] += Worth(round, m_me, b.winWorth);
+                worth[c] = Worth(round, m_me, b.winWorth);
             }
+            Note(worth);
             break;
         }
         case Kind::Go: {
@@ -305,19 +307,52 @@ bool ExpertSearch::Step(int deals) {
         }
         case Kind::Best: {
             const uint64_t dealSeed = m_deals.Next(), playSeed = m_deals.Next();
+            int64_t worth[kTotals];
             for (int o = 0; o < m_count; ++o) {
                 Rng dealing(dealSeed); // the same hidden deal for every option
                 Determinize(m_positions[o], m_me, m_pool, m_poolN, dealing, sample, b);
                 round.Set(sample);
                 Rng rng(playSeed);
                 PlayOut(round, rng, b.policy, m_me, b.opponent, b.ownGo);
-                m_total[o] += Settled(round, m_me, b.winWorth);
+                worth[o] = Settled(round, m_me, b.winWorth);
             }
+            Note(worth);
             break;
         }
         }
+        // Checked at the same counts however the deals are sliced, so the answer is the same.
+        constexpr int kCheckEvery = 16;
+        if (m_kind != Kind::Go && (m_done + 1) % kCheckEvery == 0 && m_done + 1 >= b.minSamples && Clear())
+            m_samples = m_done + 1;
     }
     return Done();
+}
+
+void ExpertSearch::Note(const int64_t* worth) {
+    for (int c = 0; c < m_count; ++c) {
+        m_total[c] += worth[c];
+        for (int k = c; k < m_count; ++k)
+            m_cross[c][k] += worth[c] * worth[k];
+    }
+}
+
+bool ExpertSearch::Clear() const {
+    if (m_budget.clearBy <= 0) return false;
+    int best = 0;
+    for (int c = 1; c < m_count; ++c)
+        if (m_total[c] > m_total[best]) best = c;
+    const double n = m_done + 1;
+    for (int c = 0; c < m_count; ++c) {
+        if (c == best) continue;
+        const int lo = c < best ? c : best, hi = c < best ? best : c;
+        // The difference best - c on each deal: its sum and sum of squares.
+        const double sum = double(m_total[best] - m_total[c]);
+        const double squares = double(m_cross[best][best] + m_cross[c][c] - 2 * m_cross[lo][hi]);
+        if (squares == 0) continue; // the same on every deal so far: either will do
+        const double variance = (squares - sum * sum / n) / (n - 1);
+        if (sum / n <= m_budget.clearBy * std::sqrt(variance > 0 ? variance / n : 0)) return false;
+    }
+    return true;
 }
 
 int ExpertSearch::Answer() const {

@@ -30,10 +30,15 @@ struct ExpertBudget {
     int readingDraws = 1;
     // Units of the stake a won round is worth beside its money (and a lost one costs), when
     // choosing a card or a floor card, and when saying Go or Stop: a Go that turns a won round
-    // into a lost one costs more than the money it risks.
-    int winWorth = 0, goWinWorth = 60;
+    // into a lost one costs more than the money it risks, and a card chosen on money alone
+    // follows the few playouts of large multipliers.
+    int winWorth = 50, goWinWorth = 60;
     // Hidden deals tried for Go or Stop (each with a few ways on after a Go).
     int goSamples = 800;
+    // A card or option search stops once the best so far beats every other by this many
+    // standard errors of their difference on the same deals (checked every few deals from
+    // the least samples on); 0 tries every deal.
+    double clearBy = 3.0;
 
     int SamplesFor(int choices) const {
         const int s = choices > 0 ? playouts / choices : maxSamples;
@@ -108,6 +113,7 @@ class ExpertSearch {
     bool Step(int deals);
     bool Done() const { return m_done >= m_samples; }
     int DealsLeft() const { return m_samples - m_done; }
+    int DealsTried() const { return m_done; }
     // When done: the card (Card), 1 for Go and 0 for Stop (Go), the option's index (Best).
     int Answer() const;
 
@@ -125,6 +131,10 @@ class ExpertSearch {
     int m_count = 0;                   // choices (Card) or options (Best)
     int m_choices[kHandCards] = {};
     int64_t m_total[kTotals] = {}; // by choice; for Go, Stop then each way on after a Go
+    // Sums of products of two choices' worths on the same deal, for the spread of differences.
+    int64_t m_cross[kTotals][kTotals] = {};
+    void Note(const int64_t* worth);
+    bool Clear() const;
     int m_samples = 0, m_done = 0;
     int m_fixed = 0; // the answer when there is nothing to search
 };

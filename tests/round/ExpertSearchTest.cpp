@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <utility>
 
 #include "LaidPosition.h"
 #include "round/model/Expert.h"
@@ -97,6 +98,62 @@ TEST(ExpertSearch, PlaysTheCardThatMustBePlayed) {
         for (uint64_t seed : {1, 2, 3})
             EXPECT_EQ(ExpertCard(v, c.seen.unseen, ExpertBudget{}, seed), c.card) << c.name << ", seed " << seed;
     }
+}
+
+// The search one deal at a time: how many deals it took, and its answer.
+std::pair<int, int> Searched(ExpertSearch search) {
+    while (!search.Step(1)) {
+    }
+    return {search.DealsTried(), search.Answer()};
+}
+
+TEST(ExpertSearch, StopsOnceTheBestIsClearAndOnlyThen) {
+    // The fifth bright is clear at the first check; trying every deal answers the same.
+    const Seen bright = Late({1, 9, 29, 41}, kOnePointOfJunk, {{47}, {36}}, {45, 39, 44},
+                             {35, 31, 30, 43, 40, 5, 13, 10, 26, 46}, 3, false);
+    Position v = bright.view;
+    v.leader = 0;
+    ExpertBudget every;
+    every.clearBy = 0;
+    const auto [allDeals, allCard] = Searched(ExpertSearch::Card(v, bright.unseen, every, 1));
+    EXPECT_EQ(allDeals, every.SamplesFor(3));
+    EXPECT_EQ(allCard, 45);
+    const auto [deals, card] = Searched(ExpertSearch::Card(v, bright.unseen, ExpertBudget{}, 1));
+    EXPECT_EQ(card, 45);
+    EXPECT_GE(deals, ExpertBudget{}.minSamples);
+    EXPECT_LT(deals, allDeals / 2);
+
+    // In random rounds some choices are close and searched to the end; where the search
+    // stops early it answers as the search of every deal.
+    Rng rng(77);
+    Round round;
+    int early = 0, full = 0;
+    for (int deal = 0; deal < 12; ++deal) {
+        DealRandom(round, rng, deal % 2);
+        for (int move = 0; round.Next() != Round::Need::Over; ++move) {
+            if (round.Next() == Round::Need::GoStop) {
+                round.Decide(FastGo(round));
+                continue;
+            }
+            if (move % 3 != deal % 3 || round.HandCount(round.ToMove()) < 2) {
+                round.Play(FastCard(round, rng));
+                continue;
+            }
+            Position view = round.Snapshot();
+            const CardSet unseen = HideFromMover(view);
+            const auto [tried, answer] = Searched(ExpertSearch::Card(view, unseen, ExpertBudget{}, uint64_t(move)));
+            const auto [everyDeal, best] = Searched(ExpertSearch::Card(view, unseen, every, uint64_t(move)));
+            if (tried < everyDeal) {
+                ++early;
+                EXPECT_EQ(answer, best) << "deal " << deal << " move " << move;
+            } else {
+                ++full;
+            }
+            round.Play(FastCard(round, rng));
+        }
+    }
+    EXPECT_GT(early, 0);
+    EXPECT_GT(full, 0);
 }
 
 TEST(ExpertSearch, PlayoutsSayGoOrStopForTheirMoverByTheRuleGiven) {

@@ -5,8 +5,9 @@
 // cards swapped), spread over threads, and prints the counts with 95 % intervals:
 //   model_bench duel LEVEL DEALS SEED [THREADS [PLAYOUTS [MAX_SAMPLES]]]   (LEVEL 0 or 2)
 // The search's other settings come from the environment when set: WIN_WORTH, GO_WIN_WORTH,
-// GO_SAMPLES, OWN_GO (0 the fast rule, 1 Stop, 2 the safe rule); DUEL_FORGET reads the
-// opponent's style afresh in every round, as the game's match does.
+// GO_SAMPLES, OWN_GO (0 the fast rule, 1 Stop, 2 the safe rule), POLICY (the mover's own
+// playout policy: 0 fast, 1 level 2, 2 random), MIN_SAMPLES, CLEAR_BY (0 tries every deal);
+// DUEL_FORGET reads the opponent's style afresh in every round, as the game's match does.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -148,6 +149,9 @@ int main(int argc, char** argv) {
         if (const char* v = std::getenv("GO_WIN_WORTH")) budget.goWinWorth = std::atoi(v);
         if (const char* v = std::getenv("GO_SAMPLES")) budget.goSamples = std::max(1, std::atoi(v));
         if (const char* v = std::getenv("OWN_GO")) budget.ownGo = GoRule(std::clamp(std::atoi(v), 0, 2));
+        if (const char* v = std::getenv("POLICY")) budget.policy = Policy(std::clamp(std::atoi(v), 0, 2));
+        if (const char* v = std::getenv("MIN_SAMPLES")) budget.minSamples = std::max(1, std::atoi(v));
+        if (const char* v = std::getenv("CLEAR_BY")) budget.clearBy = std::atof(v);
         return Duel(std::atoi(argv[2]), std::atoi(argv[3]), std::strtoull(argv[4], nullptr, 10),
                     argc > 5 ? std::max(1, std::atoi(argv[5])) : 1, budget);
     }
