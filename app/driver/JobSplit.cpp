@@ -96,7 +96,15 @@ std::vector<ChildRun> RunSideBySide(const std::string& program, const std::vecto
 
 bool JobsFolder::Open(const std::string& given, const char* prefix) {
     if (!given.empty()) {
+        // A given folder is made when missing, as a single run makes its save folder.
         m_path = given;
+        std::error_code made;
+        std::filesystem::create_directories(m_path, made);
+        if (made) {
+            std::fprintf(stderr, "gostop: cannot make the folder '%s' for the jobs: %s\n", m_path.c_str(),
+                         made.message().c_str());
+            return false;
+        }
         return true;
     }
     std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
@@ -170,13 +178,6 @@ int RunJobs(const std::string& program, const RunSettings& given) {
     JobsFolder folder;
     if (!folder.Open(settings.saveDir, "gostop-jobs")) return 1;
     const std::string& root = folder.Path();
-    std::error_code made;
-    std::filesystem::create_directories(root, made);
-    if (made) {
-        std::fprintf(stderr, "gostop: cannot make the folder '%s' for the jobs: %s\n", root.c_str(),
-                     made.message().c_str());
-        return 1;
-    }
 
     const auto begin = std::chrono::steady_clock::now();
     std::vector<Job> jobs;

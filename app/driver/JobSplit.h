@@ -17,7 +17,8 @@ struct JobPlan {
 // one that goes with this object.
 class JobsFolder {
   public:
-    // False, with a line on stderr, when no temporary folder could be made.
+    // The given folder (made when missing), else a temporary one removed at the end; false,
+    // with a line on stderr, when neither could be made.
     bool Open(const std::string& given, const char* prefix);
     const std::string& Path() const { return m_path; }
     ~JobsFolder();

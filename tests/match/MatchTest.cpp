@@ -434,6 +434,17 @@ TEST(MatchPairing, BothRoundsOfAPairDealTheSameCardsWithTheHandsAndTheLeadSwappe
     }
 }
 
+// A split match makes the save folder it is given, as a split run of rounds does.
+TEST(MatchPairing, ASplitRunMakesTheSaveFolderItIsGiven) {
+    TempDir dir;
+    const std::string folder = dir.path + "not/made/yet";
+    std::string out, err;
+    ASSERT_EQ(run("--headless --match LEVEL1:LEVEL0 --deals 2 --seed 3 --jobs 2 --save-dir " + folder, &out, &err), 0)
+        << err;
+    EXPECT_NE(out.find("jobs: 2\n"), std::string::npos) << out;
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
 TEST(MatchPairing, ASplitRunPlaysTheSameDealsAsOneProcess) {
     TempDir dir;
     std::string out, err;
