@@ -115,6 +115,18 @@ struct OptionSpec {
     Apply apply;
 };
 
+// An option whose value is a path kept as given; an empty one is refused with "expects a <what>".
+Apply pathInto(std::string RunSettings::*field, const char* option, const char* what) {
+    return [field, option, what](RunSettings& s, const std::string& v, std::string& e) {
+        if (v.empty()) {
+            e = std::string(option) + " expects a " + what;
+            return false;
+        }
+        s.*field = v;
+        return true;
+    };
+}
+
 bool setKind(RunSettings& s, eng::BackendKind kind, std::string& error) {
     if (s.kindGiven && s.kind != kind) {
         error = "--headless and --offscreen exclude each other";
@@ -185,23 +197,9 @@ const std::vector<OptionSpec>& optionTable() {
          }},
         {"--save-dir", "DIR",
          "folder of the save file (default: the player's for play in the window, else a fresh temporary one)",
-         [](RunSettings& s, const std::string& v, std::string& e) {
-             if (v.empty()) {
-                 e = "--save-dir expects a folder";
-                 return false;
-             }
-             s.saveDir = v;
-             return true;
-         }},
+         pathInto(&RunSettings::saveDir, "--save-dir", "folder")},
         {"--assets", "DIR", "folder of the game's pictures, sounds and font",
-         [](RunSettings& s, const std::string& v, std::string& e) {
-             if (v.empty()) {
-                 e = "--assets expects a folder";
-                 return false;
-             }
-             s.assetDir = v;
-             return true;
-         }},
+         pathInto(&RunSettings::assetDir, "--assets", "folder")},
         {"--size", "WxH", "window size in pixels (default: as last time, else 540x900 fitted to the screen)",
          [](RunSettings& s, const std::string& v, std::string& e) {
              size_t x = v.find('x');
@@ -272,32 +270,11 @@ const std::vector<OptionSpec>& optionTable() {
          }},
         {"--script", "FILE",
          "the user's actions, one a line (play N, answer V, auto, back, key NAME, touch X Y, drag X1 Y1 X2 Y2, wait S)",
-         [](RunSettings& s, const std::string& v, std::string& e) {
-             if (v.empty()) {
-                 e = "--script expects a file";
-                 return false;
-             }
-             s.scriptPath = v;
-             return true;
-         }},
+         pathInto(&RunSettings::scriptPath, "--script", "file")},
         {"--events", "FILE", "write every game event as a JSON line to FILE",
-         [](RunSettings& s, const std::string& v, std::string& e) {
-             if (v.empty()) {
-                 e = "--events expects a file";
-                 return false;
-             }
-             s.eventsPath = v;
-             return true;
-         }},
+         pathInto(&RunSettings::eventsPath, "--events", "file")},
         {"--decision-times", "FILE", "write the expert's decision times to FILE (split runs merge them)",
-         [](RunSettings& s, const std::string& v, std::string& e) {
-             if (v.empty()) {
-                 e = "--decision-times expects a file";
-                 return false;
-             }
-             s.timesPath = v;
-             return true;
-         }},
+         pathInto(&RunSettings::timesPath, "--decision-times", "file")},
         {"--frame-step", nullptr, "step every 1/60 s frame of the virtual clock (slower; the same run as without)",
          [](RunSettings& s, const std::string&, std::string&) {
              s.frameStep = true;
@@ -356,14 +333,7 @@ const std::vector<OptionSpec>& optionTable() {
              return true;
          }},
         {"--pairs", "FILE", "write each round of the match and the expert's decision times to FILE",
-         [](RunSettings& s, const std::string& v, std::string& e) {
-             if (v.empty()) {
-                 e = "--pairs expects a file";
-                 return false;
-             }
-             s.pairsPath = v;
-             return true;
-         }},
+         pathInto(&RunSettings::pairsPath, "--pairs", "file")},
         {"--version", nullptr, "show the program's version",
          [](RunSettings& s, const std::string&, std::string&) {
              s.version = true;
