@@ -154,8 +154,7 @@ void GameManager::FlyToPile(Card* card, eng::Vec2 target, bool notify, Next next
     // The animation takes the callback only when it is made; otherwise it is still here to run.
     if (m_filing.pending) { // flights overlap: each keeps its own continuation
         Next file = [this, card, notify, next = std::move(next)] {
-            m_pCaptured->AddCard(card);
-            if (notify) NotifyCapture(card);
+            FileCard(card, notify);
             next();
         };
         AddNode(CPae_CardMoveToPlayerObtain::create(card, target, std::move(file)), file);
@@ -170,10 +169,13 @@ void GameManager::FlyToPile(Card* card, eng::Vec2 target, bool notify, Next next
 void GameManager::FilePending() {
     Next next = std::move(m_filing.next);
     m_filing.pending = false;
-    Card* card = m_filing.card;
-    m_pCaptured->AddCard(card);
-    if (m_filing.notify) NotifyCapture(card);
+    FileCard(m_filing.card, m_filing.notify);
     next();
+}
+
+void GameManager::FileCard(Card* card, bool notify) {
+    m_pCaptured->AddCard(card);
+    if (notify) NotifyCapture(card);
 }
 
 void GameManager::set_event_money(int units) {

@@ -160,6 +160,7 @@ class GameManager : public eng::Ref {
     void StealCard(Card* card, Next next);
     void FlyToPile(Card* card, eng::Vec2 target, bool notify, Next next);
     void FilePending();
+    void FileCard(Card* card, bool notify); // into this player's pile, told to observers if `notify`
     void ContinueAllGet();
     void StuckAnnouncement(Next next);
     void ShowPopupThen(int kind, Next next);

@@ -24,8 +24,6 @@ namespace {
 // Set up before anything runs (a constant), so the draws, hundreds a round, ask no guard.
 constinit std::unique_ptr<std::mt19937> s_seeded;
 
-std::unique_ptr<std::mt19937>& seededEngine() { return s_seeded; }
-
 std::string folderOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
@@ -381,12 +379,12 @@ int TxUtil::GetRandom(int low, int high) {
 
 void TxUtil::SetRandomSeed(uint64_t seed) {
     std::seed_seq seq{static_cast<uint32_t>(seed), static_cast<uint32_t>(seed >> 32)};
-    seededEngine() = std::make_unique<std::mt19937>(seq);
+    s_seeded = std::make_unique<std::mt19937>(seq);
 }
 
-void TxUtil::ClearRandomSeed() { seededEngine().reset(); }
+void TxUtil::ClearRandomSeed() { s_seeded.reset(); }
 
-bool TxUtil::IsRandomSeeded() { return seededEngine() != nullptr; }
+bool TxUtil::IsRandomSeeded() { return s_seeded != nullptr; }
 
 std::mt19937& TxUtil::RandomEngine() {
     if (s_seeded) return *s_seeded;

@@ -2,15 +2,15 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "engine/backend/LazyLibrary.h"
 
 namespace eng::backend {
 
@@ -35,20 +35,10 @@ struct Mixer {
     decltype(&Mix_Resume) resume = nullptr;
 };
 
-template <typename F> bool bind(void* library, const char* name, F& f) {
-    f = reinterpret_cast<F>(dlsym(library, name));
-    return f != nullptr;
-}
-
 Mixer loadMixer() {
     Mixer m;
-    void* library = nullptr;
-    for (const char* name : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"})
-        if ((library = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
-    if (!library) {
-        std::fprintf(stderr, "no sound: %s\n", dlerror());
-        return m;
-    }
+    void* library = openLibrary({"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"}, "sound");
+    if (!library) return m;
     const bool all = bind(library, "Mix_Init", m.init) && bind(library, "Mix_Quit", m.quit) &&
                      bind(library, "Mix_OpenAudio", m.openAudio) && bind(library, "Mix_CloseAudio", m.closeAudio) &&
                      bind(library, "Mix_AllocateChannels", m.allocateChannels) &&

@@ -22,6 +22,14 @@ namespace {
 
 std::string saveFile(const BridgeFixture& f) { return f.path(DesktopJavaLayer::kSaveFileName); }
 
+// The whole of a file, empty when it cannot be read.
+std::string fileText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
 struct LoadOutcome {
     int success = 0, fail = 0, code = 0;
 };
@@ -373,12 +381,7 @@ TEST_F(DesktopGameServiceTest, DamagedLinesAreSkipped) {
 TEST_F(DesktopGameServiceTest, TheFileIsWrittenOnceARoundHasSettledAndAtTheEnd) {
     JNI_Google* google = JNI_Google::GetInstance();
     const std::string file = DesktopGameService::filePath();
-    auto text = [&] {
-        std::ifstream in(file);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    };
+    auto text = [&] { return fileText(file); };
     google->SendAchievement(3);
     google->SendAchievement(5, 40);
     google->SendLeaderBoard(1, 2); // a level-up, after its round's write
@@ -423,12 +426,7 @@ TEST_F(DesktopGameServiceTest, TheFileIsWrittenOnceARoundHasSettledAndAtTheEnd) 
 TEST_F(DesktopGameServiceTest, AFailedWriteKeepsTheLastFileWholeAndTheNextRoundWritesIt) {
     JNI_Google* google = JNI_Google::GetInstance();
     const std::string file = DesktopGameService::filePath();
-    auto text = [&] {
-        std::ifstream in(file);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    };
+    auto text = [&] { return fileText(file); };
     int games = 0;
     auto settleRound = [&](int64_t best) {
         google->SendLeaderBoard(2, best);

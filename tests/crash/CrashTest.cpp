@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -89,6 +90,10 @@ class RecordKill : public testing::Test {
         ADD_FAILURE() << when << ": the file holds record " << k << ", expected one of the last two";
         return -1;
     }
+
+    // Kills the write of record 1 at each of its `stops` system calls in turn, `prepare` having
+    // set the folder up each time, and counts the kills that left the old and the new record.
+    void killAtEachStop(int stops, const std::function<void()>& prepare, int& sawOld, int& sawNew);
 
     std::string m_dir, m_kept;
     G* g = nullptr;
@@ -222,6 +227,21 @@ class SyscallSteps {
     int m_exitCode = -1;
 };
 
+void RecordKill::killAtEachStop(int stops, const std::function<void()>& prepare, int& sawOld, int& sawNew) {
+    for (int at = 0; at < stops; ++at) {
+        prepare();
+        SyscallSteps writer(g, 1);
+        ASSERT_TRUE(writer.ok());
+        for (int n = 0; n < at && writer.step(); ++n) {
+        }
+        writer.killNow();
+        const int found =
+            loadedVersion({0, 1}, "killed at stop " + std::to_string(at) + " of " + std::to_string(stops));
+        if (found < 0) break;
+        (found == 0 ? sawOld : sawNew)++;
+    }
+}
+
 TEST_F(RecordKill, KilledAtEachSystemCallOfAWriteTheRecordIsTheOldOrTheNewOne) {
     // A window's writes sync; a simulation's swap the new file in without a sync.
     for (bool durable : {true, false}) {
@@ -245,18 +265,8 @@ TEST_F(RecordKill, KilledAtEachSystemCallOfAWriteTheRecordIsTheOldOrTheNewOne) {
         ASSERT_GE(stops, durable ? 10 : 8);
 
         int sawOld = 0, sawNew = 0;
-        for (int at = 0; at < stops; ++at) {
-            writeVersion(0);
-            SyscallSteps writer(g, 1);
-            ASSERT_TRUE(writer.ok());
-            for (int n = 0; n < at && writer.step(); ++n) {
-            }
-            writer.killNow();
-            const int found =
-                loadedVersion({0, 1}, "killed at stop " + std::to_string(at) + " of " + std::to_string(stops));
-            if (found < 0) break;
-            (found == 0 ? sawOld : sawNew)++;
-        }
+        ASSERT_NO_FATAL_FAILURE(killAtEachStop(
+            stops, [&] { writeVersion(0); }, sawOld, sawNew));
         // Early kills keep the old record and the last ones find the new one in place.
         EXPECT_GT(sawOld, 0);
         EXPECT_GT(sawNew, 0);
@@ -302,18 +312,8 @@ TEST_F(RecordKill, KilledAtEachSystemCallOfAWriteIntoTheOlderCopyTheRecordIsTheO
     ASSERT_EQ(loadedVersion({1}, "a whole write"), 1);
     ASSERT_GE(stops, 8);
     int sawOld = 0, sawNew = 0;
-    for (int at = 0; at < stops; ++at) {
-        twoWrites();
-        SyscallSteps writer(g, 1);
-        ASSERT_TRUE(writer.ok());
-        for (int n = 0; n < at && writer.step(); ++n) {
-        }
-        writer.killNow();
-        const int found =
-            loadedVersion({0, 1}, "killed at stop " + std::to_string(at) + " of " + std::to_string(stops));
-        if (found < 0) break;
-        (found == 0 ? sawOld : sawNew)++;
-    }
+    ASSERT_NO_FATAL_FAILURE(killAtEachStop(
+        stops, [&] { twoWrites(); }, sawOld, sawNew));
     EXPECT_GT(sawOld, 0);
     EXPECT_GT(sawNew, 0);
     TxUtil::SetReuseReplacedFiles(false);
