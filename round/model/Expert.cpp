@@ -8,6 +8,16 @@ namespace {
 
 constexpr int kBlank = 52;
 
+// The user's hand is kept in order.
+void SortHand(uint8_t* hand, int n) {
+    for (int i = 1; i < n; ++i)
+        for (int j = i; j > 0 && hand[j - 1] > hand[j]; --j) {
+            const uint8_t t = hand[j - 1];
+            hand[j - 1] = hand[j];
+            hand[j] = t;
+        }
+}
+
 // One hidden deal for player `me`: the opponent's unknown cards and the deck drawn from the
 // unseen cards; a card the opponent is unlikely to hold goes to its hand only by chance.
 void Determinize(const Position& view, int me, const uint8_t* unseen, int unseenN, Rng& rng, Position& out,
@@ -44,26 +54,10 @@ void Determinize(const Position& view, int me, const uint8_t* unseen, int unseen
     for (int i = 0; i < blanks; ++i)
         out.hand[opp][n++] = kBlank;
     out.handN[opp] = uint8_t(n);
-    if (opp == 1) // the user's hand is kept in order
-        for (int i = 1; i < n; ++i)
-            for (int j = i; j > 0 && out.hand[1][j - 1] > out.hand[1][j]; --j) {
-                const uint8_t t = out.hand[1][j - 1];
-                out.hand[1][j - 1] = out.hand[1][j];
-                out.hand[1][j] = t;
-            }
+    if (opp == 1) SortHand(out.hand[1], n);
     out.deckN = 0;
     for (int i = 0; i < view.deckN && k < r; ++i)
         out.deck[out.deckN++] = rest[k++];
-}
-
-// The user's hand is kept in order.
-void SortHand(uint8_t* hand, int n) {
-    for (int i = 1; i < n; ++i)
-        for (int j = i; j > 0 && hand[j - 1] > hand[j]; --j) {
-            const uint8_t t = hand[j - 1];
-            hand[j - 1] = hand[j];
-            hand[j] = t;
-        }
 }
 
 // A hidden deal as above under the search's budget: with a reading of the opponent, its hand
