@@ -138,6 +138,14 @@ int64_t Settled(const Round& round, int me, int win) {
     return round.Player(me).Score() - round.Player(1 - me).Score();
 }
 
+// The first of `count` totals that none beats.
+int Leading(const int64_t* total, int count) {
+    int best = 0;
+    for (int c = 1; c < count; ++c)
+        if (total[c] > total[best]) best = c;
+    return best;
+}
+
 } // namespace
 
 void OpponentStyle::Apply(ExpertBudget& budget) const {
@@ -332,9 +340,7 @@ void ExpertSearch::Note(const int64_t* worth) {
 
 bool ExpertSearch::Clear() const {
     if (m_budget.clearBy <= 0) return false;
-    int best = 0;
-    for (int c = 1; c < m_count; ++c)
-        if (m_total[c] > m_total[best]) best = c;
+    const int best = Leading(m_total, m_count);
     const double n = m_done + 1;
     for (int c = 0; c < m_count; ++c) {
         if (c == best) continue;
@@ -357,9 +363,7 @@ int ExpertSearch::Answer() const {
             best = m_total[line] > best ? m_total[line] : best;
         return best > m_total[0] ? 1 : 0;
     }
-    int best = 0;
-    for (int c = 1; c < m_count; ++c)
-        if (m_total[c] > m_total[best]) best = c;
+    const int best = Leading(m_total, m_count);
     return m_kind == Kind::Card ? m_choices[best] : best;
 }
 
