@@ -8,6 +8,16 @@ namespace {
 
 constexpr int kBlank = 52;
 
+// The user's hand is kept in order.
+void SortHand(uint8_t* hand, int n) {
+    for (int i = 1; i < n; ++i)
+        for (int j = i; j > 0 && hand[j - 1] > hand[j]; --j) {
+            const uint8_t t = hand[j - 1];
+            hand[j - 1] = hand[j];
+            hand[j] = t;
+        }
+}
+
 // One hidden deal for player `me`: the opponent's unknown cards and the deck drawn from the
 // unseen cards; a card the opponent is unlikely to hold goes to its hand only by chance.
 void Determinize(const Position& view, int me, const uint8_t* unseen, int unseenN, Rng& rng, Position& out,
@@ -44,26 +54,10 @@ void Determinize(const Position& view, int me, const uint8_t* unseen, int unseen
     for (int i = 0; i < blanks; ++i)
         out.hand[opp][n++] = kBlank;
     out.handN[opp] = uint8_t(n);
-    if (opp == 1) // the user's hand is kept in order
-        for (int i = 1; i < n; ++i)
-            for (int j = i; j > 0 && out.hand[1][j - 1] > out.hand[1][j]; --j) {
-                const uint8_t t = out.hand[1][j - 1];
-                out.hand[1][j - 1] = out.hand[1][j];
-                out.hand[1][j] = t;
-            }
+    if (opp == 1) SortHand(out.hand[1], n);
     out.deckN = 0;
     for (int i = 0; i < view.deckN && k < r; ++i)
         out.deck[out.deckN++] = rest[k++];
-}
-
-// The user's hand is kept in order.
-void SortHand(uint8_t* hand, int n) {
-    for (int i = 1; i < n; ++i)
-        for (int j = i; j > 0 && hand[j - 1] > hand[j]; --j) {
-            const uint8_t t = hand[j - 1];
-            hand[j - 1] = hand[j];
-            hand[j] = t;
-        }
 }
 
 // A hidden deal as above under the search's budget: with a reading of the opponent, its hand
@@ -142,6 +136,14 @@ int64_t Worth(const Round& round, int me, int win) {
 int64_t Settled(const Round& round, int me, int win) {
     if (round.Result() == 0 || round.Result() == 1) return Worth(round, me, win);
     return round.Player(me).Score() - round.Player(1 - me).Score();
+}
+
+// The first of `count` totals that none beats.
+int Leading(const int64_t* total, int count) {
+    int best = 0;
+    for (int c = 1; c < count; ++c)
+        if (total[c] > total[best]) best = c;
+    return best;
 }
 
 } // namespace
@@ -338,9 +340,7 @@ void ExpertSearch::Note(const int64_t* worth) {
 
 bool ExpertSearch::Clear() const {
     if (m_budget.clearBy <= 0) return false;
-    int best = 0;
-    for (int c = 1; c < m_count; ++c)
-        if (m_total[c] > m_total[best]) best = c;
+    const int best = Leading(m_total, m_count);
     const double n = m_done + 1;
     for (int c = 0; c < m_count; ++c) {
         if (c == best) continue;
@@ -363,9 +363,7 @@ int ExpertSearch::Answer() const {
             best = m_total[line] > best ? m_total[line] : best;
         return best > m_total[0] ? 1 : 0;
     }
-    int best = 0;
-    for (int c = 1; c < m_count; ++c)
-        if (m_total[c] > m_total[best]) best = c;
+    const int best = Leading(m_total, m_count);
     return m_kind == Kind::Card ? m_choices[best] : best;
 }
 
