@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kBlank = 52;
+using model::kBlank;
 
 // What each player's plays told of its hand and its style: a card played that took nothing
 // while other months lay on the floor makes cards of those months unlikely in that hand (for

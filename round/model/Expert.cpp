@@ -6,8 +6,6 @@ namespace model {
 
 namespace {
 
-constexpr int kBlank = 52;
-
 // The user's hand is kept in order.
 void SortHand(uint8_t* hand, int n) {
     for (int i = 1; i < n; ++i)

@@ -22,6 +22,7 @@ struct CardFacts {
 };
 
 constexpr int kCard33 = 33;
+constexpr int kBlank = 52; // a bomb blank: the stand-in a bomb leaves in its player's hand
 
 // Index by card number; entry 0 is unused.
 constexpr std::array<CardFacts, 53> kCards = {{

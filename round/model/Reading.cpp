@@ -7,8 +7,6 @@
 namespace model {
 
 namespace {
-
-constexpr int kBlank = 52;
 // A player who takes whenever it can still plays as at random now and then (a person does).
 constexpr double kSlip = 0.03;
 // Earlier rounds count, but never so much that a few rounds cannot turn the judgement.

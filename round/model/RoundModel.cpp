@@ -3,8 +3,6 @@
 namespace model {
 
 namespace {
-
-constexpr int kBlank = 52;
 constexpr int kFirstTurnUnits = 7, kTwoStucksUnits = 14;
 
 bool IsBonus(int card) { return kCards[card].set == Set::Bonus; }
