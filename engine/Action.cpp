@@ -86,10 +86,7 @@ unsigned Action::callFreeSteps(float dt, unsigned /*enough*/) const {
     if (remaining <= 0) return 0;
     if (dt <= 0) return kManySteps;
     // A step of margin: sums of steps and handed-on left-overs round a little.
-    const double count = remaining / dt;
-    if (count >= (double)kManySteps + 1) return kManySteps;
-    const double steps = floorOfCount(count) - 1;
-    return steps <= 0 ? 0 : (unsigned)std::min(steps, (double)kManySteps);
+    return stepsShortOf(remaining / dt, kManySteps);
 }
 
 void Action::skipSteps(float dt, unsigned steps) {
@@ -138,7 +135,7 @@ unsigned ActionInterval::quietSteps(float dt, unsigned /*enough*/) const {
     if (dt <= 0) return kManySteps;
     const double count = remaining / dt;
     // Far from the end: a step of margin is as good.
-    if (count >= kExactSteps + 1) return (unsigned)std::min(std::floor(count) - 1, (double)kManySteps);
+    if (count >= kExactSteps + 1) return stepsShortOf(count, kManySteps);
     // Nearer, the very additions step() will make tell the step that ends it.
     double elapsed = m_elapsed;
     return additionsUntil(elapsed, dt, m_duration, kManySteps) - 1;

@@ -33,6 +33,14 @@ inline double ceilOfCount(double x) {
     return whole < x ? whole + 1 : whole;
 }
 
+// Whole steps of a `count` that end short of it by at least one (a step of margin, as sums of
+// steps round a little), at most `most`; none for a NaN.
+inline unsigned stepsShortOf(double count, unsigned most) {
+    if (!(count >= 2)) return 0;
+    if (count >= (double)most + 1) return most;
+    return (unsigned)(floorOfCount(count) - 1);
+}
+
 // Adds `step` `steps` times, one addition after another as stepping makes them (so the sum is
 // the same to the last bit), four to a turn of the loop.
 inline void addSteps(double& sum, double step, unsigned steps) {

@@ -24,10 +24,7 @@ unsigned framesBefore(double remaining, float dt) {
     remaining -= kTimeSlack;
     if (remaining <= 0) return 0;
     if (dt <= 0) return kManyFrames;
-    const double count = remaining / dt;
-    if (count >= (double)kManyFrames + 1) return kManyFrames;
-    const double frames = floorOfCount(count) - 1;
-    return frames <= 0 ? 0 : (unsigned)std::min(frames, (double)kManyFrames);
+    return stepsShortOf(remaining / dt, kManyFrames);
 }
 
 // Frames before the one whose added step reaches `due`: up to a few thousand frames off, as the

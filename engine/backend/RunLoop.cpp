@@ -69,10 +69,7 @@ double frameInterval(const Director& director) {
 // Frames of `interval` that keep the clock short of `at` (one frame of margin), so the frame
 // that reaches it is stepped and looked at on its own.
 unsigned framesBefore(double clock, double at, double interval) {
-    const double count = (at - clock - kTimeSlack) / interval;
-    if (!(count >= 2)) return 0; // a NaN steps a frame
-    if (count >= (double)kMaxJump + 1) return kMaxJump;
-    return (unsigned)(floorOfCount(count) - 1);
+    return stepsShortOf((at - clock - kTimeSlack) / interval, kMaxJump); // a NaN steps a frame
 }
 
 } // namespace

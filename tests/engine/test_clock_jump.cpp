@@ -46,6 +46,31 @@ class CountingNode : public eng::Node {
     bool m_idle = false;
 };
 
+// An interval action that counts the steps it is given one by one (not those passed at once),
+// and, if asked to, how often the clock asks it how long nothing happens.
+class CountingDelay : public eng::DelayTime {
+  public:
+    static CountingDelay* create(float duration, int* steps, int* asks = nullptr) {
+        auto* a = new CountingDelay(duration, steps, asks);
+        a->autorelease();
+        return a;
+    }
+    void step(float dt) override {
+        ++*m_steps;
+        eng::DelayTime::step(dt);
+    }
+    unsigned callFreeSteps(float dt, unsigned enough) const override {
+        if (m_asks) ++*m_asks;
+        return eng::DelayTime::callFreeSteps(dt, enough);
+    }
+    CountingDelay* clone() const override { return create(m_duration, m_steps, m_asks); }
+
+  private:
+    CountingDelay(float d, int* steps, int* asks) : eng::DelayTime(d), m_steps(steps), m_asks(asks) {}
+    int* m_steps;
+    int* m_asks;
+};
+
 struct Outcome {
     std::vector<std::string> log;
     std::vector<std::string> finals;
@@ -79,6 +104,21 @@ class ClockJump : public EngineTest {
             n->release();
         }
         return r;
+    }
+    using BesideSetup = std::function<void(eng::Scene*, std::vector<std::string>&)>;
+
+    // Passes `frames` frames of the setup at once where quiet, beside a delay of `witnessFor`
+    // seconds on a node of its own that counts the frames stepping every action.
+    Outcome runBeside(const BesideSetup& setup, float witnessFor, unsigned frames, int& witnessed) {
+        return run(
+            [&](eng::Scene* s, std::vector<std::string>& log) {
+                setup(s, log);
+                auto* other = eng::Node::create();
+                s->addChild(other);
+                other->runAction(CountingDelay::create(witnessFor, &witnessed));
+                return std::vector<eng::Node*>{};
+            },
+            frames, true);
     }
 };
 
@@ -271,41 +311,12 @@ TEST_F(ClockJump, PassingQuietFramesAtOnceEndsAsSteppingThem) {
     }
 }
 
-namespace {
-
-// An interval action that counts the steps it is given one by one (not those passed at once),
-// and, if asked to, how often the clock asks it how long nothing happens.
-class CountingDelay : public eng::DelayTime {
-  public:
-    static CountingDelay* create(float duration, int* steps, int* asks = nullptr) {
-        auto* a = new CountingDelay(duration, steps, asks);
-        a->autorelease();
-        return a;
-    }
-    void step(float dt) override {
-        ++*m_steps;
-        eng::DelayTime::step(dt);
-    }
-    unsigned callFreeSteps(float dt, unsigned enough) const override {
-        if (m_asks) ++*m_asks;
-        return eng::DelayTime::callFreeSteps(dt, enough);
-    }
-    CountingDelay* clone() const override { return create(m_duration, m_steps, m_asks); }
-
-  private:
-    CountingDelay(float d, int* steps, int* asks) : eng::DelayTime(d), m_steps(steps), m_asks(asks) {}
-    int* m_steps;
-    int* m_asks;
-};
-
-} // namespace
-
 // Where parts of an action end or particles apart from every action tick, and nothing calls
 // back, every other action passes on: only the frames of call-backs step the lot.
 TEST_F(ClockJump, QuietStretchesBreakOnlyWhereSomethingCallsBack) {
     struct Case {
         const char* what;
-        std::function<void(eng::Scene*, std::vector<std::string>&)> setup;
+        BesideSetup setup;
     } cases[] = {
         {"the eight parts of a move end apart",
          [](eng::Scene* s, std::vector<std::string>& log) {
@@ -345,18 +356,8 @@ TEST_F(ClockJump, QuietStretchesBreakOnlyWhereSomethingCallsBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        director().reset();
-        scene = eng::Scene::create();
-        director().runWithScene(scene);
-        std::vector<std::string> log;
-        c.setup(scene, log);
-        auto* other = eng::Node::create();
-        scene->addChild(other);
         int witnessed = 0;
-        other->runAction(CountingDelay::create(3.f, &witnessed));
-        while (director().getTotalFrames() < 120)
-            director().advance(kFrame, 120 - (unsigned)director().getTotalFrames());
-        EXPECT_EQ(log.size(), 1u);
+        EXPECT_EQ(runBeside(c.setup, 3.f, 120, witnessed).log.size(), 1u);
         EXPECT_EQ(witnessed, 1) << "only the frame of the call-back stepped every action";
     }
 }
@@ -366,7 +367,7 @@ TEST_F(ClockJump, QuietStretchesBreakOnlyWhereSomethingCallsBack) {
 TEST_F(ClockJump, EndsFarOffOrPastASpawnAreKnownToTheFrame) {
     struct Case {
         const char* what;
-        std::function<void(eng::Scene*, std::vector<std::string>&)> setup;
+        BesideSetup setup;
         int due = 1; // frames where something comes or ends
     } cases[] = {
         {"a move asked about while a call-back came sooner, then counted down to its end",
@@ -422,18 +423,8 @@ TEST_F(ClockJump, EndsFarOffOrPastASpawnAreKnownToTheFrame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        director().reset();
-        scene = eng::Scene::create();
-        director().runWithScene(scene);
-        std::vector<std::string> log;
-        c.setup(scene, log);
-        auto* other = eng::Node::create();
-        scene->addChild(other);
         int witnessed = 0;
-        other->runAction(CountingDelay::create(5.f, &witnessed));
-        while (director().getTotalFrames() < 240)
-            director().advance(kFrame, 240 - (unsigned)director().getTotalFrames());
-        EXPECT_EQ(log.size(), 1u);
+        EXPECT_EQ(runBeside(c.setup, 5.f, 240, witnessed).log.size(), 1u);
         EXPECT_EQ(witnessed, c.due) << "no frame of margin was stepped";
     }
 }
