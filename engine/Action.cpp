@@ -42,7 +42,12 @@ int roundHalfAway(float v) {
 
 uint8_t lerp8(uint8_t a, uint8_t b, float t) {
     if (t >= 1) return b;
-    float v = a + (float(b) - float(a)) * t;
+    const float v = a + (float(b) - float(a)) * t;
+    // Between the two ends (0 <= t < 1) it stays in the byte range; eased past them, it is bounded.
+    if (v >= 0 && v <= 255) {
+        const int whole = (int)v;
+        return (uint8_t)(v - (float)whole >= 0.5f ? whole + 1 : whole);
+    }
     return (uint8_t)std::clamp(roundHalfAway(std::clamp(v, -1.f, 256.f)), 0, 255);
 }
 
@@ -96,7 +101,9 @@ void Action::skipSteps(float dt, unsigned steps) {
 
 unsigned Action::skipThroughParts(float dt, unsigned steps, unsigned quiet) {
     while (steps > 0) {
-        if (quiet < steps) quiet = quietSteps(dt, steps);
+        // What is known holds (a step where nothing ends is taken as well one by one): asked only
+        // when nothing is.
+        if (quiet == 0) quiet = quietSteps(dt, steps);
         if (quiet >= steps) {
             skipSteps(dt, steps);
             return quiet - steps;
@@ -122,7 +129,8 @@ void ActionInterval::step(float dt) {
         m_done = true;
         update(1);
     } else {
-        update((float)std::clamp(m_elapsed / m_duration, 0.0, 1.0));
+        // Short of the end, so below 1 (and the duration is not 0): only a backward step needs a bound.
+        update((float)std::max(m_elapsed / m_duration, 0.0));
     }
 }
 
@@ -144,7 +152,7 @@ unsigned ActionInterval::quietSteps(float dt, unsigned /*enough*/) const {
 void ActionInterval::skipSteps(float dt, unsigned steps) {
     if (m_done || steps == 0) return;
     addSteps(m_elapsed, dt, steps);
-    update((float)std::clamp(m_elapsed / m_duration, 0.0, 1.0));
+    update((float)std::min(std::max(m_elapsed / m_duration, 0.0), 1.0));
 }
 
 float ActionInterval::leftover() const { return m_done ? (float)std::max(0.0, m_elapsed - m_duration) : 0.f; }
@@ -311,17 +319,27 @@ void Sequence::startWithTarget(Node* t) {
 void Sequence::step(float dt) {
     if (m_done) return;
     m_elapsed += dt;
-    float left = dt;
+    // Most steps end no part: the running part's step alone, the hand-over out of line.
+    if (m_current < m_actions.size()) {
+        FiniteTimeAction* a = m_actions[m_current];
+        a->step(dt);
+        if (!m_target || !a->isDone()) return; // stopped from inside the step, or not ended
+    }
+    nextParts();
+}
+void Sequence::nextParts() {
     FiniteTimeAction* const* parts = m_actions.begin(); // the parts never change
     const size_t count = m_actions.size();
     while (m_current < count) {
         FiniteTimeAction* a = parts[m_current];
-        a->step(left);
-        if (!m_target) return; // stopped from inside the step (a callback removed the node)
-        if (!a->isDone()) return;
-        left = a->leftover();
+        const float left = a->leftover();
         stopPart(a);
-        if (++m_current < count) parts[m_current]->startWithTarget(m_target);
+        if (++m_current >= count) break;
+        FiniteTimeAction* next = parts[m_current];
+        next->startWithTarget(m_target);
+        next->step(left);
+        if (!m_target) return; // stopped from inside the step (a callback removed the node)
+        if (!next->isDone()) return;
     }
     m_done = true;
 }

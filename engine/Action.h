@@ -354,6 +354,8 @@ class Sequence : public ActionInterval {
     // Steps (up to `limit`) before a call-back or the end, told by the very additions the steps
     // will make, as far as the parts ahead are plain clocks; `reached`: up to the call-back or end.
     unsigned plainSteps(float dt, unsigned limit, bool& reached) const;
+    // The running part has ended: starts the next ones with what its step left over.
+    void nextParts();
     Sequence(FiniteTimeAction* const* actions, size_t count); // nulls skipped
     ActionParts m_actions;
     size_t m_current = 0;

@@ -313,10 +313,10 @@ void ActionManager::update(float dt) {
         Action* action = e.action;
         action->step(dt);
         // The step may have added entries (moving the vector) or removed this one.
-        if (!m_actions[i].removed && action->isDone()) removeEntry(i);
+        if (action->isDone() && !m_actions[i].removed) removeEntry(i);
     }
     m_inUpdate = false;
-    if (m_dirty) compact();
+    if (m_dirty) compact(true);
 }
 
 // Steps taken since a bound was found only use it up: it is asked again once spent. An action
@@ -395,7 +395,7 @@ void ActionManager::skipFrames(float dt, unsigned frames, uint64_t now) {
         }
     }
     m_inUpdate = false;
-    if (m_dirty) compact();
+    if (m_dirty) compact(true);
 }
 
 void ActionManager::markTicking() {
@@ -416,16 +416,23 @@ void ActionManager::stepTicking(float dt) {
     m_inUpdate = false;
 }
 
-void ActionManager::compact() {
+void ActionManager::compact(bool passEnd) {
     // The entries before the first removed one stay where they are.
     size_t keep = std::min(m_firstRemoved, m_actions.size());
     m_firstRemoved = SIZE_MAX;
+    // Released at the end of the frame: the target may be running its own callback now. At the end
+    // of a pass nothing runs, and what another still holds cannot be deleted by letting go now.
+    auto let = [passEnd](Ref* r) {
+        if (passEnd && r->getReferenceCount() > 1)
+            r->release();
+        else
+            r->autorelease();
+    };
     for (size_t i = keep; i < m_actions.size(); ++i) {
         Entry& e = m_actions[i];
         if (e.removed) {
-            // Released at the end of the frame: the target may be running its own callback now.
-            e.action->autorelease();
-            e.target->autorelease();
+            let(e.action);
+            let(e.target);
         } else {
             if (keep != i) m_actions[keep] = e;
             ++keep;

@@ -130,7 +130,8 @@ class ActionManager {
         }
     }
     void removeEntry(size_t i);
-    void compact();
+    // `passEnd`: called as a pass over the actions ends, with no call-back running.
+    void compact(bool passEnd = false);
     std::vector<Entry> m_actions;
     size_t m_firstRemoved = SIZE_MAX; // where compact() starts
     bool m_inUpdate = false;
