@@ -421,11 +421,17 @@ Sequence* Sequence::clone() const { return create(cloneAll(m_actions)); }
 
 Spawn::Spawn(FiniteTimeAction* const* actions, size_t count) : ActionInterval(0), m_actions(actions, count) {
     float longest = 0;
+    bool simple = true;
     for (FiniteTimeAction* a : m_actions) {
         longest = std::max(longest, a->getDuration());
-        m_plain = m_plain && a->plainClock();
+        const ActionInterval* clock = a->plainClock();
+        m_plain = m_plain && clock;
+        simple = simple && clock == a && clock->simpleClock();
     }
     m_duration = longest;
+    if (simple && !m_actions.empty())
+        m_even = std::all_of(m_actions.begin(), m_actions.end(),
+                             [longest](const FiniteTimeAction* a) { return a->getDuration() == longest; });
 }
 Spawn::~Spawn() = default;
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
@@ -442,6 +448,22 @@ void Spawn::startWithTarget(Node* t) {
 void Spawn::step(float dt) {
     if (m_done) return;
     m_elapsed += dt;
+    if (m_even) {
+        // What each part's own step would find: the same elapsed time against the same duration.
+        const bool ends = m_elapsed + kTimeSlack >= m_duration;
+        const float t = ends ? 1.f : (float)std::max(m_elapsed / m_duration, 0.0);
+        for (FiniteTimeAction* a : m_actions) {
+            auto* part = static_cast<ActionInterval*>(a);
+            if (part->m_done) continue;
+            part->m_elapsed = m_elapsed;
+            part->m_done = ends;
+            part->update(t);
+            if (!m_target) return;
+            if (ends) stopPart(part);
+        }
+        m_done = ends;
+        return;
+    }
     bool all = true;
     for (FiniteTimeAction* a : m_actions) {
         if (a->isDone()) continue;
@@ -461,6 +483,7 @@ void Spawn::stop() {
 }
 unsigned Spawn::quietSteps(float dt, unsigned enough) const {
     if (m_done) return 0;
+    if (m_even) return ActionInterval::quietSteps(dt, enough); // each part's, on the same clock
     unsigned quiet = kManySteps;
     bool any = false;
     for (FiniteTimeAction* a : m_actions) {
@@ -473,6 +496,17 @@ unsigned Spawn::quietSteps(float dt, unsigned enough) const {
 void Spawn::skipSteps(float dt, unsigned steps) {
     if (m_done) return;
     addSteps(m_elapsed, dt, steps);
+    if (m_even) {
+        if (steps == 0) return;
+        const float t = (float)std::min(std::max(m_elapsed / m_duration, 0.0), 1.0);
+        for (FiniteTimeAction* a : m_actions) {
+            auto* part = static_cast<ActionInterval*>(a);
+            if (part->m_done) continue;
+            part->m_elapsed = m_elapsed;
+            part->update(t);
+        }
+        return;
+    }
     for (FiniteTimeAction* a : m_actions)
         if (!a->isDone()) a->skipSteps(dt, steps);
 }

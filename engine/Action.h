@@ -157,9 +157,13 @@ class ActionInterval : public FiniteTimeAction {
     unsigned callFreeSteps(float dt, unsigned enough) const override {
         return quietSteps(dt, enough);
     } // its end is the event
+    // Steps, skips and tells its quiet steps as this class does, by its own clock alone (no parts,
+    // no easing of another action).
+    virtual bool simpleClock() const { return true; }
     static constexpr double kNever = 1e300;
 
   protected:
+    friend class Spawn;
     // Inline: every timed action and composite is built through it.
     explicit ActionInterval(float duration) { m_duration = duration > 0 ? duration : 0; }
     double m_elapsed = 0; // double, so many small steps add up to the duration exactly enough
@@ -344,6 +348,7 @@ class Sequence : public ActionInterval {
     ~Sequence() override;
 
     const ActionInterval* plainClock() const override { return nullptr; }
+    bool simpleClock() const override { return false; }
     unsigned quietSteps(float dt, unsigned enough) const override;
     void skipSteps(float dt, unsigned steps) override;
     unsigned callFreeSteps(float dt, unsigned enough) const override;
@@ -374,6 +379,7 @@ class Spawn : public ActionInterval {
     ~Spawn() override;
 
     const ActionInterval* plainClock() const override;
+    bool simpleClock() const override { return false; }
     unsigned quietSteps(float dt, unsigned enough) const override;
     void skipSteps(float dt, unsigned steps) override;
     unsigned endSteps(float dt, unsigned enough) const override;
@@ -385,6 +391,9 @@ class Spawn : public ActionInterval {
     Spawn(FiniteTimeAction* const* actions, size_t count); // nulls skipped
     ActionParts m_actions;
     bool m_plain = true; // every part a plain clock
+    // Every part a simple clock as long as the whole: given the same steps from the same start,
+    // each keeps the very elapsed time, end and t of the spawn's own clock.
+    bool m_even = false;
 };
 
 class Repeat : public ActionInterval {
@@ -398,6 +407,7 @@ class Repeat : public ActionInterval {
     ~Repeat() override;
 
     const ActionInterval* plainClock() const override { return nullptr; }
+    bool simpleClock() const override { return false; }
     unsigned quietSteps(float dt, unsigned enough) const override;
     void skipSteps(float dt, unsigned steps) override;
     unsigned callFreeSteps(float dt, unsigned enough) const override;
@@ -512,6 +522,7 @@ class ActionEase : public ActionInterval {
     void update(float t) override;
     virtual float ease(float t) const = 0;
     ~ActionEase() override;
+    bool simpleClock() const override { return false; }
 
     unsigned quietSteps(float dt, unsigned enough) const override;
     void skipSteps(float dt, unsigned steps) override;
