@@ -82,10 +82,6 @@ std::vector<FiniteTimeAction*> cloneAll(const ActionParts& in) {
 
 // --- bases ------------------------------------------------------------------------------------
 
-void Action::startWithTarget(Node* target) { m_target = target; }
-
-void Action::stop() { m_target = nullptr; }
-
 unsigned Action::callFreeSteps(float dt, unsigned /*enough*/) const {
     const double remaining = timeToNextCall() - kTimeSlack;
     if (remaining <= 0) return 0;
@@ -114,12 +110,6 @@ unsigned Action::skipThroughParts(float dt, unsigned steps, unsigned quiet) {
         quiet = 0;
     }
     return quiet;
-}
-
-void ActionInterval::startWithTarget(Node* target) {
-    Action::startWithTarget(target);
-    m_elapsed = 0;
-    m_done = false;
 }
 
 void ActionInterval::step(float dt) {
@@ -156,12 +146,6 @@ void ActionInterval::skipSteps(float dt, unsigned steps) {
 }
 
 float ActionInterval::leftover() const { return m_done ? (float)std::max(0.0, m_elapsed - m_duration) : 0.f; }
-
-void ActionInstant::startWithTarget(Node* target) {
-    Action::startWithTarget(target);
-    m_done = false;
-    m_leftover = 0;
-}
 
 void ActionInstant::step(float dt) {
     if (m_done) return;
@@ -299,6 +283,7 @@ ActionParts::~ActionParts() {
 }
 
 Sequence::Sequence(FiniteTimeAction* const* actions, size_t count) : ActionInterval(0), m_actions(actions, count) {
+    m_simpleClock = false;
     float total = 0;
     for (FiniteTimeAction* a : m_actions)
         total += a->getDuration();
@@ -420,18 +405,19 @@ double Sequence::timeToFirstCall() const {
 Sequence* Sequence::clone() const { return create(cloneAll(m_actions)); }
 
 Spawn::Spawn(FiniteTimeAction* const* actions, size_t count) : ActionInterval(0), m_actions(actions, count) {
+    m_simpleClock = false;
     float longest = 0;
-    bool simple = true;
+    bool even = !m_actions.empty();
+    const float first = even ? m_actions[0]->getDuration() : 0;
     for (FiniteTimeAction* a : m_actions) {
-        longest = std::max(longest, a->getDuration());
+        const float duration = a->getDuration();
+        longest = std::max(longest, duration);
         const ActionInterval* clock = a->plainClock();
         m_plain = m_plain && clock;
-        simple = simple && clock == a && clock->simpleClock();
+        even = even && clock == a && clock->m_simpleClock && duration == first;
     }
     m_duration = longest;
-    if (simple && !m_actions.empty())
-        m_even = std::all_of(m_actions.begin(), m_actions.end(),
-                             [longest](const FiniteTimeAction* a) { return a->getDuration() == longest; });
+    m_even = even;
 }
 Spawn::~Spawn() = default;
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
@@ -547,6 +533,7 @@ Spawn* Spawn::clone() const { return create(cloneAll(m_actions)); }
 
 Repeat::Repeat(FiniteTimeAction* a, unsigned times)
     : ActionInterval(a->getDuration() * times), m_inner(a), m_times(times) {
+    m_simpleClock = false;
     m_inner->retain();
 }
 Repeat::~Repeat() { m_inner->release(); }
@@ -759,6 +746,7 @@ OrbitCamera* OrbitCamera::clone() const {
 // --- easing -------------------------------------------------------------------------------------
 
 ActionEase::ActionEase(ActionInterval* inner) : ActionInterval(inner->getDuration()), m_inner(inner) {
+    m_simpleClock = false;
     m_inner->retain();
 }
 ActionEase::~ActionEase() { m_inner->release(); }

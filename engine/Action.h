@@ -81,8 +81,9 @@ inline unsigned additionsUntil(double& elapsed, float dt, double due, unsigned l
 
 class Action : public Ref {
   public:
-    virtual void startWithTarget(Node* target);
-    virtual void stop(); // detaches from the target
+    // Inline, so the starts and stops of every part fold into their callers.
+    virtual void startWithTarget(Node* target) { m_target = target; }
+    virtual void stop() { m_target = nullptr; } // detaches from the target
     virtual void step(float dt) = 0;
     // Set by the step that finishes it (a repeat for ever never is); asked after every step, so
     // no virtual call.
@@ -140,7 +141,11 @@ class FiniteTimeAction : public Action {
 
 class ActionInterval : public FiniteTimeAction {
   public:
-    void startWithTarget(Node* target) override;
+    void startWithTarget(Node* target) override {
+        Action::startWithTarget(target);
+        m_elapsed = 0;
+        m_done = false;
+    }
     void step(float dt) override;
     float getElapsed() const { return (float)m_elapsed; }
     double getElapsedExactly() const { return m_elapsed; }
@@ -157,9 +162,6 @@ class ActionInterval : public FiniteTimeAction {
     unsigned callFreeSteps(float dt, unsigned enough) const override {
         return quietSteps(dt, enough);
     } // its end is the event
-    // Steps, skips and tells its quiet steps as this class does, by its own clock alone (no parts,
-    // no easing of another action).
-    virtual bool simpleClock() const { return true; }
     static constexpr double kNever = 1e300;
 
   protected:
@@ -167,11 +169,18 @@ class ActionInterval : public FiniteTimeAction {
     // Inline: every timed action and composite is built through it.
     explicit ActionInterval(float duration) { m_duration = duration > 0 ? duration : 0; }
     double m_elapsed = 0; // double, so many small steps add up to the duration exactly enough
+    // Steps, skips and tells its quiet steps as this class does, by its own clock alone (no parts,
+    // no easing of another action); composites and easings clear it.
+    bool m_simpleClock = true;
 };
 
 class ActionInstant : public FiniteTimeAction {
   public:
-    void startWithTarget(Node* target) override;
+    void startWithTarget(Node* target) override {
+        Action::startWithTarget(target);
+        m_done = false;
+        m_leftover = 0;
+    }
     void step(float dt) override;
     float leftover() const override { return m_done ? m_leftover : 0; }
     virtual void execute() = 0;
@@ -348,7 +357,6 @@ class Sequence : public ActionInterval {
     ~Sequence() override;
 
     const ActionInterval* plainClock() const override { return nullptr; }
-    bool simpleClock() const override { return false; }
     unsigned quietSteps(float dt, unsigned enough) const override;
     void skipSteps(float dt, unsigned steps) override;
     unsigned callFreeSteps(float dt, unsigned enough) const override;
@@ -379,7 +387,6 @@ class Spawn : public ActionInterval {
     ~Spawn() override;
 
     const ActionInterval* plainClock() const override;
-    bool simpleClock() const override { return false; }
     unsigned quietSteps(float dt, unsigned enough) const override;
     void skipSteps(float dt, unsigned steps) override;
     unsigned endSteps(float dt, unsigned enough) const override;
@@ -407,7 +414,6 @@ class Repeat : public ActionInterval {
     ~Repeat() override;
 
     const ActionInterval* plainClock() const override { return nullptr; }
-    bool simpleClock() const override { return false; }
     unsigned quietSteps(float dt, unsigned enough) const override;
     void skipSteps(float dt, unsigned steps) override;
     unsigned callFreeSteps(float dt, unsigned enough) const override;
@@ -522,7 +528,6 @@ class ActionEase : public ActionInterval {
     void update(float t) override;
     virtual float ease(float t) const = 0;
     ~ActionEase() override;
-    bool simpleClock() const override { return false; }
 
     unsigned quietSteps(float dt, unsigned enough) const override;
     void skipSteps(float dt, unsigned steps) override;
