@@ -40,7 +40,8 @@ int roundHalfAway(float v) {
     return whole;
 }
 
-uint8_t lerp8(uint8_t a, uint8_t b, float t) {
+// Inlined into the fades, which then hand the result straight on to the node.
+[[gnu::always_inline]] inline uint8_t lerp8(uint8_t a, uint8_t b, float t) {
     if (t >= 1) return b;
     const float v = a + (float(b) - float(a)) * t;
     // Between the two ends (0 <= t < 1) it stays in the byte range; eased past them, it is bounded.
@@ -53,8 +54,9 @@ uint8_t lerp8(uint8_t a, uint8_t b, float t) {
 
 // fmodf(t, slice) for 0 < slice <= 1, without the library call: in doubles the product and the
 // difference below are exact (both are whole multiples of the last bit of slice, and small).
-float floatRemainder(float t, float slice) {
-    if (!(t >= 0)) return t < 0 ? -floatRemainder(-t, slice) : t;
+float floatRemainderOfNegative(float t, float slice);
+[[gnu::always_inline]] inline float floatRemainder(float t, float slice) {
+    if (!(t >= 0)) return floatRemainderOfNegative(t, slice);
     const double q = (double)t / slice;
     const double n = q < 0x1p62 ? floorOfCount(q) : std::floor(q);
     double r = (double)t - n * slice;
@@ -64,6 +66,7 @@ float floatRemainder(float t, float slice) {
         r -= slice;
     return (float)r;
 }
+float floatRemainderOfNegative(float t, float slice) { return t < 0 ? -floatRemainder(-t, slice) : t; }
 
 // Stops a part of a composite unless it has already stopped (stop detaches the target).
 void stopPart(Action* a) {
