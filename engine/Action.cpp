@@ -839,6 +839,7 @@ EaseElasticOut* EaseElasticOut::clone() const {
 // --- instant actions ----------------------------------------------------------------------------
 
 CallFunc* CallFunc::create(const std::function<void()>& fn) { return autoreleased(new CallFunc(fn)); }
+CallFunc* CallFunc::create(std::function<void()>&& fn) { return autoreleased(new CallFunc(std::move(fn))); }
 void CallFunc::execute() {
     if (m_fn) m_fn();
 }

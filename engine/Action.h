@@ -600,6 +600,7 @@ class EaseElasticOut : public ActionEase {
 class CallFunc : public ActionInstant {
   public:
     static CallFunc* create(const std::function<void()>& fn);
+    static CallFunc* create(std::function<void()>&& fn); // a lambda is moved in, not copied
     void execute() override;
     CallFunc* clone() const override;
 

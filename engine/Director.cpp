@@ -254,9 +254,18 @@ void ActionManager::removeEntry(size_t i) {
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (!target || target->m_actionCount == 0) return;
-    // The count of its live entries tells when the last one is found.
-    for (size_t i = 0; i < m_actions.size() && target->m_actionCount > 0; ++i)
-        if (m_actions[i].target == target && !m_actions[i].removed) removeEntry(i);
+    if (target->m_actionCount == 1) {
+        // One to find, so no order of stops to keep: from the end, where the newest are.
+        for (size_t i = m_actions.size(); i-- > 0;)
+            if (m_actions[i].target == target && !m_actions[i].removed) {
+                removeEntry(i);
+                break;
+            }
+    } else {
+        // In order, as they were run; the count of its live entries tells when the last one is found.
+        for (size_t i = 0; i < m_actions.size() && target->m_actionCount > 0; ++i)
+            if (m_actions[i].target == target && !m_actions[i].removed) removeEntry(i);
+    }
     if (!m_inUpdate) compact();
 }
 
