@@ -251,8 +251,7 @@ void Blink::update(float t) {
         m_target->setVisible(m_originalVisible);
         return;
     }
-    const float slice = 1.0f / (float)m_times;
-    m_target->setVisible(floatRemainder(t, slice) > slice / 2);
+    m_target->setVisible(floatRemainder(t, m_slice) > m_slice / 2);
 }
 void Blink::stop() {
     if (m_target) m_target->setVisible(m_originalVisible);
@@ -512,21 +511,23 @@ unsigned Spawn::callFreeSteps(float dt, unsigned enough) const {
     if (m_done) return 0;
     // Parts without call-backs only end: what counts of them is the end of the whole.
     unsigned parts = endSteps(dt, enough);
-    for (FiniteTimeAction* a : m_actions)
-        if (!a->isDone() && a->timeToCall() < kNever) parts = std::min(parts, a->callFreeSteps(dt, enough));
+    if (!m_even) // simple clocks never call back
+        for (FiniteTimeAction* a : m_actions)
+            if (!a->isDone() && a->timeToCall() < kNever) parts = std::min(parts, a->callFreeSteps(dt, enough));
     return parts >= enough ? parts : std::max(parts, Action::callFreeSteps(dt, enough));
 }
 double Spawn::timeToCall() const {
     double call = kNever;
-    if (!m_done)
+    if (!m_done && !m_even)
         for (FiniteTimeAction* a : m_actions)
             if (!a->isDone()) call = std::min(call, a->timeToCall());
     return call;
 }
 double Spawn::timeToFirstCall() const {
     double call = kNever;
-    for (FiniteTimeAction* a : m_actions)
-        call = std::min(call, a->timeToFirstCall());
+    if (!m_even)
+        for (FiniteTimeAction* a : m_actions)
+            call = std::min(call, a->timeToFirstCall());
     return call;
 }
 // Its parts start together and are given the very same steps, so with plain clocks alone it ends

@@ -307,8 +307,9 @@ class Blink : public ActionInterval {
     Blink* clone() const override;
 
   protected:
-    Blink(float d, int n) : ActionInterval(d), m_times(n) {}
+    Blink(float d, int n) : ActionInterval(d), m_times(n), m_slice(n > 0 ? 1.0f / (float)n : 1) {}
     int m_times;
+    float m_slice; // of t, one blink
     bool m_originalVisible = true;
 };
 

@@ -93,6 +93,10 @@ int runLoop(Backend& backend, const RunOptions& options, const std::function<voi
     size_t nextShot = 0;
     int result = 0;
 
+    // Read once: the options do not change while the loop runs.
+    const double endAt = options.endAtSeconds;
+    const bool hasEnd = endAt >= 0;
+    const bool shotsEnd = !hasEnd && !shots.empty(); // without a run time, the shots decide
     double clock = 0;
     auto last = Clock::now() -
                 std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameInterval(director)));
@@ -123,8 +127,7 @@ int runLoop(Backend& backend, const RunOptions& options, const std::function<voi
             if (quietFor) frames = std::min(frames, framesBefore(0, quietFor(), interval));
             if (nextShot < shots.size())
                 frames = std::min(frames, framesBefore(clock, shots[nextShot].second, interval));
-            if (options.endAtSeconds >= 0)
-                frames = std::min(frames, framesBefore(clock, options.endAtSeconds, interval));
+            if (hasEnd) frames = std::min(frames, framesBefore(clock, endAt, interval));
         }
         if (frames > 1) {
             frames = director.advance((float)dt, frames);
@@ -150,9 +153,8 @@ int runLoop(Backend& backend, const RunOptions& options, const std::function<voi
             result = 1;
         }
 
-        if (options.endAtSeconds >= 0 && clock + kTimeSlack >= options.endAtSeconds) break;
-        // Without a run time, the shots decide when the run is over.
-        if (options.endAtSeconds < 0 && !shots.empty() && nextShot == shots.size()) break;
+        if (hasEnd && clock + kTimeSlack >= endAt) break;
+        if (shotsEnd && nextShot == shots.size()) break;
 
         if (realTime) {
             auto next =
