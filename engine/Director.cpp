@@ -136,6 +136,7 @@ void Scheduler::update(float dt) {
         t.elapsed += dt;
         const float due = (t.runs == 0 && t.delay > 0) ? t.delay : t.interval;
         if (t.elapsed + kTimeSlack < due) continue;
+        t.quietUntil = 0;
         const float passed = (float)t.elapsed;
         // Keep the cadence of a repeating timer, but never fire more than once a frame.
         t.elapsed = (t.interval > 0 && t.elapsed - due < t.interval) ? std::max(0.0, t.elapsed - due) : 0.0;
@@ -171,17 +172,27 @@ void Scheduler::runSelfContainedUpdates(float dt) {
         if (node && node->isActive() && !node->updateIsIdle()) node->update(dt);
 }
 
-unsigned Scheduler::quietFrames(float dt, Ticking& ticking) {
+unsigned Scheduler::quietFrames(float dt, Ticking& ticking, uint64_t now) {
     ticking = Ticking::None;
     if (m_handedOver.load(std::memory_order_acquire)) return 0;
     bool idle = true;
     updateStates(idle, ticking);
     if (!idle) return 0;
+    if (dt != m_quietDt) {
+        m_quietDt = dt;
+        for (Timer& t : m_timers)
+            t.quietUntil = 0;
+    }
     unsigned quiet = kManyFrames;
-    for (const Timer& t : m_timers) {
+    for (Timer& t : m_timers) {
         if (t.removed || (t.node && !t.node->isActive())) continue;
-        const float due = (t.runs == 0 && t.delay > 0) ? t.delay : t.interval;
-        quiet = std::min(quiet, framesBeforeDue(t.elapsed, due, dt));
+        // Its time moves one step a frame, or not at all while its node is paused: a count found
+        // before stays good, or falls short.
+        if (t.quietUntil <= now) {
+            const float due = (t.runs == 0 && t.delay > 0) ? t.delay : t.interval;
+            t.quietUntil = now + framesBeforeDue(t.elapsed, due, dt);
+        }
+        quiet = std::min(quiet, (unsigned)std::min<uint64_t>(t.quietUntil - now, kManyFrames));
         if (quiet == 0) break;
     }
     return quiet;
@@ -601,7 +612,7 @@ unsigned Director::advance(float dt, unsigned maxFrames) {
     unsigned done = 0;
     unsigned frames = m_next ? 0 : maxFrames;
     Scheduler::Ticking ticking = Scheduler::Ticking::None;
-    if (frames > 0) frames = std::min(frames, m_scheduler.quietFrames(dt, ticking));
+    if (frames > 0) frames = std::min(frames, m_scheduler.quietFrames(dt, ticking, m_frames));
     unsigned quiet = 0; // the stretch's, found with the call-free frames
     if (frames > 0 && !m_paused) frames = std::min(frames, m_actions.callFreeFrames(dt, m_frames, &quiet));
     if (frames > 0) {

@@ -41,7 +41,9 @@ class Scheduler {
     // Virtual clock: frames of dt during which no timer fires, every per-frame update is idle
     // (but self-contained ones: how they tick goes to `ticking`) and nothing is handed over;
     // skipFrames adds those frames' time to every timer as stepping them one by one would.
-    unsigned quietFrames(float dt, Ticking& ticking);
+    // `now` is the frame count: what was found of a timer holds, counted down frame by frame,
+    // until it fires or the frame time changes.
+    unsigned quietFrames(float dt, Ticking& ticking, uint64_t now);
     void skipFrames(float dt, unsigned frames);
     // Both in one pass (ticking is left None once idle is false).
     void updateStates(bool& idle, Ticking& ticking) const;
@@ -59,6 +61,7 @@ class Scheduler {
         double elapsed;
         unsigned repeat, runs;
         bool removed;
+        uint64_t quietUntil = 0; // no frame before this one fires it (0: not known)
     };
     void compact();
     void drop(Timer& t);
@@ -66,6 +69,7 @@ class Scheduler {
     std::vector<Timer> m_timers;
     bool m_inUpdate = false;
     bool m_dirty = false;
+    float m_quietDt = 0; // the frame time of what was found of the timers
     std::mutex m_mutex;
     std::atomic<bool> m_handedOver{false}; // m_mainThreadFns is not empty: checked without the lock
     std::vector<std::function<void()>> m_mainThreadFns;
