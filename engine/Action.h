@@ -170,7 +170,8 @@ class ActionInterval : public FiniteTimeAction {
     explicit ActionInterval(float duration) { m_duration = duration > 0 ? duration : 0; }
     double m_elapsed = 0; // double, so many small steps add up to the duration exactly enough
     // Steps, skips and tells its quiet steps as this class does, by its own clock alone (no parts,
-    // no easing of another action); composites and easings clear it.
+    // no easing of another action): a spawn then steps it by its own clock. Composites, easings and
+    // whatever overrides step, skipSteps or quietSteps clear it.
     bool m_simpleClock = true;
 };
 

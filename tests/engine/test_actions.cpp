@@ -373,6 +373,85 @@ TEST_F(Actions, ClonesRunIndependently) {
     EXPECT_EQ(other->getPosition(), Vec2(110, 110));
 }
 
+// A spawn steps, skips and ends each part as that part alone would: a node running the spawn shows
+// at every pass what nodes running each part on its own show, property by property.
+TEST_F(Actions, ASpawnMovesEachPartAsThePartAlone) {
+    using Parts = std::vector<std::function<eng::FiniteTimeAction*()>>;
+    const Parts even = {[] {
+                            return eng::MoveTo::create(0.4f, {40, 9});
+                        },
+                        [] { return eng::ScaleTo::create(0.4f, 2.5f); }, [] { return eng::RotateTo::create(0.4f, 75); },
+                        [] { return eng::FadeTo::create(0.4f, 30); }, [] { return eng::Blink::create(0.4f, 3); }};
+    const Parts apart = {[] {
+                             return eng::MoveTo::create(0.25f, {40, 9});
+                         },
+                         [] { return eng::ScaleTo::create(0.4f, 2.5f); }, [] { return eng::FadeTo::create(0.1f, 30); }};
+    using Wrap = std::function<eng::Action*(const std::vector<eng::FiniteTimeAction*>&)>;
+    struct Case {
+        const char* what;
+        const Parts& parts;
+        Wrap wrap; // around the spawn, and around each part alone
+        int frames;
+    } cases[] = {
+        {"parts as long as the whole", even, [](const auto& p) { return eng::Spawn::create(p); }, 40},
+        {"parts that end apart", apart, [](const auto& p) { return eng::Spawn::create(p); }, 40},
+        {"started with the time a part before left over", even,
+         [](const auto& p) {
+             return eng::Sequence::create({eng::DelayTime::create(0.11f), eng::Spawn::create(p)});
+         },
+         50},
+        {"repeated for ever", even, [](const auto& p) { return eng::RepeatForever::create(eng::Spawn::create(p)); },
+         130},
+    };
+    for (const Case& c : cases) {
+        for (bool jump : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (jump ? ", passed at once" : ", stepped"));
+            director().reset();
+            auto* scene = eng::Scene::create();
+            director().runWithScene(scene);
+            auto* whole = eng::Node::create();
+            scene->addChild(whole);
+            std::vector<eng::FiniteTimeAction*> parts;
+            for (const auto& make : c.parts)
+                parts.push_back(make());
+            whole->runAction(c.wrap(parts));
+            std::vector<eng::Node*> alone;
+            for (const auto& make : c.parts) {
+                alone.push_back(eng::Node::create());
+                scene->addChild(alone.back());
+                alone.back()->runAction(c.wrap({make()}));
+            }
+            // The parts' own properties, in the order they are made.
+            auto shown = [](const eng::Node* n, size_t part) {
+                switch (part) {
+                case 0:
+                    return std::vector<float>{n->getPosition().x, n->getPosition().y};
+                case 1:
+                    return std::vector<float>{n->getScaleX(), n->getScaleY()};
+                case 2:
+                    return std::vector<float>{n->getRotation()};
+                case 3:
+                    return std::vector<float>{(float)n->getOpacity()};
+                default:
+                    return std::vector<float>{(float)n->isVisible()};
+                }
+            };
+            int passes = 0;
+            while ((int)director().getTotalFrames() < c.frames) {
+                if (jump)
+                    director().advance(kFrame, c.frames - (unsigned)director().getTotalFrames());
+                else
+                    director().mainLoop(kFrame);
+                ++passes;
+                for (size_t i = 0; i < alone.size(); ++i)
+                    ASSERT_EQ(shown(whole, i), shown(alone[i], i))
+                        << "part " << i << " at frame " << director().getTotalFrames();
+            }
+            EXPECT_EQ(passes < c.frames, jump);
+        }
+    }
+}
+
 TEST_F(Actions, AnimateStepsThroughItsFramesAndRestores) {
     eng::RefPtr<eng::Texture2D> strip(new eng::Texture2D(300, 100, nullptr));
     strip->release();

@@ -66,7 +66,9 @@ class CountingDelay : public eng::DelayTime {
     CountingDelay* clone() const override { return create(m_duration, m_steps, m_asks); }
 
   private:
-    CountingDelay(float d, int* steps, int* asks) : eng::DelayTime(d), m_steps(steps), m_asks(asks) {}
+    CountingDelay(float d, int* steps, int* asks) : eng::DelayTime(d), m_steps(steps), m_asks(asks) {
+        m_simpleClock = false; // it steps itself: a spawn must call its step
+    }
     int* m_steps;
     int* m_asks;
 };
@@ -286,6 +288,25 @@ TEST_F(ClockJump, PassingQuietFramesAtOnceEndsAsSteppingThem) {
              return {n};
          },
          90, false},
+        {"a timer whose node is paused for a while fires late by as much",
+         [&](eng::Scene* s, std::vector<std::string>& log) -> std::vector<eng::Node*> {
+             auto* a = eng::Node::create();
+             auto* b = eng::Node::create();
+             s->addChild(a);
+             s->addChild(b);
+             eng::Director::getInstance().getScheduler().schedule(
+                 a, [&log](float passed) { log.push_back(at("timer " + std::to_string(passed))); }, 0.4f, 5, 0.3f, "t");
+             b->runAction(eng::Sequence::create({eng::DelayTime::create(0.5f), eng::CallFunc::create([a, &log] {
+                                                     log.push_back(at("pause"));
+                                                     a->pause();
+                                                 }),
+                                                 eng::DelayTime::create(0.35f), eng::CallFunc::create([a, &log] {
+                                                     log.push_back(at("resume"));
+                                                     a->resume();
+                                                 })}));
+             return {a, b};
+         },
+         180, true},
         {"an idle per-frame update lets frames pass",
          [&](eng::Scene* s, std::vector<std::string>& log) -> std::vector<eng::Node*> {
              auto* n = CountingNode::create(true);
