@@ -286,6 +286,7 @@ ActionParts::~ActionParts() {
 
 Sequence::Sequence(FiniteTimeAction* const* actions, size_t count) : ActionInterval(0), m_actions(actions, count) {
     m_simpleClock = false;
+    m_endsAsAWhole = false;
     float total = 0;
     for (FiniteTimeAction* a : m_actions)
         total += a->getDuration();
@@ -408,6 +409,7 @@ Sequence* Sequence::clone() const { return create(cloneAll(m_actions)); }
 
 Spawn::Spawn(FiniteTimeAction* const* actions, size_t count) : ActionInterval(0), m_actions(actions, count) {
     m_simpleClock = false;
+    m_endsAsAWhole = false;
     float longest = 0;
     bool even = !m_actions.empty();
     const float first = even ? m_actions[0]->getDuration() : 0;
@@ -420,6 +422,7 @@ Spawn::Spawn(FiniteTimeAction* const* actions, size_t count) : ActionInterval(0)
     }
     m_duration = longest;
     m_even = even;
+    m_endsAsAWhole = even;
 }
 Spawn::~Spawn() = default;
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
@@ -538,6 +541,7 @@ Spawn* Spawn::clone() const { return create(cloneAll(m_actions)); }
 Repeat::Repeat(FiniteTimeAction* a, unsigned times)
     : ActionInterval(a->getDuration() * times), m_inner(a), m_times(times) {
     m_simpleClock = false;
+    m_endsAsAWhole = false;
     m_inner->retain();
 }
 Repeat::~Repeat() { m_inner->release(); }
@@ -751,6 +755,7 @@ OrbitCamera* OrbitCamera::clone() const {
 
 ActionEase::ActionEase(ActionInterval* inner) : ActionInterval(inner->getDuration()), m_inner(inner) {
     m_simpleClock = false;
+    m_endsAsAWhole = false;
     m_inner->retain();
 }
 ActionEase::~ActionEase() { m_inner->release(); }

@@ -117,11 +117,15 @@ class Action : public Ref {
     int getTag() const { return m_tag; }
     void setTag(int t) { m_tag = t; }
     bool init() { return true; }
+    // No part of it ends before the whole does (a simple clock, or parts that all end with it):
+    // its steps certainly before a call-back or the end are quiet ones.
+    bool endsAsAWhole() const { return m_endsAsAWhole; }
 
   protected:
     Node* m_target = nullptr;
     int m_tag = -1;
     bool m_done = false;
+    bool m_endsAsAWhole = false;
 };
 
 class FiniteTimeAction : public Action {
@@ -167,7 +171,10 @@ class ActionInterval : public FiniteTimeAction {
   protected:
     friend class Spawn;
     // Inline: every timed action and composite is built through it.
-    explicit ActionInterval(float duration) { m_duration = duration > 0 ? duration : 0; }
+    explicit ActionInterval(float duration) {
+        m_duration = duration > 0 ? duration : 0;
+        m_endsAsAWhole = true;
+    }
     double m_elapsed = 0; // double, so many small steps add up to the duration exactly enough
     // Steps, skips and tells its quiet steps as this class does, by its own clock alone (no parts,
     // no easing of another action): a spawn then steps it by its own clock. Composites, easings and

@@ -249,6 +249,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     ++target->m_actionCount;
     Entry e{action, target, paused, false};
     e.callFreeForever = action->callFreeForever();
+    e.endsAsAWhole = action->endsAsAWhole();
     m_actions.push_back(e);
     action->startWithTarget(target);
 }
@@ -402,6 +403,8 @@ void ActionManager::skipFrames(float dt, unsigned frames, uint64_t now) {
                 e.quietUntil = e.callFreeUntil = now;
                 current = true;
             }
+            // Steps certainly before its end are quiet when no part ends before it.
+            if (current && e.endsAsAWhole && e.callFreeUntil > e.quietUntil) e.quietUntil = e.callFreeUntil;
             if (current && e.quietUntil >= now + frames) {
                 e.action->skipSteps(dt, frames);
                 continue;

@@ -117,6 +117,7 @@ class ActionManager {
         bool removed;
         bool ticking = false;         // on a node whose self-contained update ticks in this stretch
         bool callFreeForever = false; // alone on its target, it bounds no stretch
+        bool endsAsAWhole = false;    // its call-free frames are quiet ones
         // What the virtual clock found out, good until frame ..Until while the epoch holds.
         unsigned epoch = 0;
         uint64_t quietUntil = 0, callFreeUntil = 0;
