@@ -416,9 +416,10 @@ Spawn::Spawn(FiniteTimeAction* const* actions, size_t count) : ActionInterval(0)
     for (FiniteTimeAction* a : m_actions) {
         const float duration = a->getDuration();
         longest = std::max(longest, duration);
-        const ActionInterval* clock = a->plainClock();
-        m_plain = m_plain && clock;
-        even = even && clock == a && clock->m_simpleClock && duration == first;
+        // A simple clock is a plain one: asked only of the others.
+        const bool simple = a->m_simpleClock;
+        m_plain = m_plain && (simple || a->plainClock());
+        even = even && simple && duration == first;
     }
     m_duration = longest;
     m_even = even;
@@ -602,8 +603,8 @@ double Repeat::timeToCall() const {
 double Repeat::timeToFirstCall() const { return m_times == 0 ? kNever : m_inner->timeToFirstCall(); }
 Repeat* Repeat::clone() const { return create(m_inner->clone(), m_times); }
 
-RepeatForever::RepeatForever(ActionInterval* a)
-    : m_inner(a), m_callFree(a->timeToFirstCall() >= ActionInterval::kNever) {
+RepeatForever::RepeatForever(ActionInterval* a) : m_inner(a) {
+    m_callFreeForever = a->timeToFirstCall() >= ActionInterval::kNever;
     m_inner->retain();
 }
 RepeatForever::~RepeatForever() { m_inner->release(); }
@@ -628,12 +629,12 @@ void RepeatForever::step(float dt) {
 unsigned RepeatForever::quietSteps(float dt, unsigned enough) const { return m_inner->quietSteps(dt, enough); }
 void RepeatForever::skipSteps(float dt, unsigned steps) { m_inner->skipSteps(dt, steps); }
 unsigned RepeatForever::callFreeSteps(float dt, unsigned enough) const {
-    if (m_callFree) return kManySteps; // a looping decoration: nothing ever calls back or ends
+    if (m_callFreeForever) return kManySteps; // a looping decoration: nothing ever calls back or ends
     const unsigned inner = m_inner->callFreeSteps(dt, enough);
     return inner >= enough ? inner : std::max(inner, Action::callFreeSteps(dt, enough));
 }
 double RepeatForever::timeToCall() const {
-    if (m_callFree) return ActionInterval::kNever;
+    if (m_callFreeForever) return ActionInterval::kNever;
     return std::min(m_inner->timeToCall(), m_inner->timeLeft() + m_inner->timeToFirstCall());
 }
 double RepeatForever::timeToFirstCall() const { return m_inner->timeToFirstCall(); }

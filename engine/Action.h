@@ -109,7 +109,7 @@ class Action : public Ref {
     // Steps of dt certainly before the next call-back or the end (exact where it can be told).
     virtual unsigned callFreeSteps(float dt, unsigned enough) const;
     // Never calls back nor ends, whatever its state: callFreeSteps is always all there are.
-    virtual bool callFreeForever() const { return false; }
+    bool callFreeForever() const { return m_callFreeForever; }
     virtual double timeToCall() const { return 0; }      // from now; infinite when none is left
     virtual double timeToFirstCall() const { return 0; } // from a fresh start
     virtual double timeLeft() const { return 0; }        // until the action is done
@@ -126,6 +126,12 @@ class Action : public Ref {
     int m_tag = -1;
     bool m_done = false;
     bool m_endsAsAWhole = false;
+    bool m_callFreeForever = false;
+    // An interval that steps, skips and tells its quiet steps as ActionInterval does, by its own
+    // clock alone (no parts, no easing of another action): a spawn then steps it by its own clock.
+    // Composites, easings and whatever overrides step, skipSteps or quietSteps clear it.
+    bool m_simpleClock = false;
+    friend class Spawn;
 };
 
 class FiniteTimeAction : public Action {
@@ -174,12 +180,9 @@ class ActionInterval : public FiniteTimeAction {
     explicit ActionInterval(float duration) {
         m_duration = duration > 0 ? duration : 0;
         m_endsAsAWhole = true;
+        m_simpleClock = true;
     }
     double m_elapsed = 0; // double, so many small steps add up to the duration exactly enough
-    // Steps, skips and tells its quiet steps as this class does, by its own clock alone (no parts,
-    // no easing of another action): a spawn then steps it by its own clock. Composites, easings and
-    // whatever overrides step, skipSteps or quietSteps clear it.
-    bool m_simpleClock = true;
 };
 
 class ActionInstant : public FiniteTimeAction {
@@ -517,12 +520,10 @@ class RepeatForever : public Action {
     double timeToCall() const override;
     double timeToFirstCall() const override;
     double timeLeft() const override { return ActionInterval::kNever; }
-    bool callFreeForever() const override { return m_callFree; }
 
   protected:
     explicit RepeatForever(ActionInterval* a);
     ActionInterval* m_inner;
-    bool m_callFree; // nothing in it calls back, whatever its state
 };
 
 // --- easing ------------------------------------------------------------------------------------
