@@ -42,18 +42,45 @@ inline unsigned stepsShortOf(double count, unsigned most) {
 }
 
 // Adds `step` `steps` times, one addition after another as stepping makes them (so the sum is
-// the same to the last bit), four to a turn of the loop.
+// the same to the last bit): eight to a turn of the loop, the rest (most stretches are short)
+// straight down a switch.
 inline void addSteps(double& sum, double step, unsigned steps) {
     double s = sum;
-    unsigned i = 0;
-    for (; i + 4 <= steps; i += 4) {
+    for (; steps >= 8; steps -= 8) {
+        s += step;
+        s += step;
+        s += step;
+        s += step;
         s += step;
         s += step;
         s += step;
         s += step;
     }
-    for (; i < steps; ++i)
+    switch (steps) {
+    case 7:
         s += step;
+        [[fallthrough]];
+    case 6:
+        s += step;
+        [[fallthrough]];
+    case 5:
+        s += step;
+        [[fallthrough]];
+    case 4:
+        s += step;
+        [[fallthrough]];
+    case 3:
+        s += step;
+        [[fallthrough]];
+    case 2:
+        s += step;
+        [[fallthrough]];
+    case 1:
+        s += step;
+        [[fallthrough]];
+    default:
+        break;
+    }
     sum = s;
 }
 // The additions of dt that bring `elapsed` to `due` (elapsed + kStepSlack >= due; at least one,
