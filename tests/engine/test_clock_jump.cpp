@@ -541,7 +541,7 @@ TEST(StepCount, WholeCountsAreTheLibrarysFloorAndCeil) {
 // Steps added at once make the very sum adding them one by one makes, to the last bit.
 TEST(StepCount, StepsAddedAtOnceSumAsOneByOne) {
     for (double step : {(double)(1.f / 60), 1.0 / 60, (double)0.0125f, 0.1}) {
-        for (unsigned count : {0u, 1u, 3u, 4u, 5u, 7u, 8u, 61u, 1000u}) {
+        for (unsigned count : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 15u, 16u, 17u, 61u, 1000u}) {
             for (double start : {0.0, 0.3, 1234.5678}) {
                 double one = start;
                 for (unsigned i = 0; i < count; ++i)
