@@ -106,9 +106,8 @@ void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
     m_handedOver.store(true, std::memory_order_release);
 }
 
-void Scheduler::runFunctionsInMainThread() {
-    if (!m_runningFns.empty()) return; // a hand-over function is running right now
-    if (!m_handedOver.load(std::memory_order_acquire)) return;
+// Not while a hand-over function is running right now (the flag is asked first, inline).
+void Scheduler::runHandedOver() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_mainThreadFns.empty()) return;

@@ -31,8 +31,11 @@ class Scheduler {
     void unscheduleAllForTarget(Node* node);
     // Thread-safe: fn runs on the main thread at the start of the next scheduler pass.
     void performFunctionInMainThread(std::function<void()> fn);
-    // Runs the functions handed over so far (also while the director is paused).
-    void runFunctionsInMainThread();
+    // Runs the functions handed over so far (also while the director is paused). Inline, so the
+    // frame without any (nearly every one) asks only the flag.
+    void runFunctionsInMainThread() {
+        if (m_runningFns.empty() && m_handedOver.load(std::memory_order_acquire)) runHandedOver();
+    }
     void update(float dt);
     int timerCount() const;
     // Busy self-contained updates: none, only on nodes no action runs on (their frames do not
@@ -65,6 +68,7 @@ class Scheduler {
     };
     void compact();
     void drop(Timer& t);
+    void runHandedOver();
     std::vector<Node*> m_updates; // null = unscheduled during a pass
     std::vector<Timer> m_timers;
     bool m_inUpdate = false;
