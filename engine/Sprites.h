@@ -155,8 +155,22 @@ class ParticleSun : public Node {
         Vec2 pos, dir;
         float age = 0, life = 1;
         Color4F from, to;
+        unsigned moved = 0; // the last step taken into pos
     };
+    // Brings every position up to the last step.
+    void moveParticles();
     std::vector<Particle> m_particles;
+    // The steps positions have still to take: runs of equal dt (a virtual clock's frames are all
+    // alike), steps m_movedTo + 1 up to each run's last.
+    struct StepRun {
+        float dt;
+        unsigned last;
+    };
+    static constexpr size_t kRuns = 8;
+    StepRun m_runs[kRuns];
+    size_t m_runCount = 0;
+    unsigned m_steps = 0;   // updates so far
+    unsigned m_movedTo = 0; // positions have taken every step up to this one
     RefPtr<Texture2D> m_texture;
     Color4F m_startColor{1, 0.5f, 0.1f, 1}, m_endColor{0, 0, 0, 0};
     Color4F m_startColorVar{0, 0, 0, 0}, m_endColorVar{0, 0, 0, 0};
