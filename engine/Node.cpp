@@ -165,16 +165,34 @@ Node::~Node() {
 
 // --- children -------------------------------------------------------------------------------
 
-void Node::insertChild(Node* child) {
-    child->m_orderOfArrival = ++g_nextArrival;
-    if (!(child->m_ownHooks & kHooksKnown)) child->m_ownHooks = kHooksKnown | classHooks(child);
+void Node::learnHooks(Node* child) {
+    if (child->m_ownHooks & kHooksUnknown) child->m_ownHooks = classHooks(child);
     // Each ancestor learns what is below it; one that knows it already has ancestors that do.
     const uint8_t hooks = (child->m_ownHooks | child->m_hooksBelow) & kAllHooks;
     for (Node* n = this; n && (n->m_hooksBelow & hooks) != hooks; n = n->m_parent)
         n->m_hooksBelow |= hooks;
+}
+
+void Node::insertChild(Node* child) {
+    child->m_orderOfArrival = ++g_nextArrival;
+    // Most children are known, and like others this parent has had: nothing to learn (a parent's
+    // hooks below never have kHooksUnknown).
+    if ((child->m_ownHooks | child->m_hooksBelow) & ~m_hooksBelow) [[unlikely]]
+        learnHooks(child);
     childrenWillChange();
+    // Most children come last among their parent's (cards onto a pile, parts in z order), into
+    // room the list has.
+    const size_t count = m_children.size();
+    if (count != m_children.capacity() && (count == 0 || m_children.back()->m_localZOrder <= child->m_localZOrder))
+        [[likely]] {
+        m_children.push_back(child);
+        return;
+    }
+    placeChild(child);
+}
+
+void Node::placeChild(Node* child) {
     if (m_children.capacity() == 0) takeSpareChildList(m_children);
-    // Most children come last among their parent's (cards onto a pile, parts in z order).
     if (m_children.empty() || m_children.back()->m_localZOrder <= child->m_localZOrder) {
         m_children.push_back(child);
         return;
@@ -218,7 +236,12 @@ void Node::addChild(Node* child, int localZOrder, std::string_view name) {
 void Node::detachChild(Node* child, bool cleanup) {
     if (child->m_running) {
         if (child->hooked(kHookExitStart)) child->onExitTransitionDidStart();
-        exitChild(child);
+        if (cleanup && !child->hooked(kHookExit | kHookCleanup)) {
+            exitAndCleanupPlain(child); // nothing in it to tell: one walk
+            cleanup = false;
+        } else {
+            exitChild(child);
+        }
     }
     if (cleanup) cleanupChild(child);
     child->m_parent = nullptr;
@@ -498,6 +521,21 @@ void Node::exitPlain(Node* n) {
     n->m_transitionFinished = false;
     for (Node* c : n->m_children)
         if (c->m_running) exitPlain(c);
+}
+
+// exitPlain, then cleanupPlain, in one walk.
+void Node::exitAndCleanupPlain(Node* n) {
+    n->m_running = false;
+    n->m_transitionFinished = false;
+    n->stopAllActions();
+    n->unscheduleAllCallbacks();
+    for (size_t i = 0; i < n->m_children.size(); ++i) {
+        Node* c = n->m_children[i];
+        if (c->m_running)
+            exitAndCleanupPlain(c);
+        else
+            cleanupPlain(c);
+    }
 }
 
 void Node::cleanupPlain(Node* n) {

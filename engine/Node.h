@@ -181,8 +181,8 @@ class Node : public Ref {
     void copyChildrenForVisits();
     void removeAllActions();
     void removeAllTimers();
-    // Life-cycle call-ins a node's class overrides (kHooksKnown once looked up, when the node is
-    // first added), and those of every node ever added below it (never cleared). The walks call
+    // Life-cycle call-ins a node's class overrides (kHooksUnknown until looked up, when the node
+    // is first added), and those of every node ever added below it (never cleared). The walks call
     // only where a call-in is overridden, and do the plain work for the rest themselves.
     enum : uint8_t {
         kHookEnter = 1,
@@ -191,7 +191,7 @@ class Node : public Ref {
         kHookExit = 8,
         kHookCleanup = 16,
         kAllHooks = 31,
-        kHooksKnown = 128,
+        kHooksUnknown = 128,
     };
     bool hooked(uint8_t hooks) const { return ((m_ownHooks | m_hooksBelow) & hooks) != 0; }
     static uint8_t classHooks(Node* n);
@@ -204,10 +204,13 @@ class Node : public Ref {
     static void enterAndFinishPlain(Node* n);
     static void exitPlain(Node* n);
     static void cleanupPlain(Node* n);
+    static void exitAndCleanupPlain(Node* n);
     void sortChildren();
     // This node's draw state under its parent's.
     DrawState childState(const DrawState& parent) const;
     void insertChild(Node* child);
+    [[gnu::noinline]] void learnHooks(Node* child);
+    [[gnu::noinline]] void placeChild(Node* child); // among its equals, into a list that may grow
     void detachChild(Node* child, bool cleanup);
     // Actions and timers of this node advance only while it is in the running scene, unpaused.
     bool isActive() const { return m_running && !m_paused; }
@@ -248,7 +251,7 @@ class Node : public Ref {
     unsigned m_timerCount = 0;    // live timers of the scheduler
     unsigned m_listenerCount = 0; // registered event listeners
     bool m_updateScheduled = false;
-    uint8_t m_ownHooks = 0;
+    uint8_t m_ownHooks = kHooksUnknown;
     uint8_t m_hooksBelow = 0;
     ChildrenVisit* m_visits = nullptr; // innermost first
 };

@@ -372,9 +372,13 @@ void ParticleSun::update(float dt) {
         m_emitCarry += m_emissionRate * dt;
         // Most systems vary no colour: theirs are the same for every particle, its four draws
         // taken at once.
-        const bool fixedFrom = withoutVariation(m_startColor, m_startColorVar);
-        const bool fixedTo = withoutVariation(m_endColor, m_endColorVar);
-        const Color4F from = clamped(m_startColor), to = clamped(m_endColor);
+        if (!m_colorsSettled) {
+            m_fixedFrom = withoutVariation(m_startColor, m_startColorVar);
+            m_fixedTo = withoutVariation(m_endColor, m_endColorVar);
+            m_fixedFromColor = clamped(m_startColor);
+            m_fixedToColor = clamped(m_endColor);
+            m_colorsSettled = true;
+        }
         while (m_emitCarry >= 1 && (int)m_particles.size() < m_total) {
             m_emitCarry -= 1;
             Particle p;
@@ -384,15 +388,15 @@ void ParticleSun::update(float dt) {
             p.pos = m_position;
             p.moved = m_steps - 1; // moves from this step on
             p.life = std::max(0.05f, m_life + m_lifeVar * noise());
-            if (fixedFrom) {
+            if (m_fixedFrom) {
                 m_rng = m_rng * kColorDraws.mul + kColorDraws.add;
-                p.from = from;
+                p.from = m_fixedFromColor;
             } else {
                 p.from = vary(m_startColor, m_startColorVar);
             }
-            if (fixedTo) {
+            if (m_fixedTo) {
                 m_rng = m_rng * kColorDraws.mul + kColorDraws.add;
-                p.to = to;
+                p.to = m_fixedToColor;
             } else {
                 p.to = vary(m_endColor, m_endColorVar);
             }

@@ -130,10 +130,22 @@ class ParticleSun : public Node {
     static ParticleSun* createWithTotalParticles(int total);
     bool initWithTotalParticles(int total);
     void setTexture(Texture2D* tex);
-    void setStartColor(Color4F c) { m_startColor = c; }
-    void setEndColor(Color4F c) { m_endColor = c; }
-    void setStartColorVar(Color4F c) { m_startColorVar = c; }
-    void setEndColorVar(Color4F c) { m_endColorVar = c; }
+    void setStartColor(Color4F c) {
+        m_startColor = c;
+        m_colorsSettled = false;
+    }
+    void setEndColor(Color4F c) {
+        m_endColor = c;
+        m_colorsSettled = false;
+    }
+    void setStartColorVar(Color4F c) {
+        m_startColorVar = c;
+        m_colorsSettled = false;
+    }
+    void setEndColorVar(Color4F c) {
+        m_endColorVar = c;
+        m_colorsSettled = false;
+    }
     void setLife(float s) { m_life = s; }
     void setLifeVar(float s) { m_lifeVar = s; }
     void setStartSize(float s) { m_startSize = s; }
@@ -178,6 +190,10 @@ class ParticleSun : public Node {
     float m_emissionRate = 60, m_duration = -1, m_speed = 20, m_elapsed = 0, m_emitCarry = 0;
     int m_total = 100;
     bool m_active = true;
+    // Colours without variation, the same for every particle (worked out when next emitting).
+    bool m_colorsSettled = false;
+    bool m_fixedFrom = false, m_fixedTo = false;
+    Color4F m_fixedFromColor, m_fixedToColor;
     unsigned m_rng = 12345u;
 };
 

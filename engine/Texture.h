@@ -74,7 +74,7 @@ class TextureCache {
         const std::string* key = nullptr;
         Entry* entry = nullptr;
     };
-    static constexpr size_t kRecent = 64;
+    static constexpr size_t kRecent = 256;
     Recent m_recent[kRecent];
     // Out of line: the table, the failures and loading, for what the last lookups do not answer.
     [[gnu::noinline]] Texture2D* lookUp(const std::string& path, Recent& recent);
