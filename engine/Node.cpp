@@ -165,11 +165,34 @@ Node::~Node() {
 
 // --- children -------------------------------------------------------------------------------
 
+void Node::learnHooks(Node* child) {
+    if (child->m_ownHooks & kHooksUnknown) child->m_ownHooks = classHooks(child);
+    // Each ancestor learns what is below it; one that knows it already has ancestors that do.
+    const uint8_t hooks = (child->m_ownHooks | child->m_hooksBelow) & kAllHooks;
+    for (Node* n = this; n && (n->m_hooksBelow & hooks) != hooks; n = n->m_parent)
+        n->m_hooksBelow |= hooks;
+}
+
 void Node::insertChild(Node* child) {
     child->m_orderOfArrival = ++g_nextArrival;
+    // Most children are known, and like others this parent has had: nothing to learn (a parent's
+    // hooks below never have kHooksUnknown).
+    if ((child->m_ownHooks | child->m_hooksBelow) & ~m_hooksBelow) [[unlikely]]
+        learnHooks(child);
     childrenWillChange();
+    // Most children come last among their parent's (cards onto a pile, parts in z order), into
+    // room the list has.
+    const size_t count = m_children.size();
+    if (count != m_children.capacity() && (count == 0 || m_children.back()->m_localZOrder <= child->m_localZOrder))
+        [[likely]] {
+        m_children.push_back(child);
+        return;
+    }
+    placeChild(child);
+}
+
+void Node::placeChild(Node* child) {
     if (m_children.capacity() == 0) takeSpareChildList(m_children);
-    // Most children come last among their parent's (cards onto a pile, parts in z order).
     if (m_children.empty() || m_children.back()->m_localZOrder <= child->m_localZOrder) {
         m_children.push_back(child);
         return;
@@ -189,10 +212,13 @@ void Node::addChild(Node* child, int localZOrder) {
     child->m_localZOrder = localZOrder;
     child->m_parent = this;
     insertChild(child);
-    if (m_running) {
-        child->onEnter();
-        if (m_transitionFinished) child->onEnterTransitionDidFinish();
+    if (!m_running) return;
+    if (!child->hooked(kHookEnter | kHookEntered) && m_transitionFinished) {
+        enterAndFinishPlain(child); // nothing in it to tell: one walk
+        return;
     }
+    enterChild(child);
+    if (m_transitionFinished) enteredChild(child);
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
@@ -209,10 +235,15 @@ void Node::addChild(Node* child, int localZOrder, std::string_view name) {
 
 void Node::detachChild(Node* child, bool cleanup) {
     if (child->m_running) {
-        child->onExitTransitionDidStart();
-        child->onExit();
+        if (child->hooked(kHookExitStart)) child->onExitTransitionDidStart();
+        if (cleanup && !child->hooked(kHookExit | kHookCleanup)) {
+            exitAndCleanupPlain(child); // nothing in it to tell: one walk
+            cleanup = false;
+        } else {
+            exitChild(child);
+        }
     }
-    if (cleanup) child->cleanup();
+    if (cleanup) cleanupChild(child);
     child->m_parent = nullptr;
     // Deferred: the child may be the one whose callback is running right now.
     child->autorelease();
@@ -366,9 +397,7 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() {
-    if (m_actionCount > 0) Director::getInstance().getActionManager().removeAllActionsFromTarget(this);
-}
+void Node::removeAllActions() { Director::getInstance().getActionManager().removeAllActionsFromTarget(this); }
 
 void Node::stopAction(Action* action) {
     if (action && action->getTarget() == this) Director::getInstance().getActionManager().removeAction(action);
@@ -400,9 +429,7 @@ bool Node::isScheduled(const std::string& key) const {
     return Director::getInstance().getScheduler().isScheduled(this, key);
 }
 
-void Node::unscheduleAllCallbacks() {
-    if (m_timerCount > 0 || m_updateScheduled) Director::getInstance().getScheduler().unscheduleAllForTarget(this);
-}
+void Node::removeAllTimers() { Director::getInstance().getScheduler().unscheduleAllForTarget(this); }
 
 void Node::pause() { m_paused = true; }
 
@@ -410,47 +437,175 @@ void Node::resume() { m_paused = false; }
 
 // --- life cycle -----------------------------------------------------------------------------
 
+uint8_t Node::classHooks(Node* n) {
+#if defined(__GNUC__) && !defined(__clang__)
+    // The function a call-in would run for this node, compared with the plain one (a GNU
+    // extension: a bound member pointer gives the address it calls).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    using CallIn = void (*)(Node*);
+    uint8_t hooks = 0;
+    if ((CallIn)(n->*(&Node::onEnter)) != (CallIn)(&Node::onEnter)) hooks |= kHookEnter;
+    if ((CallIn)(n->*(&Node::onEnterTransitionDidFinish)) != (CallIn)(&Node::onEnterTransitionDidFinish))
+        hooks |= kHookEntered;
+    if ((CallIn)(n->*(&Node::onExitTransitionDidStart)) != (CallIn)(&Node::onExitTransitionDidStart))
+        hooks |= kHookExitStart;
+    if ((CallIn)(n->*(&Node::onExit)) != (CallIn)(&Node::onExit)) hooks |= kHookExit;
+    if ((CallIn)(n->*(&Node::cleanup)) != (CallIn)(&Node::cleanup)) hooks |= kHookCleanup;
+    return hooks;
+#pragma GCC diagnostic pop
+#else
+    (void)n;
+    return kAllHooks; // every call-in is called
+#endif
+}
+
+// A child's call-in, or the plain work where neither it nor anything below it overrides it.
+void Node::enterChild(Node* c) {
+    if (c->hooked(kHookEnter))
+        c->onEnter();
+    else
+        enterPlain(c);
+}
+
+void Node::enteredChild(Node* c) {
+    if (c->hooked(kHookEntered))
+        c->onEnterTransitionDidFinish();
+    else
+        enteredPlain(c);
+}
+
+void Node::exitChild(Node* c) {
+    if (c->hooked(kHookExit))
+        c->onExit();
+    else
+        exitPlain(c);
+}
+
+void Node::cleanupChild(Node* c) {
+    if (c->hooked(kHookCleanup))
+        c->cleanup();
+    else
+        cleanupPlain(c);
+}
+
+// What the plain call-ins do, for subtrees where no node overrides them: nothing else runs, so
+// the children cannot change under the walk.
+void Node::enterPlain(Node* n) {
+    n->m_transitionFinished = false;
+    n->m_running = true;
+    for (Node* c : n->m_children)
+        if (!c->m_running) enterPlain(c);
+}
+
+void Node::enteredPlain(Node* n) {
+    n->m_transitionFinished = true;
+    for (Node* c : n->m_children)
+        if (c->m_running && !c->m_transitionFinished) enteredPlain(c);
+}
+
+// enterPlain, then enteredPlain, in one walk.
+void Node::enterAndFinishPlain(Node* n) {
+    n->m_running = true;
+    n->m_transitionFinished = true;
+    for (Node* c : n->m_children) {
+        if (!c->m_running)
+            enterAndFinishPlain(c);
+        else if (!c->m_transitionFinished)
+            enteredPlain(c);
+    }
+}
+
+void Node::exitPlain(Node* n) {
+    n->m_running = false;
+    n->m_transitionFinished = false;
+    for (Node* c : n->m_children)
+        if (c->m_running) exitPlain(c);
+}
+
+// exitPlain, then cleanupPlain, in one walk.
+void Node::exitAndCleanupPlain(Node* n) {
+    n->m_running = false;
+    n->m_transitionFinished = false;
+    n->stopAllActions();
+    n->unscheduleAllCallbacks();
+    for (size_t i = 0; i < n->m_children.size(); ++i) {
+        Node* c = n->m_children[i];
+        if (c->m_running)
+            exitAndCleanupPlain(c);
+        else
+            cleanupPlain(c);
+    }
+}
+
+void Node::cleanupPlain(Node* n) {
+    n->stopAllActions();
+    n->unscheduleAllCallbacks();
+    // Stopped actions may let go of what they held, but not of these children (n holds them).
+    for (size_t i = 0; i < n->m_children.size(); ++i)
+        cleanupPlain(n->m_children[i]);
+}
+
 void Node::onEnter() {
     m_transitionFinished = false;
     m_running = true;
-    if (m_children.empty()) return; // most nodes are leaves: no snapshot to copy
+    if (m_children.empty()) return;
+    if (!(m_hooksBelow & kHookEnter)) {
+        for (Node* c : m_children)
+            if (!c->m_running) enterPlain(c);
+        return;
+    }
     const ChildrenVisit children(this);
     for (size_t i = 0; i < children.size(); ++i)
-        if (Node* c = children[i]; c->m_parent == this && !c->m_running) c->onEnter();
+        if (Node* c = children[i]; c->m_parent == this && !c->m_running) enterChild(c);
 }
 
 void Node::onEnterTransitionDidFinish() {
     m_transitionFinished = true;
     if (m_children.empty()) return;
+    if (!(m_hooksBelow & kHookEntered)) {
+        for (Node* c : m_children)
+            if (c->m_running && !c->m_transitionFinished) enteredPlain(c);
+        return;
+    }
     const ChildrenVisit children(this);
     for (size_t i = 0; i < children.size(); ++i)
-        if (Node* c = children[i]; c->m_parent == this && c->m_running && !c->m_transitionFinished)
-            c->onEnterTransitionDidFinish();
+        if (Node* c = children[i]; c->m_parent == this && c->m_running && !c->m_transitionFinished) enteredChild(c);
 }
 
 void Node::onExitTransitionDidStart() {
-    if (m_children.empty()) return;
+    if (!(m_hooksBelow & kHookExitStart)) return; // the plain call-in does nothing itself
     const ChildrenVisit children(this);
     for (size_t i = 0; i < children.size(); ++i)
-        if (Node* c = children[i]; c->m_parent == this) c->onExitTransitionDidStart();
+        if (Node* c = children[i]; c->m_parent == this && c->hooked(kHookExitStart)) c->onExitTransitionDidStart();
 }
 
 void Node::onExit() {
     m_running = false;
     m_transitionFinished = false;
     if (m_children.empty()) return;
+    if (!(m_hooksBelow & kHookExit)) {
+        for (Node* c : m_children)
+            if (c->m_running) exitPlain(c);
+        return;
+    }
     const ChildrenVisit children(this);
     for (size_t i = 0; i < children.size(); ++i)
-        if (Node* c = children[i]; c->m_parent == this && c->m_running) c->onExit();
+        if (Node* c = children[i]; c->m_parent == this && c->m_running) exitChild(c);
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     if (m_children.empty()) return;
+    if (!(m_hooksBelow & kHookCleanup)) {
+        for (size_t i = 0; i < m_children.size(); ++i)
+            cleanupPlain(m_children[i]);
+        return;
+    }
     const ChildrenVisit children(this);
     for (size_t i = 0; i < children.size(); ++i)
-        if (Node* c = children[i]; c->m_parent == this) c->cleanup();
+        if (Node* c = children[i]; c->m_parent == this) cleanupChild(c);
 }
 
 // --- drawing --------------------------------------------------------------------------------

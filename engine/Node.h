@@ -119,7 +119,9 @@ class Node : public Ref {
     // --- actions ------------------------------------------------------------------------------
     // The node keeps the action until it is done or stopped; the action keeps its target.
     Action* runAction(Action* action);
-    void stopAllActions();
+    void stopAllActions() {
+        if (m_actionCount > 0) removeAllActions(); // most nodes have none: no call
+    }
     void stopAction(Action* action);
     void stopActionByTag(int tag);
     Action* getActionByTag(int tag) const;
@@ -140,7 +142,9 @@ class Node : public Ref {
     void scheduleOnce(const std::function<void(float)>& cb, float delay, const std::string& key);
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;
-    void unscheduleAllCallbacks(); // timers and update
+    void unscheduleAllCallbacks() { // timers and update
+        if (m_timerCount > 0 || m_updateScheduled) removeAllTimers();
+    }
 
     // Pauses this node's actions, timers and touch listeners (not its children's).
     virtual void pause();
@@ -175,10 +179,38 @@ class Node : public Ref {
         if (m_visits) copyChildrenForVisits(); // most changes happen outside any walk
     }
     void copyChildrenForVisits();
+    void removeAllActions();
+    void removeAllTimers();
+    // Life-cycle call-ins a node's class overrides (kHooksUnknown until looked up, when the node
+    // is first added), and those of every node ever added below it (never cleared). The walks call
+    // only where a call-in is overridden, and do the plain work for the rest themselves.
+    enum : uint8_t {
+        kHookEnter = 1,
+        kHookEntered = 2,
+        kHookExitStart = 4,
+        kHookExit = 8,
+        kHookCleanup = 16,
+        kAllHooks = 31,
+        kHooksUnknown = 128,
+    };
+    bool hooked(uint8_t hooks) const { return ((m_ownHooks | m_hooksBelow) & hooks) != 0; }
+    static uint8_t classHooks(Node* n);
+    static void enterChild(Node* c);
+    static void enteredChild(Node* c);
+    static void exitChild(Node* c);
+    static void cleanupChild(Node* c);
+    static void enterPlain(Node* n);
+    static void enteredPlain(Node* n);
+    static void enterAndFinishPlain(Node* n);
+    static void exitPlain(Node* n);
+    static void cleanupPlain(Node* n);
+    static void exitAndCleanupPlain(Node* n);
     void sortChildren();
     // This node's draw state under its parent's.
     DrawState childState(const DrawState& parent) const;
     void insertChild(Node* child);
+    [[gnu::noinline]] void learnHooks(Node* child);
+    [[gnu::noinline]] void placeChild(Node* child); // among its equals, into a list that may grow
     void detachChild(Node* child, bool cleanup);
     // Actions and timers of this node advance only while it is in the running scene, unpaused.
     bool isActive() const { return m_running && !m_paused; }
@@ -219,6 +251,8 @@ class Node : public Ref {
     unsigned m_timerCount = 0;    // live timers of the scheduler
     unsigned m_listenerCount = 0; // registered event listeners
     bool m_updateScheduled = false;
+    uint8_t m_ownHooks = kHooksUnknown;
+    uint8_t m_hooksBelow = 0;
     ChildrenVisit* m_visits = nullptr; // innermost first
 };
 

@@ -1,7 +1,9 @@
 #include "engine/Sprites.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/Backend.h"
 #include "engine/Director.h"
@@ -314,17 +316,47 @@ void ParticleSun::onEnter() {
     scheduleUpdate();
 }
 
+namespace {
+
+constexpr unsigned kNoiseMul = 1664525u, kNoiseAdd = 1013904223u;
+
+// The noise generator advanced by `draws` steps at once (the same state as step by step).
+struct NoiseJump {
+    unsigned mul = 1, add = 0;
+};
+constexpr NoiseJump noiseJump(int draws) {
+    NoiseJump j;
+    for (int i = 0; i < draws; ++i) {
+        j.mul *= kNoiseMul;
+        j.add = j.add * kNoiseMul + kNoiseAdd;
+    }
+    return j;
+}
+constexpr NoiseJump kColorDraws = noiseJump(4);
+
+// A colour without variation comes out as itself, clamped (c + 0 * noise is c but for -0).
+bool withoutVariation(Color4F c, Color4F v) {
+    return v.r == 0 && v.g == 0 && v.b == 0 && v.a == 0 && !std::signbit(c.r) && !std::signbit(c.g) &&
+           !std::signbit(c.b) && !std::signbit(c.a);
+}
+
+Color4F clamped(Color4F c) {
+    return {std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f), std::clamp(c.b, 0.f, 1.f), std::clamp(c.a, 0.f, 1.f)};
+}
+
+} // namespace
+
 void ParticleSun::update(float dt) {
     // Deterministic noise in [-1, 1], so seeded runs repeat.
     auto noise = [this] {
-        m_rng = m_rng * 1664525u + 1013904223u;
+        m_rng = m_rng * kNoiseMul + kNoiseAdd;
         return (float)((m_rng >> 8) & 0xFFFF) / 32767.5f - 1.0f;
     };
     // Without variation c + 0 * noise is c itself (but for -0), so the noise is drawn and not
     // worked out.
     auto varyOne = [&](float c, float v) {
         if (v == 0 && !std::signbit(c)) {
-            m_rng = m_rng * 1664525u + 1013904223u;
+            m_rng = m_rng * kNoiseMul + kNoiseAdd;
             return std::clamp(c, 0.f, 1.f);
         }
         return std::clamp(c + v * noise(), 0.f, 1.f);
@@ -335,8 +367,18 @@ void ParticleSun::update(float dt) {
     };
     m_elapsed += dt;
     if (m_duration >= 0 && m_elapsed >= m_duration) m_active = false;
+    ++m_steps;
     if (m_active) {
         m_emitCarry += m_emissionRate * dt;
+        // Most systems vary no colour: theirs are the same for every particle, its four draws
+        // taken at once.
+        if (!m_colorsSettled) {
+            m_fixedFrom = withoutVariation(m_startColor, m_startColorVar);
+            m_fixedTo = withoutVariation(m_endColor, m_endColorVar);
+            m_fixedFromColor = clamped(m_startColor);
+            m_fixedToColor = clamped(m_endColor);
+            m_colorsSettled = true;
+        }
         while (m_emitCarry >= 1 && (int)m_particles.size() < m_total) {
             m_emitCarry -= 1;
             Particle p;
@@ -344,9 +386,20 @@ void ParticleSun::update(float dt) {
             float angle = noise() * 3.14159265f;
             p.dir = Vec2(std::cos(angle), std::sin(angle) + 0.5f) * m_speed;
             p.pos = m_position;
+            p.moved = m_steps - 1; // moves from this step on
             p.life = std::max(0.05f, m_life + m_lifeVar * noise());
-            p.from = vary(m_startColor, m_startColorVar);
-            p.to = vary(m_endColor, m_endColorVar);
+            if (m_fixedFrom) {
+                m_rng = m_rng * kColorDraws.mul + kColorDraws.add;
+                p.from = m_fixedFromColor;
+            } else {
+                p.from = vary(m_startColor, m_startColorVar);
+            }
+            if (m_fixedTo) {
+                m_rng = m_rng * kColorDraws.mul + kColorDraws.add;
+                p.to = m_fixedToColor;
+            } else {
+                p.to = vary(m_endColor, m_endColorVar);
+            }
             m_particles.push_back(p);
         }
         m_emitCarry = std::min(m_emitCarry, 1.0f);
@@ -361,14 +414,44 @@ void ParticleSun::update(float dt) {
             *p = *--end;
             continue;
         }
-        p->pos = p->pos + p->dir * dt;
         ++p;
     }
     m_particles.resize((size_t)(end - m_particles.data()));
+    // Positions move only when they are looked at (drawn): the steps wait, and each particle
+    // takes them one by one as it would have each frame. Headless, most particles die unseen.
+    if (m_particles.empty()) {
+        m_runCount = 0;
+        m_movedTo = m_steps;
+        return;
+    }
+    if (m_runCount > 0 && std::bit_cast<uint32_t>(m_runs[m_runCount - 1].dt) == std::bit_cast<uint32_t>(dt)) {
+        m_runs[m_runCount - 1].last = m_steps;
+        return;
+    }
+    if (m_runCount == kRuns) moveParticles();
+    m_runs[m_runCount++] = {dt, m_steps};
+}
+
+void ParticleSun::moveParticles() {
+    if (m_runCount == 0) return;
+    const unsigned target = m_runs[m_runCount - 1].last;
+    for (Particle& p : m_particles) {
+        unsigned start = m_movedTo + 1;
+        for (size_t i = 0; i < m_runCount; ++i) {
+            const StepRun& run = m_runs[i];
+            for (unsigned s = std::max(start, p.moved + 1); s <= run.last; ++s)
+                p.pos = p.pos + p.dir * run.dt;
+            start = run.last + 1;
+        }
+        p.moved = target;
+    }
+    m_runCount = 0;
+    m_movedTo = target;
 }
 
 void ParticleSun::draw(Renderer& r, const DrawState& state) {
     if (m_particles.empty()) return;
+    moveParticles();
     // Particles live in the parent's space.
     const AffineTransform parentSpace = state.transform.concat(getNodeToParentTransform().inverse());
     for (const Particle& p : m_particles) {

@@ -130,10 +130,22 @@ class ParticleSun : public Node {
     static ParticleSun* createWithTotalParticles(int total);
     bool initWithTotalParticles(int total);
     void setTexture(Texture2D* tex);
-    void setStartColor(Color4F c) { m_startColor = c; }
-    void setEndColor(Color4F c) { m_endColor = c; }
-    void setStartColorVar(Color4F c) { m_startColorVar = c; }
-    void setEndColorVar(Color4F c) { m_endColorVar = c; }
+    void setStartColor(Color4F c) {
+        m_startColor = c;
+        m_colorsSettled = false;
+    }
+    void setEndColor(Color4F c) {
+        m_endColor = c;
+        m_colorsSettled = false;
+    }
+    void setStartColorVar(Color4F c) {
+        m_startColorVar = c;
+        m_colorsSettled = false;
+    }
+    void setEndColorVar(Color4F c) {
+        m_endColorVar = c;
+        m_colorsSettled = false;
+    }
     void setLife(float s) { m_life = s; }
     void setLifeVar(float s) { m_lifeVar = s; }
     void setStartSize(float s) { m_startSize = s; }
@@ -155,8 +167,22 @@ class ParticleSun : public Node {
         Vec2 pos, dir;
         float age = 0, life = 1;
         Color4F from, to;
+        unsigned moved = 0; // the last step taken into pos
     };
+    // Brings every position up to the last step.
+    void moveParticles();
     std::vector<Particle> m_particles;
+    // The steps positions have still to take: runs of equal dt (a virtual clock's frames are all
+    // alike), steps m_movedTo + 1 up to each run's last.
+    struct StepRun {
+        float dt;
+        unsigned last;
+    };
+    static constexpr size_t kRuns = 8;
+    StepRun m_runs[kRuns];
+    size_t m_runCount = 0;
+    unsigned m_steps = 0;   // updates so far
+    unsigned m_movedTo = 0; // positions have taken every step up to this one
     RefPtr<Texture2D> m_texture;
     Color4F m_startColor{1, 0.5f, 0.1f, 1}, m_endColor{0, 0, 0, 0};
     Color4F m_startColorVar{0, 0, 0, 0}, m_endColorVar{0, 0, 0, 0};
@@ -164,6 +190,10 @@ class ParticleSun : public Node {
     float m_emissionRate = 60, m_duration = -1, m_speed = 20, m_elapsed = 0, m_emitCarry = 0;
     int m_total = 100;
     bool m_active = true;
+    // Colours without variation, the same for every particle (worked out when next emitting).
+    bool m_colorsSettled = false;
+    bool m_fixedFrom = false, m_fixedTo = false;
+    Color4F m_fixedFromColor, m_fixedToColor;
     unsigned m_rng = 12345u;
 };
 

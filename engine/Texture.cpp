@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/Backend.h"
@@ -18,28 +19,64 @@ TextureCache& TextureCache::getInstance() {
     return cache;
 }
 
+namespace {
+
+// Paths share long prefixes and differ near their ends (names, frame numbers): their length and
+// last bytes hash them well enough, for a fraction of hashing every byte.
+inline size_t pathHash(const std::string& path) {
+    const size_t n = path.size();
+    const char* p = path.data();
+    uint64_t h = n * 0x9E3779B97F4A7C15ull;
+    if (n >= 16) {
+        uint64_t a, b;
+        std::memcpy(&a, p + n - 16, 8);
+        std::memcpy(&b, p + n - 8, 8);
+        h = (h ^ a) * 0xFF51AFD7ED558CCDull;
+        h = (h ^ b) * 0xC4CEB9FE1A85EC53ull;
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ (unsigned char)p[i]) * 0x100000001B3ull;
+    }
+    return (size_t)(h ^ (h >> 29));
+}
+
+} // namespace
+
+size_t TextureCache::PathHash::operator()(const std::string& path) const noexcept { return pathHash(path); }
+
 Texture2D* TextureCache::addImage(const std::string& path) {
-    if (path.empty()) return nullptr;
-    Recent& recent = m_recent[(reinterpret_cast<uintptr_t>(path.data()) >> 4) % kRecent];
-    if (recent.data == path.data() && *recent.key == path) {
+    const size_t hash = pathHash(path);
+    Recent& recent = m_recent[(hash >> 7) % kRecent];
+    if (recent.hash == hash && recent.key && *recent.key == path) [[likely]] {
+        if (!recent.entry) return nullptr;
         recent.entry->lastUsed = m_trims;
         return recent.entry->texture.get();
     }
+    return lookUp(path, recent);
+}
+
+Texture2D* TextureCache::lookUp(const std::string& path, Recent& recent) {
+    if (path.empty()) return nullptr;
+    const size_t hash = pathHash(path);
     auto it = m_textures.find(path);
     if (it != m_textures.end()) {
         it->second.lastUsed = m_trims;
-        recent = Recent{path.data(), &it->first, &it->second};
+        recent = Recent{hash, &it->first, &it->second};
         return it->second.texture.get();
     }
-    std::string full = path[0] == '/' ? path : FileUtils::getInstance().fullPathForFilename(path);
     // A picture that failed once is not read again for every sprite: one warning, then blanks.
-    if (m_failed.count(full)) return nullptr;
-    Texture2D* tex = Backend::current()->loadTexture(full);
-    if (!tex) {
-        m_failed.insert(full);
+    if (auto failed = m_failed.find(path); failed != m_failed.end()) {
+        recent = Recent{hash, &*failed, nullptr};
         return nullptr;
     }
-    m_textures.emplace(path, Entry{RefPtr<Texture2D>(tex), m_trims});
+    std::string full = path[0] == '/' ? path : FileUtils::getInstance().fullPathForFilename(path);
+    Texture2D* tex = Backend::current()->loadTexture(full);
+    if (!tex) {
+        recent = Recent{hash, &*m_failed.insert(path).first, nullptr};
+        return nullptr;
+    }
+    auto added = m_textures.emplace(path, Entry{RefPtr<Texture2D>(tex), m_trims}).first;
+    recent = Recent{hash, &added->first, &added->second};
     tex->release(); // the cache's handle is now the only owner
     return tex;
 }

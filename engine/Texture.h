@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "Ref.h"
 #include "Types.h"
@@ -62,19 +62,25 @@ class TextureCache {
         RefPtr<Texture2D> texture;
         uint64_t lastUsed = 0; // trim call at which something besides the cache last held it
     };
-    // Looked up by path for every sprite and animation frame; hashed, since paths share long prefixes.
-    std::unordered_map<std::string, Entry> m_textures;
-    // Animations ask again and again with the same path strings (made once per strip): the last
-    // entry found for a string's storage is tried first, its key compared, before hashing.
+    struct PathHash {
+        size_t operator()(const std::string& path) const noexcept;
+    };
+    // Looked up by path for every sprite and animation frame.
+    std::unordered_map<std::string, Entry, PathHash> m_textures;
+    // The last lookups, by hash: most ask again for a path asked a moment ago, and one compare
+    // answers them. A null entry remembers a path that could not be read.
     struct Recent {
-        const char* data = nullptr;
+        size_t hash = 0;
         const std::string* key = nullptr;
         Entry* entry = nullptr;
     };
-    static constexpr size_t kRecent = 64;
+    static constexpr size_t kRecent = 256;
     Recent m_recent[kRecent];
+    // Out of line: the table, the failures and loading, for what the last lookups do not answer.
+    [[gnu::noinline]] Texture2D* lookUp(const std::string& path, Recent& recent);
     uint64_t m_trims = 0;
-    std::set<std::string> m_failed; // full paths that could not be read
+    // Paths (as asked) that could not be read: known before the full path is made again.
+    std::unordered_set<std::string, PathHash> m_failed;
 };
 
 } // namespace eng

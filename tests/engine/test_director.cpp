@@ -202,6 +202,84 @@ TEST_F(Scenes, ResetFromInsideACallbackFreesAtTheFrameEnd) {
     frames(1); // a frame without a scene is harmless
 }
 
+// A node that overrides one call-in only, and notes it.
+template <int Which> class OneCallInNode : public eng::Node {
+  public:
+    static OneCallInNode* create(std::vector<std::string>* log) {
+        auto* n = eng::makeAutoreleased<OneCallInNode>();
+        n->m_log = log;
+        return n;
+    }
+    void onEnter() override {
+        eng::Node::onEnter();
+        if (Which == 0) m_log->push_back("enter");
+    }
+    void onEnterTransitionDidFinish() override {
+        eng::Node::onEnterTransitionDidFinish();
+        if (Which == 1) m_log->push_back("entered");
+    }
+    void onExitTransitionDidStart() override {
+        eng::Node::onExitTransitionDidStart();
+        if (Which == 2) m_log->push_back("exitStart");
+    }
+    void onExit() override {
+        eng::Node::onExit();
+        if (Which == 3) m_log->push_back("exit");
+    }
+    void cleanup() override {
+        eng::Node::cleanup();
+        if (Which == 4) m_log->push_back("cleanup");
+    }
+
+  private:
+    std::vector<std::string>* m_log = nullptr;
+};
+
+TEST_F(Scenes, ACallInOverriddenDeepUnderPlainNodesIsStillCalled) {
+    // Plain parents, running or not when the listener comes under them, each call-in in turn.
+    using Make = eng::Node* (*)(std::vector<std::string>*);
+    struct Case {
+        const char* callIn;
+        Make make;
+    } cases[] = {
+        {"enter", [](std::vector<std::string>* log) -> eng::Node* { return OneCallInNode<0>::create(log); }},
+        {"entered", [](std::vector<std::string>* log) -> eng::Node* { return OneCallInNode<1>::create(log); }},
+        {"exitStart", [](std::vector<std::string>* log) -> eng::Node* { return OneCallInNode<2>::create(log); }},
+        {"exit", [](std::vector<std::string>* log) -> eng::Node* { return OneCallInNode<3>::create(log); }},
+        {"cleanup", [](std::vector<std::string>* log) -> eng::Node* { return OneCallInNode<4>::create(log); }},
+    };
+    for (const Case& c : cases) {
+        for (bool addedWhileRunning : {false, true}) {
+            SCOPED_TRACE(std::string(c.callIn) + (addedWhileRunning ? " added while running" : " added first"));
+            std::vector<std::string> log;
+            auto* top = eng::Node::create();
+            auto* middle = eng::Node::create();
+            auto* plainLeaf = eng::Node::create();
+            top->addChild(middle);
+            middle->addChild(plainLeaf);
+            eng::Node* listener = c.make(&log);
+            if (!addedWhileRunning) middle->addChild(listener);
+            scene->addChild(top);
+            if (addedWhileRunning) middle->addChild(listener);
+            for (eng::Node* n : {top, middle, plainLeaf, listener}) {
+                EXPECT_TRUE(n->isRunning());
+                EXPECT_TRUE(n->isTransitionFinished());
+            }
+            listener->schedule([](float) {}, 0, "tick");
+            eng::RefPtr<eng::Node> keep(listener);
+            top->removeFromParent();
+            for (eng::Node* n : {top, middle, plainLeaf, listener}) {
+                EXPECT_FALSE(n->isRunning());
+                EXPECT_FALSE(n->isTransitionFinished());
+            }
+            EXPECT_FALSE(listener->isScheduled("tick")); // cleaned up
+            const std::string heard = c.callIn;
+            EXPECT_EQ(std::count(log.begin(), log.end(), heard), 1) << ::testing::PrintToString(log);
+            EXPECT_EQ(log.size(), 1u);
+        }
+    }
+}
+
 TEST_F(Scenes, CallInsReachTheChildrenFoundWhenTheTreeChangesUnderThem) {
     // p has c1, c2 (with g), c3 (with many plain children) and c4. As c2 leaves it takes c1 (gone
     // already) and c3 away and adds c5: c3 leaves through its removal, c5 (never entered) is not

@@ -222,6 +222,28 @@ TEST_F(Drawing, TheTextureCacheLoadsEachPictureOnceByAssetPath) {
     EXPECT_EQ(cache.getTextureForKey("qmImage/card/c1.png")->getReferenceCount(), 1);
 }
 
+TEST_F(Drawing, APictureThatCannotBeReadIsTriedOnceUntilTheCacheIsEmptied) {
+    // As without the game's assets: every picture fails, and sprites keep asking.
+    backend.sizes["/assets/there.png"] = {5, 6};
+    auto& cache = eng::TextureCache::getInstance();
+    auto tries = [&](const std::string& full) { return std::count(backend.loads.begin(), backend.loads.end(), full); };
+    std::string buffer;
+    for (int i = 0; i < 3; ++i) {
+        for (const char* path : {"gone/a.png", "gone/b.png", "there.png", "gone/a-much-longer-name-of-a-picture.png"}) {
+            buffer.assign(path);
+            EXPECT_EQ(cache.addImage(buffer) != nullptr, buffer == "there.png") << path;
+            EXPECT_EQ(cache.addImage(std::string(path)) != nullptr, buffer == "there.png") << path;
+        }
+    }
+    for (const char* full : {"/assets/gone/a.png", "/assets/gone/b.png", "/assets/there.png",
+                             "/assets/gone/a-much-longer-name-of-a-picture.png"})
+        EXPECT_EQ(tries(full), 1) << full;
+    EXPECT_EQ(cache.count(), 1);
+    cache.removeAllTextures();
+    EXPECT_EQ(cache.addImage("gone/a.png"), nullptr);
+    EXPECT_EQ(tries("/assets/gone/a.png"), 2);
+}
+
 TEST_F(Drawing, OneStringAskedWithOtherPathsInTurnFindsEachItsOwnPicture) {
     // A caller may keep one buffer and write each path into it; short and long paths alike.
     const std::string a = "qmImage/effect/a-rather-long-folder-name/frame_01.png";
@@ -291,6 +313,50 @@ TEST_F(Drawing, ScrollAreaClipsDragsVerticallyAndStaysInBounds) {
     events().dispatchTouchMoved({100, 1000});
     events().dispatchTouchEnded({100, 1000});
     EXPECT_EQ(view->getContentOffset(), Vec2(0, -550));
+}
+
+TEST_F(Drawing, SunParticlesLookTheSameDrawnEveryFrameOrOnlyAtTheEnd) {
+    // Two like systems over frames of many lengths: one drawn each frame, one hidden until the
+    // end; one colour without variation, the other's varied by nothing (a -0 channel). Their
+    // particles must match bit for bit.
+    auto make = [&](float red) {
+        auto* sun = eng::ParticleSun::createWithTotalParticles(100);
+        sun->setEmissionRate(30);
+        sun->setLife(2.5f);
+        sun->setLifeVar(1);
+        sun->setSpeed(37);
+        sun->setStartColor({red, 0.8f, 0.6f, 1});
+        sun->setEndColor({1, 0.2f, 1, 0.5f});
+        sun->setEndColorVar({0, 0.3f, 0, 0.2f});
+        sun->setPosition(300, 400);
+        scene->addChild(sun);
+        return sun;
+    };
+    auto* seen = make(0.f);
+    auto* unseen = make(-0.f);
+    unseen->setVisible(false);
+    const float lengths[] = {1 / 60.f, 1 / 50.f, 1 / 40.f, 1 / 30.f, 1 / 70.f, 1 / 45.f,
+                             1 / 35.f, 1 / 55.f, 1 / 65.f, 1 / 25.f, 1 / 90.f};
+    for (int round = 0; round < 2; ++round)
+        for (float dt : lengths)
+            for (int i = 0; i < 4; ++i) {
+                director().mainLoop(dt);
+                draw();
+            }
+    const std::vector<RecordingRenderer::Call> alone = draw().calls;
+    unseen->setVisible(true);
+    seen->setVisible(false);
+    const std::vector<RecordingRenderer::Call> other = draw().calls;
+    ASSERT_GT(alone.size(), 40u);
+    ASSERT_EQ(alone.size(), other.size());
+    for (size_t i = 0; i < alone.size(); ++i) {
+        ASSERT_EQ(alone[i].vertices.size(), other[i].vertices.size());
+        for (size_t v = 0; v < alone[i].vertices.size(); ++v) {
+            const eng::Vertex &a = alone[i].vertices[v], &b = other[i].vertices[v];
+            EXPECT_TRUE(a.x == b.x && a.y == b.y && a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a)
+                << "particle " << i << " corner " << v << ": " << a.x << "," << a.y << " / " << b.x << "," << b.y;
+        }
+    }
 }
 
 TEST_F(Drawing, SunParticlesRiseFadeAndStop) {
