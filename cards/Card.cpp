@@ -177,6 +177,10 @@ void Card::ShowCardShadow() { showPart(m_pShadow.get(), kShadowPart, true); }
 void Card::HideCardShadow() { showPart(m_pShadow.get(), kShadowPart, false); }
 
 void Card::stopMark(eng::Sprite* mark, Part order) {
+    // Most marks asked to stop are already at rest: nothing to take out or reset.
+    if (!mark->getParent() && !mark->isVisible() && mark->getNumberOfRunningActions() == 0 &&
+        mark->getRotation() == 0 && mark->getOpacity() == 255)
+        return;
     mark->stopAllActions();
     showPart(mark, order, false);
     mark->setRotation(0);
@@ -214,36 +218,47 @@ void Card::swingMark(eng::Sprite* mark, Part order) {
 void Card::ActionBombMark() { swingMark(m_pBombMark.get(), kBombPart); }
 void Card::ActionShakeMark() { swingMark(m_pShakeMark.get(), kShakePart); }
 
-void Card::runLargeMarks() {
-    if (m_bBeginMark)
-        blinkMark(m_pBeginMark.get(), kBeginPart);
-    else if (m_bEndMark)
-        blinkMark(m_pEndMark.get(), kEndPart);
-    if (m_bShakeBomb) {
-        stopMark(m_pBeginMark.get(), kBeginPart);
-        stopMark(m_pEndMark.get(), kEndPart);
-        if (m_bEnable)
-            ActionBombMark();
-        else
-            ActionShakeMark();
-    }
-    if (m_bTwoBomb) {
-        stopMark(m_pBeginMark.get(), kBeginPart);
-        stopMark(m_pEndMark.get(), kEndPart);
-        ActionBombMark();
-    }
+// A mark blinks or swings from its start each time it is asked. With restart, every mark
+// ends as if all had been stopped first, but one that goes on showing stays among the card's
+// children rather than leaving and coming back.
+void Card::runLargeMarks(bool restart) {
+    const bool bombs = m_bShakeBomb || m_bTwoBomb;
+    const bool begin = m_bBeginMark && !bombs;
+    const bool end = !m_bBeginMark && m_bEndMark && !bombs;
+    const bool shake = m_bShakeBomb && !m_bEnable;
+    const bool bomb = m_bTwoBomb || (m_bShakeBomb && m_bEnable);
+    auto blinkOrStop = [&](eng::Sprite* mark, Part order, bool blink) {
+        if (blink) {
+            if (restart) mark->setRotation(0);
+            blinkMark(mark, order);
+        } else if (restart || bombs) {
+            stopMark(mark, order);
+        }
+    };
+    auto swingOrStop = [&](eng::Sprite* mark, Part order, bool swing) {
+        if (swing) {
+            if (restart) mark->setOpacity(255);
+            swingMark(mark, order);
+        } else if (restart) {
+            stopMark(mark, order);
+        }
+    };
+    // The runs start in this order: blink, shake, bomb.
+    blinkOrStop(m_pBeginMark.get(), kBeginPart, begin);
+    blinkOrStop(m_pEndMark.get(), kEndPart, end);
+    swingOrStop(m_pShakeMark.get(), kShakePart, shake);
+    swingOrStop(m_pBombMark.get(), kBombPart, bomb);
 }
 
 void Card::CardLargeAttr() {
-    runLargeMarks();
+    runLargeMarks(false);
     showPart(m_pMissionMark.get(), kMissionPart, m_bMission);
 }
 
 // Each part is set once to what it ends as: a part hidden and shown again would leave the
 // card's children and come back.
 void Card::ShowCardAttr() {
-    stopAllMarks();
-    runLargeMarks();
+    runLargeMarks(true);
     showPart(m_pMissionMark.get(), kMissionPart, false);
     showPart(m_pBlind.get(), kBlindPart, !m_bEnable);
 }

@@ -137,7 +137,8 @@ class Card : public eng::Node {
     void stopAllMarks();
     void blinkMark(eng::Sprite* mark, Part order);
     void swingMark(eng::Sprite* mark, Part order);
-    void runLargeMarks(); // the begin, end, bomb and shake marks of a card seen large
+    // The begin, end, bomb and shake marks of a card seen large; restart stops the others.
+    void runLargeMarks(bool restart);
     void showInfo(const std::string& text, eng::Color4B box, eng::Color3B textColor);
     void sizeInfoBox(float width);
     static constexpr float kInfoBoxWidth = 100, kInfoBoxHeight = 100;
