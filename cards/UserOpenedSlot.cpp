@@ -206,14 +206,17 @@ std::vector<Card*> UserOpenedSlot::GetAllCards() const {
 PileScore UserOpenedSlot::GetPileScore() const { return m_score; }
 
 void UserOpenedSlot::SetScoreInfo() {
-    m_iTenCount = (int)m_vTen.size();
-    m_iFiveCount = (int)m_vFive.size();
-    m_iPeeTotal = 0;
+    const int ten = (int)m_vTen.size(), five = (int)m_vFive.size();
+    int pee = 0;
     for (const Card* c : m_vPee)
-        m_iPeeTotal += c->m_iPeeCount;
-    m_sTenCount = std::to_string(m_iTenCount);
-    m_sFiveCount = std::to_string(m_iFiveCount);
-    m_sPeeCount = std::to_string(m_iPeeTotal);
+        pee += c->m_iPeeCount;
+    // Most calls find the pile as it was: the texts are built only for a count that changed.
+    if (ten != m_iTenCount) m_sTenCount = std::to_string(ten);
+    if (five != m_iFiveCount) m_sFiveCount = std::to_string(five);
+    if (pee != m_iPeeTotal) m_sPeeCount = std::to_string(pee);
+    m_iTenCount = ten;
+    m_iFiveCount = five;
+    m_iPeeTotal = pee;
 
     GameManager* manager = managerOf(m_iPlayer);
     if (m_iTenCount >= 7) {
@@ -237,10 +240,12 @@ void UserOpenedSlot::SetScoreInfo() {
 }
 
 void UserOpenedSlot::refreshLabels() {
-    const bool exact = RoundDetails::Shown();
-    auto label = [exact](const std::vector<Card*>& row, int count, int limit, bool junk, RowLabel& shown) {
+    auto label = [](const std::vector<Card*>& row, int count, int limit, bool junk, RowLabel& shown) {
         if (row.empty()) return;
         Card* last = row.back();
+        // The details setting changes only a junk label past the points' limit; it is read
+        // only there.
+        const bool exact = junk && count >= limit + 1 && RoundDetails::Shown();
         // A turn's start and end ask again of a pile that has not changed: the label stands.
         if (shown.card == last && shown.count == count && shown.exact == exact && last->GetInfoBox()->isVisible())
             return;
@@ -250,7 +255,7 @@ void UserOpenedSlot::refreshLabels() {
             row[i]->HideCardInfo();
         // Double junk makes the junk count differ from the cards seen: with the details shown
         // the label tells the count beside the points.
-        if (count >= limit + 1 && junk && exact)
+        if (exact)
             last->ShowCardCountAndScoreInfo(count, count - limit);
         else if (count >= limit + 1)
             last->ShowCardScoreInfo(std::to_string(count - limit));
