@@ -1,5 +1,6 @@
 #include "presentation/SoundPlayManager.h"
 
+#include <cstring>
 #include <initializer_list>
 
 #include "economy/G.h"
@@ -25,9 +26,17 @@ SoundPlayManager* SoundPlayManager::GetInstance() {
 }
 
 const std::string& SoundPlayManager::pathOf(const char* file) {
-    const std::string_view name(file ? file : "");
+    if (!file) file = "";
+    // Cue names are mostly literals: the same pointer comes back, and comparing the text
+    // (a buffer may be reused for another name) is cheaper than hashing it.
+    for (const Recent& r : m_recent)
+        if (r.file == file && r.name && std::strcmp(r.name->c_str(), file) == 0) return *r.path;
+    const std::string_view name(file);
     auto it = m_paths.find(name);
     if (it == m_paths.end()) it = m_paths.emplace(std::string(name), kSoundFolder + std::string(name)).first;
+    // The map's entries stay where they are as it grows.
+    m_recent[m_nextRecent] = Recent{file, &it->first, &it->second};
+    m_nextRecent = (m_nextRecent + 1) % m_recent.size();
     return it->second;
 }
 
