@@ -72,8 +72,9 @@ void UserClosedSlot::layCard(Card* card, int index) {
 void UserClosedSlot::AddCard(Card* card) {
     if (!card) return;
     m_vCards.push_back(card);
-    AttachCard(this, card);
+    if (card->getParent() != this) DetachCard(card);
     layCard(card, (int)m_vCards.size() - 1);
+    AttachCard(this, card);
 }
 
 void UserClosedSlot::removeAt(size_t index) { m_vCards.erase(m_vCards.begin() + (long)index); }
@@ -82,8 +83,8 @@ Card* UserClosedSlot::GetCard(int index) {
     if (index < 0 || index >= (int)m_vCards.size()) return nullptr;
     Card* card = m_vCards[(size_t)index];
     removeAt((size_t)index);
-    card->ShowCardShadow();
     DetachCard(card);
+    card->ShowCardShadow();
     card->HideCardAttr();
     ViewChange();
     return card;

@@ -111,6 +111,7 @@ void UserOpenedSlot::layRow(const std::vector<Card*>& row) {
 
 void UserOpenedSlot::AddCard(Card* card) {
     if (!card) return;
+    if (card->getParent() != this) DetachCard(card);
     card->setRotation(0);
     card->setRotationY(0);
     card->ShowCardSmall();
@@ -276,9 +277,9 @@ Card* UserOpenedSlot::GetPeeCard(int value) {
         if (it == m_vPee.end()) continue;
         Card* card = *it;
         m_vPee.erase(it);
+        DetachCard(card);
         card->HideCardInfo();
         card->ShowCardShadow();
-        DetachCard(card);
         layRow(m_vPee);
         SetScoreInfo();
         return card;
