@@ -195,11 +195,20 @@ void Card::stopAllMarks() {
 }
 
 void Card::blinkMark(eng::Sprite* mark, Part order) {
+    Blinking& blink = m_blinking[mark == m_pBeginMark.get() ? 0 : 1];
+    // Asked again before its first step (a turn's checks and the hand's layout in one frame), a
+    // blink just started is what a new one would be: it is kept rather than made again.
+    if (blink.run && blink.run->getTarget() == mark && !blink.run->isDone() && blink.cycle->getElapsedExactly() == 0 &&
+        mark->getNumberOfRunningActions() == 1 && mark->getOpacity() == 0 && mark->getParent() == this &&
+        mark->isVisible())
+        return;
     mark->stopAllActions();
     mark->setOpacity(0);
     showPart(mark, order, true);
-    mark->runAction(
-        eng::RepeatForever::create(eng::Sequence::create({eng::FadeIn::create(1), eng::FadeOut::create(1)})));
+    eng::Sequence* cycle = eng::Sequence::create({eng::FadeIn::create(1), eng::FadeOut::create(1)});
+    eng::RepeatForever* run = eng::RepeatForever::create(cycle);
+    blink = Blinking{eng::RefPtr<eng::Action>(run), eng::RefPtr<eng::ActionInterval>(cycle)};
+    mark->runAction(run);
 }
 
 void Card::swingMark(eng::Sprite* mark, Part order) {
