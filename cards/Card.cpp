@@ -205,10 +205,13 @@ void Card::blinkMark(eng::Sprite* mark, Part order) {
     mark->stopAllActions();
     mark->setOpacity(0);
     showPart(mark, order, true);
-    eng::Sequence* cycle = eng::Sequence::create({eng::FadeIn::create(1), eng::FadeOut::create(1)});
-    eng::RepeatForever* run = eng::RepeatForever::create(cycle);
-    blink = Blinking{eng::RefPtr<eng::Action>(run), eng::RefPtr<eng::ActionInterval>(cycle)};
-    mark->runAction(run);
+    // A stopped blink starts over from its beginning when run again, as it does each cycle.
+    if (!blink.run || blink.run->getTarget()) {
+        eng::Sequence* cycle = eng::Sequence::create({eng::FadeIn::create(1), eng::FadeOut::create(1)});
+        blink = Blinking{eng::RefPtr<eng::Action>(eng::RepeatForever::create(cycle)),
+                         eng::RefPtr<eng::ActionInterval>(cycle)};
+    }
+    mark->runAction(blink.run.get());
 }
 
 void Card::swingMark(eng::Sprite* mark, Part order) {
