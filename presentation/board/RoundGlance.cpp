@@ -115,7 +115,7 @@ void RoundGlance::Mark(int player, int number) {
     m_marks[side].push_back({eng::RefPtr<Card>(card), frame});
     static const std::string kKeys[2] = {"RoundGlance.com", "RoundGlance.user"}; // made once: marked per capture
     const std::string& key = kKeys[side == 1 ? 1 : 0];
-    unschedule(key);
+    // Scheduling a key again replaces its timer: the marks' time starts over.
     scheduleOnce([this, side](float) { Unmark(side); }, kMarkTime, key);
 }
 
