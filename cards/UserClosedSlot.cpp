@@ -1,6 +1,7 @@
 #include "cards/UserClosedSlot.h"
 
 #include <algorithm>
+#include <array>
 
 #include "cards/BadakOpenedSlot.h"
 #include "cards/Card.h"
@@ -165,6 +166,17 @@ void UserClosedSlot::SetEnableCard() {
     if (m)
         for (int player : {1, 0})
             if (UserOpenedSlot* pile = m->GetCaptured(player)) captured |= pile->MonthMask();
+    // The floor's place and the hand's count of each month, found once for the whole hand.
+    constexpr int kMonths = 64;
+    std::array<const Slot*, kMonths> placeOf{};
+    std::array<int, kMonths> inHand{};
+    if (floor)
+        for (int i = BadakOpenedSlot::kSlots - 1; i >= 0; --i) // the first place of a month wins
+            if (const Slot* s = floor->GetSlot(i);
+                s && s->GetCount() > 0 && s->GetCardID() >= 0 && s->GetCardID() < kMonths)
+                placeOf[(size_t)s->GetCardID()] = s;
+    for (const Card* c : m_vCards)
+        if (c->m_iCardID >= 0 && c->m_iCardID < kMonths) ++inHand[(size_t)c->m_iCardID];
     for (Card* c : m_vCards) {
         if (c->m_bBonus || c->m_bBombCard) {
             c->m_bEnable = true;
@@ -173,8 +185,11 @@ void UserClosedSlot::SetEnableCard() {
             continue;
         }
         const int month = c->m_iCardID;
-        const int n = GetCardIDCount(month);
-        const Slot* place = floor ? floor->GetSlot(floor->FindSlotID(month)) : nullptr;
+        const bool known = month >= 0 && month < kMonths;
+        const int n = known ? inHand[(size_t)month] : GetCardIDCount(month);
+        const Slot* place = !floor  ? nullptr
+                            : known ? placeOf[(size_t)month]
+                                    : floor->GetSlot(floor->FindSlotID(month));
         const bool onFloor = place != nullptr;
         const int floorCount = place ? place->GetCount() - place->GetBonusCardCount() : 0;
         const bool inPile = month >= 0 && month < 64 ? (captured >> month & 1) != 0 : FindCardOpenedSlot(month);

@@ -253,7 +253,8 @@ void UserOpenedSlot::refreshLabels() {
         shown = {last, count, exact};
         // Only the last card is labelled; its label is set in place, not hidden first.
         for (size_t i = 0; i + 1 < row.size(); ++i)
-            row[i]->HideCardInfo();
+            if (const eng::Node* box = row[i]->GetInfoBox(); box->isVisible() || box->getParent())
+                row[i]->HideCardInfo();
         // Double junk makes the junk count differ from the cards seen: with the details shown
         // the label tells the count beside the points.
         if (exact)
