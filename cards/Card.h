@@ -29,6 +29,7 @@ class Card : public eng::Node {
     static constexpr int kFirst = 1;
     static constexpr int kLast = 52;
     static constexpr int kBombBlank = 52;
+    static constexpr int kChosenKind = 33; // the animal its taker may count as double junk
     static constexpr int kWidth = 204;
     static constexpr int kHeight = 316;
 

@@ -61,6 +61,7 @@ void UserOpenedSlot::init_user_opened_slot() {
     m_vFive.clear();
     m_vPee.clear();
     removeAllChildren();
+    rowsChanged();
     m_iTenCount = m_iFiveCount = m_iPeeTotal = 0;
     m_iGwangScore = m_iTenScore = m_iFiveScore = m_iPeeScore = 0;
     m_score = PileScore{};
@@ -121,6 +122,7 @@ void UserOpenedSlot::AddCard(Card* card) {
     card->setPosition(kOffX, kOffY);
     if (std::vector<Card*>* row = rowOf(card)) {
         row->push_back(card);
+        rowsChanged();
         layRow(*row);
     }
     releaseOpponentSets(card);
@@ -206,11 +208,40 @@ std::vector<Card*> UserOpenedSlot::GetAllCards() const {
 
 PileScore UserOpenedSlot::GetPileScore() const { return m_score; }
 
+void UserOpenedSlot::rowsChanged() {
+    ++m_rowsVersion;
+    m_pChosenKind = nullptr;
+    for (const auto* row : {&m_vGwang, &m_vTen, &m_vFive, &m_vPee})
+        for (const Card* c : *row)
+            if (c->m_iCardNum == Card::kChosenKind) m_pChosenKind = c;
+}
+
+uint32_t UserOpenedSlot::ScoreKey::kindOf(const Card* c) {
+    if (!c) return 0;
+    return 1u | (uint32_t)c->m_bGwang << 1 | (uint32_t)c->m_bTen << 2 | (uint32_t)c->m_bFive << 3 |
+           (uint32_t)c->m_bPee << 4 | (uint32_t)c->m_bBiGwang << 5 | (uint32_t)c->m_bGodori << 6 |
+           (uint32_t)c->m_bHongDan << 7 | (uint32_t)c->m_bChungDan << 8 | (uint32_t)c->m_bChoDan << 9 |
+           (uint32_t)(c->m_iPeeCount & 0xff) << 16;
+}
+
 void UserOpenedSlot::SetScoreInfo() {
+    // The sums depend on the rows and the kinds of their cards; of those only one card's kind
+    // changes in play. Asked again of the same pile (each turn's start and end), they stand.
+    const ScoreKey key{m_rowsVersion, ScoreKey::kindOf(m_pChosenKind)};
+    if (!(key == m_scoreKey)) {
+        m_scoreKey = key;
+        m_iSummedPee = 0;
+        for (const Card* c : m_vPee)
+            m_iSummedPee += c->m_iPeeCount;
+        // The same sum as Compute(GetAllCards()), without copying the pile twice.
+        Tally tally;
+        for (const auto* row : {&m_vGwang, &m_vTen, &m_vFive, &m_vPee})
+            for (const Card* c : *row)
+                tally.add(c);
+        m_summed = tally.score();
+    }
     const int ten = (int)m_vTen.size(), five = (int)m_vFive.size();
-    int pee = 0;
-    for (const Card* c : m_vPee)
-        pee += c->m_iPeeCount;
+    const int pee = m_iSummedPee;
     // Most calls find the pile as it was: the texts are built only for a count that changed.
     if (ten != m_iTenCount) m_sTenCount = std::to_string(ten);
     if (five != m_iFiveCount) m_sFiveCount = std::to_string(five);
@@ -225,12 +256,7 @@ void UserOpenedSlot::SetScoreInfo() {
         if (GameBackground* board = G::GetInstance()->m_pGameBackground) board->fn_check_bak_mung(opponent(m_iPlayer));
     }
 
-    // The same sum as Compute(GetAllCards()), without copying the pile twice.
-    Tally tally;
-    for (const auto* row : {&m_vGwang, &m_vTen, &m_vFive, &m_vPee})
-        for (const Card* c : *row)
-            tally.add(c);
-    const PileScore s = tally.score();
+    const PileScore s = m_summed;
     m_iGwangScore = s.gwang;
     m_iTenScore = s.ten;
     m_iFiveScore = s.five;
@@ -278,6 +304,7 @@ Card* UserOpenedSlot::GetPeeCard(int value) {
         if (it == m_vPee.end()) continue;
         Card* card = *it;
         m_vPee.erase(it);
+        rowsChanged();
         DetachCard(card);
         card->HideCardInfo();
         card->ShowCardShadow();
