@@ -47,11 +47,11 @@ void BadakSortSlot::SetRandomPosition() {
     }
 }
 
-Card* BadakSortSlot::GetCard() {
+Card* BadakSortSlot::GetCard(bool withShadow) {
     if (m_vCards.empty()) return nullptr;
     Card* card = m_vCards.front();
     m_vCards.erase(m_vCards.begin());
     DetachCard(card);
-    card->ShowCardShadow();
+    if (withShadow) card->ShowCardShadow();
     return card;
 }

@@ -29,8 +29,13 @@ const std::string& SoundPlayManager::pathOf(const char* file) {
     if (!file) file = "";
     // Cue names are mostly literals: the same pointer comes back, and comparing the text
     // (a buffer may be reused for another name) is cheaper than hashing it.
-    for (const Recent& r : m_recent)
-        if (r.file == file && r.name && std::strcmp(r.name->c_str(), file) == 0) return *r.path;
+    auto same = [file](const Recent& r) { return r.file == file && std::strcmp(r.name->c_str(), file) == 0; };
+    if (same(m_recent[m_lastHit])) return *m_recent[m_lastHit].path; // a cue's files come again and again
+    for (size_t i = 0; i < m_recent.size() && m_recent[i].file; ++i)
+        if (same(m_recent[i])) {
+            m_lastHit = i;
+            return *m_recent[i].path;
+        }
     const std::string_view name(file);
     auto it = m_paths.find(name);
     if (it == m_paths.end()) it = m_paths.emplace(std::string(name), kSoundFolder + std::string(name)).first;

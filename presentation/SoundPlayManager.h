@@ -93,5 +93,5 @@ class SoundPlayManager {
         const std::string* path = nullptr;
     };
     std::array<Recent, 16> m_recent{};
-    size_t m_nextRecent = 0;
+    size_t m_nextRecent = 0, m_lastHit = 0;
 };
