@@ -215,16 +215,27 @@ void Card::blinkMark(eng::Sprite* mark, Part order) {
 }
 
 void Card::swingMark(eng::Sprite* mark, Part order) {
+    Blinking& swing = m_swinging[mark == m_pBombMark.get() ? 0 : 1];
+    // As with a blink: one just started and not yet stepped is kept, a stopped one runs again.
+    if (swing.run && swing.run->getTarget() == mark && !swing.run->isDone() && swing.cycle->getElapsedExactly() == 0 &&
+        mark->getNumberOfRunningActions() == 1 && mark->getRotation() == 0 && mark->getScaleX() == 1 &&
+        mark->getScaleY() == 1 && mark->getParent() == this && mark->isVisible())
+        return;
     mark->stopAllActions();
     mark->setScale(1);
     mark->setRotation(0);
     showPart(mark, order, true);
-    mark->runAction(eng::RepeatForever::create(eng::Sequence::create({
-        eng::RotateTo::create(0.5f, 30),
-        eng::RotateTo::create(0.5f, 0),
-        eng::RotateTo::create(0.5f, -30),
-        eng::RotateTo::create(0.5f, 0),
-    })));
+    if (!swing.run || swing.run->getTarget()) {
+        eng::Sequence* cycle = eng::Sequence::create({
+            eng::RotateTo::create(0.5f, 30),
+            eng::RotateTo::create(0.5f, 0),
+            eng::RotateTo::create(0.5f, -30),
+            eng::RotateTo::create(0.5f, 0),
+        });
+        swing = Blinking{eng::RefPtr<eng::Action>(eng::RepeatForever::create(cycle)),
+                         eng::RefPtr<eng::ActionInterval>(cycle)};
+    }
+    mark->runAction(swing.run.get());
 }
 
 void Card::ActionBombMark() { swingMark(m_pBombMark.get(), kBombPart); }

@@ -149,11 +149,12 @@ class Card : public eng::Node {
     eng::RefPtr<eng::Sprite> m_pShadow, m_pFace, m_pBlind, m_pBeginMark, m_pEndMark, m_pMissionMark, m_pBombMark,
         m_pShakeMark, m_pBack;
     eng::RefPtr<eng::LayerColor> m_pInfoBox;
-    // The last blink run on the begin and end marks, and its fade cycle.
+    // The last blink run on the begin and end marks and swing on the bomb and shake marks, each
+    // with its cycle.
     struct Blinking {
         eng::RefPtr<eng::Action> run;
         eng::RefPtr<eng::ActionInterval> cycle;
     };
-    Blinking m_blinking[2];
+    Blinking m_blinking[2], m_swinging[2];
     eng::Label* m_pInfoText = nullptr; // a child of the info box
 };

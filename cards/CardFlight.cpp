@@ -5,10 +5,9 @@
 #include "cards/Card.h"
 
 namespace {
-std::vector<Card*>& carried() {
-    static std::vector<Card*> cards;
-    return cards;
-}
+// Constant-initialised (an empty vector), so reachable from any static constructor too.
+std::vector<Card*> g_carried;
+std::vector<Card*>& carried() { return g_carried; }
 } // namespace
 
 void CardFlight::Carry(Card* card) {

@@ -50,9 +50,11 @@ float UserClosedSlot::ViewScale() const {
 
 eng::Vec2 UserClosedSlot::GetAddCardPoint() const { return GetAddCardPoint((int)m_vCards.size()); }
 
-eng::Vec2 UserClosedSlot::GetAddCardPoint(int index) const {
+eng::Vec2 UserClosedSlot::GetAddCardPoint(int index) const { return pointOf(index, IsSmallView()); }
+
+eng::Vec2 UserClosedSlot::pointOf(int index, bool small) const {
     if (m_iPlayer != 1) return eng::Vec2((float)(48 + 96 * index), 1600);
-    if (IsSmallView()) return eng::Vec2((float)(48 + 96 * index), 136);
+    if (small) return eng::Vec2((float)(48 + 96 * index), 136);
     if (index < kRowLength) return eng::Vec2((float)(74 + 136 * index), 166);
     return eng::Vec2((float)(74 + 136 * (index - kRowLength)), 376);
 }
@@ -130,11 +132,12 @@ void UserClosedSlot::SortCard() {
 void UserClosedSlot::ViewChange() {
     const float time = GameSpeedManager::ViewModeChange();
     const float scale = ViewScale();
+    const bool small = IsSmallView(); // one view for the whole hand
     for (size_t i = 0; i < m_vCards.size(); ++i) {
         Card* card = m_vCards[i];
         card->stopAllActions();
         card->setLocalZOrder((int)i);
-        const eng::Vec2 to = GetAddCardPoint((int)i);
+        const eng::Vec2 to = pointOf((int)i, small);
         // A card already standing where it belongs gets no move that would not move it.
         const bool there = card->getPosition() == to && (m_iPlayer != 1 || card->getScale() == scale);
         if (m_iPlayer != 1) {
@@ -143,7 +146,7 @@ void UserClosedSlot::ViewChange() {
         }
         if (!there)
             card->runAction(eng::Spawn::create({eng::MoveTo::create(time, to), eng::ScaleTo::create(time, scale)}));
-        if (IsSmallView())
+        if (small)
             card->CardMiniAttr();
         else
             card->CardLargeAttr();

@@ -211,9 +211,12 @@ PileScore UserOpenedSlot::GetPileScore() const { return m_score; }
 void UserOpenedSlot::rowsChanged() {
     ++m_rowsVersion;
     m_pChosenKind = nullptr;
+    m_monthMask = 0;
     for (const auto* row : {&m_vGwang, &m_vTen, &m_vFive, &m_vPee})
-        for (const Card* c : *row)
+        for (const Card* c : *row) {
             if (c->m_iCardNum == Card::kChosenKind) m_pChosenKind = c;
+            if (c->m_iCardID >= 0 && c->m_iCardID < 64) m_monthMask |= uint64_t{1} << c->m_iCardID;
+        }
 }
 
 uint32_t UserOpenedSlot::ScoreKey::kindOf(const Card* c) {
@@ -339,13 +342,7 @@ bool UserOpenedSlot::FindCard(int cardID) const {
     return false;
 }
 
-uint64_t UserOpenedSlot::MonthMask() const {
-    uint64_t mask = 0;
-    for (const auto* row : {&m_vGwang, &m_vTen, &m_vFive, &m_vPee})
-        for (const Card* c : *row)
-            if (c->m_iCardID >= 0 && c->m_iCardID < 64) mask |= uint64_t{1} << c->m_iCardID;
-    return mask;
-}
+uint64_t UserOpenedSlot::MonthMask() const { return m_monthMask; }
 
 bool UserOpenedSlot::FindCardByCardNum(int cardNum) const {
     for (const auto* row : {&m_vGwang, &m_vTen, &m_vFive, &m_vPee})

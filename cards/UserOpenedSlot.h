@@ -93,6 +93,7 @@ class UserOpenedSlot : public ZemNode {
     };
     uint64_t m_rowsVersion = 0;
     const Card* m_pChosenKind = nullptr;
+    uint64_t m_monthMask = 0; // of the rows' cards, kept with the rows
     ScoreKey m_scoreKey;
     PileScore m_summed;
     int m_iSummedPee = 0;

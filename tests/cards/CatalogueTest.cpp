@@ -232,6 +232,15 @@ TEST_F(CardNodeTest, SwingingMarkTurnsOnTheClock) {
     c->ShowCardAttr();
     Frames(15); // a quarter second into the first half second swing to 30 degrees
     EXPECT_NEAR(c->GetBombMark()->getRotation(), 15.0f, 2.0f);
+    for (int again = 0; again < 2; ++again) { // asked again, the swing starts over
+        Frames(20);
+        c->ShowCardAttr();
+        c->CardLargeAttr();
+        EXPECT_EQ(c->GetBombMark()->getRotation(), 0) << again;
+        EXPECT_EQ(c->GetBombMark()->getNumberOfRunningActions(), 1) << again;
+        Frames(15);
+        EXPECT_NEAR(c->GetBombMark()->getRotation(), 15.0f, 2.0f) << again;
+    }
 }
 
 // Asked for again, a blink starts over from unseen; asked for twice before a frame passes it is
