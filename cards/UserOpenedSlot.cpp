@@ -270,32 +270,42 @@ void UserOpenedSlot::SetScoreInfo() {
 }
 
 void UserOpenedSlot::refreshLabels() {
-    auto label = [](const std::vector<Card*>& row, int count, int limit, bool junk, RowLabel& shown) {
-        if (row.empty()) return;
-        Card* last = row.back();
+    struct Row {
+        const std::vector<Card*>& cards;
+        int count, limit;
+        bool junk;
+        RowLabel& shown;
+    };
+    for (const Row& r :
+         {Row{m_vPee, m_iPeeTotal, 9, true, m_labels[0]}, Row{m_vFive, m_iFiveCount, 4, false, m_labels[1]},
+          Row{m_vTen, m_iTenCount, 4, false, m_labels[2]}}) {
+        if (r.cards.empty()) continue;
+        Card* last = r.cards.back();
         // The details setting changes only a junk label past the points' limit; it is read
         // only there.
-        const bool exact = junk && count >= limit + 1 && RoundDetails::Shown();
+        const bool past = r.count >= r.limit + 1;
         // A turn's start and end ask again of a pile that has not changed: the label stands.
-        if (shown.card == last && shown.count == count && shown.exact == exact && last->GetInfoBox()->isVisible())
-            return;
-        shown = {last, count, exact};
-        // Only the last card is labelled; its label is set in place, not hidden first.
-        for (size_t i = 0; i + 1 < row.size(); ++i)
-            if (const eng::Node* box = row[i]->GetInfoBox(); box->isVisible() || box->getParent())
-                row[i]->HideCardInfo();
-        // Double junk makes the junk count differ from the cards seen: with the details shown
-        // the label tells the count beside the points.
-        if (exact)
-            last->ShowCardCountAndScoreInfo(count, count - limit);
-        else if (count >= limit + 1)
-            last->ShowCardScoreInfo(std::to_string(count - limit));
-        else
-            last->ShowCardCountInfo(std::to_string(count));
-    };
-    label(m_vPee, m_iPeeTotal, 9, true, m_labels[0]);
-    label(m_vFive, m_iFiveCount, 4, false, m_labels[1]);
-    label(m_vTen, m_iTenCount, 4, false, m_labels[2]);
+        if (r.shown.card == last && r.shown.count == r.count && last->GetInfoBox()->isVisible() &&
+            (!r.junk || !past ? !r.shown.exact : r.shown.exact == RoundDetails::Shown()))
+            continue;
+        relabel(r.cards, r.count, r.limit, r.junk && past && RoundDetails::Shown(), r.shown);
+    }
+}
+
+void UserOpenedSlot::relabel(const std::vector<Card*>& row, int count, int limit, bool exact, RowLabel& shown) {
+    Card* last = row.back();
+    shown = {last, count, exact};
+    // Only the last card is labelled; its label is set in place, not hidden first.
+    for (size_t i = 0; i + 1 < row.size(); ++i)
+        if (const eng::Node* box = row[i]->GetInfoBox(); box->isVisible() || box->getParent()) row[i]->HideCardInfo();
+    // Double junk makes the junk count differ from the cards seen: with the details shown the
+    // label tells the count beside the points.
+    if (exact)
+        last->ShowCardCountAndScoreInfo(count, count - limit);
+    else if (count >= limit + 1)
+        last->ShowCardScoreInfo(std::to_string(count - limit));
+    else
+        last->ShowCardCountInfo(std::to_string(count));
 }
 
 Card* UserOpenedSlot::GetPeeCard(int value) {

@@ -104,4 +104,5 @@ class UserOpenedSlot : public ZemNode {
         bool exact = false;
     };
     RowLabel m_labels[3];
+    void relabel(const std::vector<Card*>& row, int count, int limit, bool exact, RowLabel& shown);
 };
