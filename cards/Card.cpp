@@ -177,14 +177,20 @@ void Card::ShowCardShadow() { showPart(m_pShadow.get(), kShadowPart, true); }
 void Card::HideCardShadow() { showPart(m_pShadow.get(), kShadowPart, false); }
 
 void Card::stopMark(eng::Sprite* mark, Part order) {
-    // Most marks asked to stop are already at rest: nothing to take out or reset.
+    // Most marks asked to stop are already at rest: nothing to take out or reset. Only a blink
+    // or a swing takes a mark out of rest.
+    const unsigned bit = 1u << order;
+    if (!(m_marksStirred & bit)) return;
     if (!mark->getParent() && !mark->isVisible() && mark->getNumberOfRunningActions() == 0 &&
-        mark->getRotation() == 0 && mark->getOpacity() == 255)
+        mark->getRotation() == 0 && mark->getOpacity() == 255) {
+        m_marksStirred &= ~bit;
         return;
+    }
     mark->stopAllActions();
     showPart(mark, order, false);
     mark->setRotation(0);
     mark->setOpacity(255);
+    m_marksStirred &= ~bit;
 }
 
 void Card::stopAllMarks() {
@@ -202,6 +208,7 @@ void Card::blinkMark(eng::Sprite* mark, Part order) {
         mark->getNumberOfRunningActions() == 1 && mark->getOpacity() == 0 && mark->getParent() == this &&
         mark->isVisible())
         return;
+    m_marksStirred |= 1u << order;
     mark->stopAllActions();
     mark->setOpacity(0);
     showPart(mark, order, true);
@@ -221,6 +228,7 @@ void Card::swingMark(eng::Sprite* mark, Part order) {
         mark->getNumberOfRunningActions() == 1 && mark->getRotation() == 0 && mark->getScaleX() == 1 &&
         mark->getScaleY() == 1 && mark->getParent() == this && mark->isVisible())
         return;
+    m_marksStirred |= 1u << order;
     mark->stopAllActions();
     mark->setScale(1);
     mark->setRotation(0);

@@ -156,5 +156,6 @@ class Card : public eng::Node {
         eng::RefPtr<eng::ActionInterval> cycle;
     };
     Blinking m_blinking[2], m_swinging[2];
+    unsigned m_marksStirred = 0;       // bit per mark part: blinked or swung since it was last at rest
     eng::Label* m_pInfoText = nullptr; // a child of the info box
 };

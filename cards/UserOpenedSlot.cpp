@@ -122,7 +122,7 @@ void UserOpenedSlot::AddCard(Card* card) {
     card->setPosition(kOffX, kOffY);
     if (std::vector<Card*>* row = rowOf(card)) {
         row->push_back(card);
-        rowsChanged();
+        rowAdded(card);
         layRow(*row);
     }
     releaseOpponentSets(card);
@@ -211,12 +211,21 @@ PileScore UserOpenedSlot::GetPileScore() const { return m_score; }
 void UserOpenedSlot::rowsChanged() {
     ++m_rowsVersion;
     m_pChosenKind = nullptr;
-    m_monthMask = 0;
+    m_monthMask = m_numberMask = 0;
     for (const auto* row : {&m_vGwang, &m_vTen, &m_vFive, &m_vPee})
-        for (const Card* c : *row) {
-            if (c->m_iCardNum == Card::kChosenKind) m_pChosenKind = c;
-            if (c->m_iCardID >= 0 && c->m_iCardID < 64) m_monthMask |= uint64_t{1} << c->m_iCardID;
-        }
+        for (const Card* c : *row)
+            noteCard(c);
+}
+
+void UserOpenedSlot::rowAdded(const Card* card) {
+    ++m_rowsVersion;
+    noteCard(card);
+}
+
+void UserOpenedSlot::noteCard(const Card* c) {
+    if (c->m_iCardNum == Card::kChosenKind) m_pChosenKind = c;
+    if (c->m_iCardID >= 0 && c->m_iCardID < 64) m_monthMask |= uint64_t{1} << c->m_iCardID;
+    if (c->m_iCardNum >= 0 && c->m_iCardNum < 64) m_numberMask |= uint64_t{1} << c->m_iCardNum;
 }
 
 uint32_t UserOpenedSlot::ScoreKey::kindOf(const Card* c) {
@@ -355,6 +364,7 @@ bool UserOpenedSlot::FindCard(int cardID) const {
 uint64_t UserOpenedSlot::MonthMask() const { return m_monthMask; }
 
 bool UserOpenedSlot::FindCardByCardNum(int cardNum) const {
+    if (cardNum >= 0 && cardNum < 64) return (m_numberMask >> cardNum & 1) != 0;
     for (const auto* row : {&m_vGwang, &m_vTen, &m_vFive, &m_vPee})
         for (const Card* c : *row)
             if (c->m_iCardNum == cardNum) return true;

@@ -80,6 +80,8 @@ class UserOpenedSlot : public ZemNode {
     void refreshLabels();
     // After any change of the rows' cards.
     void rowsChanged();
+    void rowAdded(const Card* card); // the same, for one card put at a row's end
+    void noteCard(const Card* c);
 
     std::vector<Card*> m_vGwang, m_vTen, m_vFive, m_vPee;
     PileScore m_score;
@@ -93,7 +95,7 @@ class UserOpenedSlot : public ZemNode {
     };
     uint64_t m_rowsVersion = 0;
     const Card* m_pChosenKind = nullptr;
-    uint64_t m_monthMask = 0; // of the rows' cards, kept with the rows
+    uint64_t m_monthMask = 0, m_numberMask = 0; // of the rows' cards, kept with the rows
     ScoreKey m_scoreKey;
     PileScore m_summed;
     int m_iSummedPee = 0;
