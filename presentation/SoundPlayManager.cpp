@@ -1,5 +1,6 @@
 #include "presentation/SoundPlayManager.h"
 
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
@@ -28,20 +29,15 @@ SoundPlayManager* SoundPlayManager::GetInstance() {
 const std::string& SoundPlayManager::pathOf(const char* file) {
     if (!file) file = "";
     // Cue names are mostly literals: the same pointer comes back, and comparing the text
-    // (a buffer may be reused for another name) is cheaper than hashing it.
-    auto same = [file](const Recent& r) { return r.file == file && std::strcmp(r.name->c_str(), file) == 0; };
-    if (same(m_recent[m_lastHit])) return *m_recent[m_lastHit].path; // a cue's files come again and again
-    for (size_t i = 0; i < m_recent.size() && m_recent[i].file; ++i)
-        if (same(m_recent[i])) {
-            m_lastHit = i;
-            return *m_recent[i].path;
-        }
+    // (a buffer may be reused for another name) is cheaper than hashing it. One place per
+    // pointer, by its bits.
+    Recent& r = m_recent[(reinterpret_cast<uintptr_t>(file) >> 3) % m_recent.size()];
+    if (r.file == file && std::strcmp(r.name->c_str(), file) == 0) return *r.path;
     const std::string_view name(file);
     auto it = m_paths.find(name);
     if (it == m_paths.end()) it = m_paths.emplace(std::string(name), kSoundFolder + std::string(name)).first;
     // The map's entries stay where they are as it grows.
-    m_recent[m_nextRecent] = Recent{file, &it->first, &it->second};
-    m_nextRecent = (m_nextRecent + 1) % m_recent.size();
+    r = Recent{file, &it->first, &it->second};
     return it->second;
 }
 

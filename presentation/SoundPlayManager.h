@@ -86,12 +86,11 @@ class SoundPlayManager {
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
     std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> m_paths;
-    // The last names asked for, by the pointer they came with.
+    // Names asked for, by the pointer they came with.
     struct Recent {
         const char* file = nullptr;
         const std::string* name = nullptr;
         const std::string* path = nullptr;
     };
     std::array<Recent, 16> m_recent{};
-    size_t m_nextRecent = 0, m_lastHit = 0;
 };
