@@ -33,6 +33,10 @@ void DetachCard(Card* card) {
 void AttachCard(eng::Node* parent, Card* card) {
     if (!card || !parent) return;
     if (card->getParent() == parent) return;
+    if (!card->getParent()) { // mostly: taken off before its parts were set
+        parent->addChild(card);
+        return;
+    }
     card->retain();
     card->removeFromParentAndCleanup(false);
     parent->addChild(card);
