@@ -99,8 +99,9 @@ void BadakClosedSlot::layCard(Card* card, int index) {
 void BadakClosedSlot::AddCard(Card* card) {
     if (!card) return;
     m_vPile.push_back(card);
-    AttachCard(this, card);
+    if (card->getParent() != this) DetachCard(card);
     layCard(card, (int)m_vPile.size() - 1);
+    AttachCard(this, card);
     if (m_vPile.size() >= 2 && m_pShadow) m_pShadow->setVisible(true);
 }
 
@@ -108,8 +109,8 @@ Card* BadakClosedSlot::GetCard() {
     if (m_vPile.empty()) return nullptr;
     Card* card = m_vPile.back();
     m_vPile.pop_back();
-    card->ShowCardShadow();
     DetachCard(card);
+    card->ShowCardShadow();
     if (m_vPile.empty() && m_pShadow) m_pShadow->setVisible(false);
     return card;
 }

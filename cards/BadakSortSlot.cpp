@@ -24,6 +24,7 @@ void BadakSortSlot::drawPosition() {
 void BadakSortSlot::AddCard(Card* card) {
     if (!card) return;
     m_vCards.push_back(card);
+    if (card->getParent() != this) DetachCard(card);
     drawPosition();
     const int angle = TxUtil::GetRandom(0, 360);
     card->setRotation((float)angle);
@@ -46,11 +47,11 @@ void BadakSortSlot::SetRandomPosition() {
     }
 }
 
-Card* BadakSortSlot::GetCard() {
+Card* BadakSortSlot::GetCard(bool withShadow) {
     if (m_vCards.empty()) return nullptr;
     Card* card = m_vCards.front();
     m_vCards.erase(m_vCards.begin());
-    card->ShowCardShadow();
     DetachCard(card);
+    if (withShadow) card->ShowCardShadow();
     return card;
 }

@@ -16,7 +16,9 @@ class BadakSortSlot : public eng::Node {
 
     void AddCard(Card* card);
     void SetRandomPosition();
-    Card* GetCard();
+    // The first card, taken off; it shows its shadow as it flies unless it goes straight to a
+    // container that lays it without one.
+    Card* GetCard(bool withShadow = true);
     const std::vector<Card*>& GetCards() const { return m_vCards; }
     int GetCardCount() const { return (int)m_vCards.size(); }
 

@@ -177,10 +177,20 @@ void Card::ShowCardShadow() { showPart(m_pShadow.get(), kShadowPart, true); }
 void Card::HideCardShadow() { showPart(m_pShadow.get(), kShadowPart, false); }
 
 void Card::stopMark(eng::Sprite* mark, Part order) {
+    // Most marks asked to stop are already at rest: nothing to take out or reset. Only a blink
+    // or a swing takes a mark out of rest.
+    const unsigned bit = 1u << order;
+    if (!(m_marksStirred & bit)) return;
+    if (!mark->getParent() && !mark->isVisible() && mark->getNumberOfRunningActions() == 0 &&
+        mark->getRotation() == 0 && mark->getOpacity() == 255) {
+        m_marksStirred &= ~bit;
+        return;
+    }
     mark->stopAllActions();
     showPart(mark, order, false);
     mark->setRotation(0);
     mark->setOpacity(255);
+    m_marksStirred &= ~bit;
 }
 
 void Card::stopAllMarks() {
@@ -191,59 +201,95 @@ void Card::stopAllMarks() {
 }
 
 void Card::blinkMark(eng::Sprite* mark, Part order) {
+    Blinking& blink = m_blinking[mark == m_pBeginMark.get() ? 0 : 1];
+    // Asked again before its first step (a turn's checks and the hand's layout in one frame), a
+    // blink just started is what a new one would be: it is kept rather than made again.
+    if (blink.run && blink.run->getTarget() == mark && !blink.run->isDone() && blink.cycle->getElapsedExactly() == 0 &&
+        mark->getNumberOfRunningActions() == 1 && mark->getOpacity() == 0 && mark->getParent() == this &&
+        mark->isVisible())
+        return;
+    m_marksStirred |= 1u << order;
     mark->stopAllActions();
     mark->setOpacity(0);
     showPart(mark, order, true);
-    mark->runAction(
-        eng::RepeatForever::create(eng::Sequence::create({eng::FadeIn::create(1), eng::FadeOut::create(1)})));
+    // A stopped blink starts over from its beginning when run again, as it does each cycle.
+    if (!blink.run || blink.run->getTarget()) {
+        eng::Sequence* cycle = eng::Sequence::create({eng::FadeIn::create(1), eng::FadeOut::create(1)});
+        blink = Blinking{eng::RefPtr<eng::Action>(eng::RepeatForever::create(cycle)),
+                         eng::RefPtr<eng::ActionInterval>(cycle)};
+    }
+    mark->runAction(blink.run.get());
 }
 
 void Card::swingMark(eng::Sprite* mark, Part order) {
+    Blinking& swing = m_swinging[mark == m_pBombMark.get() ? 0 : 1];
+    // As with a blink: one just started and not yet stepped is kept, a stopped one runs again.
+    if (swing.run && swing.run->getTarget() == mark && !swing.run->isDone() && swing.cycle->getElapsedExactly() == 0 &&
+        mark->getNumberOfRunningActions() == 1 && mark->getRotation() == 0 && mark->getScaleX() == 1 &&
+        mark->getScaleY() == 1 && mark->getParent() == this && mark->isVisible())
+        return;
+    m_marksStirred |= 1u << order;
     mark->stopAllActions();
     mark->setScale(1);
     mark->setRotation(0);
     showPart(mark, order, true);
-    mark->runAction(eng::RepeatForever::create(eng::Sequence::create({
-        eng::RotateTo::create(0.5f, 30),
-        eng::RotateTo::create(0.5f, 0),
-        eng::RotateTo::create(0.5f, -30),
-        eng::RotateTo::create(0.5f, 0),
-    })));
+    if (!swing.run || swing.run->getTarget()) {
+        eng::Sequence* cycle = eng::Sequence::create({
+            eng::RotateTo::create(0.5f, 30),
+            eng::RotateTo::create(0.5f, 0),
+            eng::RotateTo::create(0.5f, -30),
+            eng::RotateTo::create(0.5f, 0),
+        });
+        swing = Blinking{eng::RefPtr<eng::Action>(eng::RepeatForever::create(cycle)),
+                         eng::RefPtr<eng::ActionInterval>(cycle)};
+    }
+    mark->runAction(swing.run.get());
 }
 
 void Card::ActionBombMark() { swingMark(m_pBombMark.get(), kBombPart); }
 void Card::ActionShakeMark() { swingMark(m_pShakeMark.get(), kShakePart); }
 
-void Card::runLargeMarks() {
-    if (m_bBeginMark)
-        blinkMark(m_pBeginMark.get(), kBeginPart);
-    else if (m_bEndMark)
-        blinkMark(m_pEndMark.get(), kEndPart);
-    if (m_bShakeBomb) {
-        stopMark(m_pBeginMark.get(), kBeginPart);
-        stopMark(m_pEndMark.get(), kEndPart);
-        if (m_bEnable)
-            ActionBombMark();
-        else
-            ActionShakeMark();
-    }
-    if (m_bTwoBomb) {
-        stopMark(m_pBeginMark.get(), kBeginPart);
-        stopMark(m_pEndMark.get(), kEndPart);
-        ActionBombMark();
-    }
+// A mark blinks or swings from its start each time it is asked. With restart, every mark
+// ends as if all had been stopped first, but one that goes on showing stays among the card's
+// children rather than leaving and coming back.
+void Card::runLargeMarks(bool restart) {
+    const bool bombs = m_bShakeBomb || m_bTwoBomb;
+    const bool begin = m_bBeginMark && !bombs;
+    const bool end = !m_bBeginMark && m_bEndMark && !bombs;
+    const bool shake = m_bShakeBomb && !m_bEnable;
+    const bool bomb = m_bTwoBomb || (m_bShakeBomb && m_bEnable);
+    auto blinkOrStop = [&](eng::Sprite* mark, Part order, bool blink) {
+        if (blink) {
+            if (restart) mark->setRotation(0);
+            blinkMark(mark, order);
+        } else if (restart || bombs) {
+            stopMark(mark, order);
+        }
+    };
+    auto swingOrStop = [&](eng::Sprite* mark, Part order, bool swing) {
+        if (swing) {
+            if (restart) mark->setOpacity(255);
+            swingMark(mark, order);
+        } else if (restart) {
+            stopMark(mark, order);
+        }
+    };
+    // The runs start in this order: blink, shake, bomb.
+    blinkOrStop(m_pBeginMark.get(), kBeginPart, begin);
+    blinkOrStop(m_pEndMark.get(), kEndPart, end);
+    swingOrStop(m_pShakeMark.get(), kShakePart, shake);
+    swingOrStop(m_pBombMark.get(), kBombPart, bomb);
 }
 
 void Card::CardLargeAttr() {
-    runLargeMarks();
+    runLargeMarks(false);
     showPart(m_pMissionMark.get(), kMissionPart, m_bMission);
 }
 
 // Each part is set once to what it ends as: a part hidden and shown again would leave the
 // card's children and come back.
 void Card::ShowCardAttr() {
-    stopAllMarks();
-    runLargeMarks();
+    runLargeMarks(true);
     showPart(m_pMissionMark.get(), kMissionPart, false);
     showPart(m_pBlind.get(), kBlindPart, !m_bEnable);
 }

@@ -29,6 +29,7 @@ class Card : public eng::Node {
     static constexpr int kFirst = 1;
     static constexpr int kLast = 52;
     static constexpr int kBombBlank = 52;
+    static constexpr int kChosenKind = 33; // the animal its taker may count as double junk
     static constexpr int kWidth = 204;
     static constexpr int kHeight = 316;
 
@@ -137,7 +138,8 @@ class Card : public eng::Node {
     void stopAllMarks();
     void blinkMark(eng::Sprite* mark, Part order);
     void swingMark(eng::Sprite* mark, Part order);
-    void runLargeMarks(); // the begin, end, bomb and shake marks of a card seen large
+    // The begin, end, bomb and shake marks of a card seen large; restart stops the others.
+    void runLargeMarks(bool restart);
     void showInfo(const std::string& text, eng::Color4B box, eng::Color3B textColor);
     void sizeInfoBox(float width);
     static constexpr float kInfoBoxWidth = 100, kInfoBoxHeight = 100;
@@ -147,5 +149,13 @@ class Card : public eng::Node {
     eng::RefPtr<eng::Sprite> m_pShadow, m_pFace, m_pBlind, m_pBeginMark, m_pEndMark, m_pMissionMark, m_pBombMark,
         m_pShakeMark, m_pBack;
     eng::RefPtr<eng::LayerColor> m_pInfoBox;
+    // The last blink run on the begin and end marks and swing on the bomb and shake marks, each
+    // with its cycle.
+    struct Blinking {
+        eng::RefPtr<eng::Action> run;
+        eng::RefPtr<eng::ActionInterval> cycle;
+    };
+    Blinking m_blinking[2], m_swinging[2];
+    unsigned m_marksStirred = 0;       // bit per mark part: blinked or swung since it was last at rest
     eng::Label* m_pInfoText = nullptr; // a child of the info box
 };

@@ -5,10 +5,9 @@
 #include "cards/Card.h"
 
 namespace {
-std::vector<Card*>& carried() {
-    static std::vector<Card*> cards;
-    return cards;
-}
+// Constant-initialised (an empty vector), so reachable from any static constructor too.
+std::vector<Card*> g_carried;
+std::vector<Card*>& carried() { return g_carried; }
 } // namespace
 
 void CardFlight::Carry(Card* card) {
@@ -34,6 +33,10 @@ void DetachCard(Card* card) {
 void AttachCard(eng::Node* parent, Card* card) {
     if (!card || !parent) return;
     if (card->getParent() == parent) return;
+    if (!card->getParent()) { // mostly: taken off before its parts were set
+        parent->addChild(card);
+        return;
+    }
     card->retain();
     card->removeFromParentAndCleanup(false);
     parent->addChild(card);

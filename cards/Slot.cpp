@@ -60,6 +60,7 @@ void Slot::init_slot() {
 
 void Slot::AddCard(Card* card) {
     if (!card) return;
+    if (card->getParent() != this) DetachCard(card);
     card->setRotation(0);
     card->setRotationY(0);
     card->ShowCardMiddle();
@@ -75,8 +76,8 @@ void Slot::AddCard(Card* card) {
 Card* Slot::takeAt(size_t index) {
     Card* card = m_vCards[index];
     m_vCards.erase(m_vCards.begin() + (long)index);
-    card->ShowCardShadow();
     DetachCard(card);
+    card->ShowCardShadow();
     UpdateSlotInfo();
     UpdatePosition();
     return card;

@@ -1,6 +1,7 @@
 #include "cards/UserClosedSlot.h"
 
 #include <algorithm>
+#include <array>
 
 #include "cards/BadakOpenedSlot.h"
 #include "cards/Card.h"
@@ -49,9 +50,11 @@ float UserClosedSlot::ViewScale() const {
 
 eng::Vec2 UserClosedSlot::GetAddCardPoint() const { return GetAddCardPoint((int)m_vCards.size()); }
 
-eng::Vec2 UserClosedSlot::GetAddCardPoint(int index) const {
+eng::Vec2 UserClosedSlot::GetAddCardPoint(int index) const { return pointOf(index, IsSmallView()); }
+
+eng::Vec2 UserClosedSlot::pointOf(int index, bool small) const {
     if (m_iPlayer != 1) return eng::Vec2((float)(48 + 96 * index), 1600);
-    if (IsSmallView()) return eng::Vec2((float)(48 + 96 * index), 136);
+    if (small) return eng::Vec2((float)(48 + 96 * index), 136);
     if (index < kRowLength) return eng::Vec2((float)(74 + 136 * index), 166);
     return eng::Vec2((float)(74 + 136 * (index - kRowLength)), 376);
 }
@@ -72,8 +75,9 @@ void UserClosedSlot::layCard(Card* card, int index) {
 void UserClosedSlot::AddCard(Card* card) {
     if (!card) return;
     m_vCards.push_back(card);
-    AttachCard(this, card);
+    if (card->getParent() != this) DetachCard(card);
     layCard(card, (int)m_vCards.size() - 1);
+    AttachCard(this, card);
 }
 
 void UserClosedSlot::removeAt(size_t index) { m_vCards.erase(m_vCards.begin() + (long)index); }
@@ -82,8 +86,8 @@ Card* UserClosedSlot::GetCard(int index) {
     if (index < 0 || index >= (int)m_vCards.size()) return nullptr;
     Card* card = m_vCards[(size_t)index];
     removeAt((size_t)index);
-    card->ShowCardShadow();
     DetachCard(card);
+    card->ShowCardShadow();
     card->HideCardAttr();
     ViewChange();
     return card;
@@ -128,11 +132,12 @@ void UserClosedSlot::SortCard() {
 void UserClosedSlot::ViewChange() {
     const float time = GameSpeedManager::ViewModeChange();
     const float scale = ViewScale();
+    const bool small = IsSmallView(); // one view for the whole hand
     for (size_t i = 0; i < m_vCards.size(); ++i) {
         Card* card = m_vCards[i];
         card->stopAllActions();
         card->setLocalZOrder((int)i);
-        const eng::Vec2 to = GetAddCardPoint((int)i);
+        const eng::Vec2 to = pointOf((int)i, small);
         // A card already standing where it belongs gets no move that would not move it.
         const bool there = card->getPosition() == to && (m_iPlayer != 1 || card->getScale() == scale);
         if (m_iPlayer != 1) {
@@ -141,7 +146,7 @@ void UserClosedSlot::ViewChange() {
         }
         if (!there)
             card->runAction(eng::Spawn::create({eng::MoveTo::create(time, to), eng::ScaleTo::create(time, scale)}));
-        if (IsSmallView())
+        if (small)
             card->CardMiniAttr();
         else
             card->CardLargeAttr();
@@ -164,6 +169,17 @@ void UserClosedSlot::SetEnableCard() {
     if (m)
         for (int player : {1, 0})
             if (UserOpenedSlot* pile = m->GetCaptured(player)) captured |= pile->MonthMask();
+    // The floor's place and the hand's count of each month, found once for the whole hand.
+    constexpr int kMonths = 64;
+    std::array<const Slot*, kMonths> placeOf{};
+    std::array<int, kMonths> inHand{};
+    if (floor)
+        for (int i = BadakOpenedSlot::kSlots - 1; i >= 0; --i) // the first place of a month wins
+            if (const Slot* s = floor->GetSlot(i);
+                s && s->GetCount() > 0 && s->GetCardID() >= 0 && s->GetCardID() < kMonths)
+                placeOf[(size_t)s->GetCardID()] = s;
+    for (const Card* c : m_vCards)
+        if (c->m_iCardID >= 0 && c->m_iCardID < kMonths) ++inHand[(size_t)c->m_iCardID];
     for (Card* c : m_vCards) {
         if (c->m_bBonus || c->m_bBombCard) {
             c->m_bEnable = true;
@@ -172,8 +188,11 @@ void UserClosedSlot::SetEnableCard() {
             continue;
         }
         const int month = c->m_iCardID;
-        const int n = GetCardIDCount(month);
-        const Slot* place = floor ? floor->GetSlot(floor->FindSlotID(month)) : nullptr;
+        const bool known = month >= 0 && month < kMonths;
+        const int n = known ? inHand[(size_t)month] : GetCardIDCount(month);
+        const Slot* place = !floor  ? nullptr
+                            : known ? placeOf[(size_t)month]
+                                    : floor->GetSlot(floor->FindSlotID(month));
         const bool onFloor = place != nullptr;
         const int floorCount = place ? place->GetCount() - place->GetBonusCardCount() : 0;
         const bool inPile = month >= 0 && month < 64 ? (captured >> month & 1) != 0 : FindCardOpenedSlot(month);

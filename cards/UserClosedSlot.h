@@ -48,6 +48,7 @@ class UserClosedSlot : public eng::Node {
     bool initWithPlayer(int player);
     void layCard(Card* card, int index);
     void removeAt(size_t index);
+    eng::Vec2 pointOf(int index, bool small) const;
 
     std::vector<Card*> m_vCards;
 };

@@ -61,6 +61,7 @@ void UserOpenedSlot::init_user_opened_slot() {
     m_vFive.clear();
     m_vPee.clear();
     removeAllChildren();
+    rowsChanged();
     m_iTenCount = m_iFiveCount = m_iPeeTotal = 0;
     m_iGwangScore = m_iTenScore = m_iFiveScore = m_iPeeScore = 0;
     m_score = PileScore{};
@@ -111,6 +112,7 @@ void UserOpenedSlot::layRow(const std::vector<Card*>& row) {
 
 void UserOpenedSlot::AddCard(Card* card) {
     if (!card) return;
+    if (card->getParent() != this) DetachCard(card);
     card->setRotation(0);
     card->setRotationY(0);
     card->ShowCardSmall();
@@ -120,6 +122,7 @@ void UserOpenedSlot::AddCard(Card* card) {
     card->setPosition(kOffX, kOffY);
     if (std::vector<Card*>* row = rowOf(card)) {
         row->push_back(card);
+        rowAdded(card);
         layRow(*row);
     }
     releaseOpponentSets(card);
@@ -205,15 +208,59 @@ std::vector<Card*> UserOpenedSlot::GetAllCards() const {
 
 PileScore UserOpenedSlot::GetPileScore() const { return m_score; }
 
+void UserOpenedSlot::rowsChanged() {
+    ++m_rowsVersion;
+    m_pChosenKind = nullptr;
+    m_monthMask = m_numberMask = 0;
+    for (const auto* row : {&m_vGwang, &m_vTen, &m_vFive, &m_vPee})
+        for (const Card* c : *row)
+            noteCard(c);
+}
+
+void UserOpenedSlot::rowAdded(const Card* card) {
+    ++m_rowsVersion;
+    noteCard(card);
+}
+
+void UserOpenedSlot::noteCard(const Card* c) {
+    if (c->m_iCardNum == Card::kChosenKind) m_pChosenKind = c;
+    if (c->m_iCardID >= 0 && c->m_iCardID < 64) m_monthMask |= uint64_t{1} << c->m_iCardID;
+    if (c->m_iCardNum >= 0 && c->m_iCardNum < 64) m_numberMask |= uint64_t{1} << c->m_iCardNum;
+}
+
+uint32_t UserOpenedSlot::ScoreKey::kindOf(const Card* c) {
+    if (!c) return 0;
+    return 1u | (uint32_t)c->m_bGwang << 1 | (uint32_t)c->m_bTen << 2 | (uint32_t)c->m_bFive << 3 |
+           (uint32_t)c->m_bPee << 4 | (uint32_t)c->m_bBiGwang << 5 | (uint32_t)c->m_bGodori << 6 |
+           (uint32_t)c->m_bHongDan << 7 | (uint32_t)c->m_bChungDan << 8 | (uint32_t)c->m_bChoDan << 9 |
+           (uint32_t)(c->m_iPeeCount & 0xff) << 16;
+}
+
 void UserOpenedSlot::SetScoreInfo() {
-    m_iTenCount = (int)m_vTen.size();
-    m_iFiveCount = (int)m_vFive.size();
-    m_iPeeTotal = 0;
-    for (const Card* c : m_vPee)
-        m_iPeeTotal += c->m_iPeeCount;
-    m_sTenCount = std::to_string(m_iTenCount);
-    m_sFiveCount = std::to_string(m_iFiveCount);
-    m_sPeeCount = std::to_string(m_iPeeTotal);
+    // The sums depend on the rows and the kinds of their cards; of those only one card's kind
+    // changes in play. Asked again of the same pile (each turn's start and end), they stand.
+    const ScoreKey key{m_rowsVersion, ScoreKey::kindOf(m_pChosenKind)};
+    if (!(key == m_scoreKey)) {
+        m_scoreKey = key;
+        m_iSummedPee = 0;
+        for (const Card* c : m_vPee)
+            m_iSummedPee += c->m_iPeeCount;
+        // The same sum as Compute(GetAllCards()), without copying the pile twice.
+        Tally tally;
+        for (const auto* row : {&m_vGwang, &m_vTen, &m_vFive, &m_vPee})
+            for (const Card* c : *row)
+                tally.add(c);
+        m_summed = tally.score();
+    }
+    const int ten = (int)m_vTen.size(), five = (int)m_vFive.size();
+    const int pee = m_iSummedPee;
+    // Most calls find the pile as it was: the texts are built only for a count that changed.
+    if (ten != m_iTenCount) m_sTenCount = std::to_string(ten);
+    if (five != m_iFiveCount) m_sFiveCount = std::to_string(five);
+    if (pee != m_iPeeTotal) m_sPeeCount = std::to_string(pee);
+    m_iTenCount = ten;
+    m_iFiveCount = five;
+    m_iPeeTotal = pee;
 
     GameManager* manager = managerOf(m_iPlayer);
     if (m_iTenCount >= 7) {
@@ -221,12 +268,7 @@ void UserOpenedSlot::SetScoreInfo() {
         if (GameBackground* board = G::GetInstance()->m_pGameBackground) board->fn_check_bak_mung(opponent(m_iPlayer));
     }
 
-    // The same sum as Compute(GetAllCards()), without copying the pile twice.
-    Tally tally;
-    for (const auto* row : {&m_vGwang, &m_vTen, &m_vFive, &m_vPee})
-        for (const Card* c : *row)
-            tally.add(c);
-    const PileScore s = tally.score();
+    const PileScore s = m_summed;
     m_iGwangScore = s.gwang;
     m_iTenScore = s.ten;
     m_iFiveScore = s.five;
@@ -237,29 +279,42 @@ void UserOpenedSlot::SetScoreInfo() {
 }
 
 void UserOpenedSlot::refreshLabels() {
-    const bool exact = RoundDetails::Shown();
-    auto label = [exact](const std::vector<Card*>& row, int count, int limit, bool junk, RowLabel& shown) {
-        if (row.empty()) return;
-        Card* last = row.back();
-        // A turn's start and end ask again of a pile that has not changed: the label stands.
-        if (shown.card == last && shown.count == count && shown.exact == exact && last->GetInfoBox()->isVisible())
-            return;
-        shown = {last, count, exact};
-        // Only the last card is labelled; its label is set in place, not hidden first.
-        for (size_t i = 0; i + 1 < row.size(); ++i)
-            row[i]->HideCardInfo();
-        // Double junk makes the junk count differ from the cards seen: with the details shown
-        // the label tells the count beside the points.
-        if (count >= limit + 1 && junk && exact)
-            last->ShowCardCountAndScoreInfo(count, count - limit);
-        else if (count >= limit + 1)
-            last->ShowCardScoreInfo(std::to_string(count - limit));
-        else
-            last->ShowCardCountInfo(std::to_string(count));
+    struct Row {
+        const std::vector<Card*>& cards;
+        int count, limit;
+        bool junk;
+        RowLabel& shown;
     };
-    label(m_vPee, m_iPeeTotal, 9, true, m_labels[0]);
-    label(m_vFive, m_iFiveCount, 4, false, m_labels[1]);
-    label(m_vTen, m_iTenCount, 4, false, m_labels[2]);
+    for (const Row& r :
+         {Row{m_vPee, m_iPeeTotal, 9, true, m_labels[0]}, Row{m_vFive, m_iFiveCount, 4, false, m_labels[1]},
+          Row{m_vTen, m_iTenCount, 4, false, m_labels[2]}}) {
+        if (r.cards.empty()) continue;
+        Card* last = r.cards.back();
+        // The details setting changes only a junk label past the points' limit; it is read
+        // only there.
+        const bool past = r.count >= r.limit + 1;
+        // A turn's start and end ask again of a pile that has not changed: the label stands.
+        if (r.shown.card == last && r.shown.count == r.count && last->GetInfoBox()->isVisible() &&
+            (!r.junk || !past ? !r.shown.exact : r.shown.exact == RoundDetails::Shown()))
+            continue;
+        relabel(r.cards, r.count, r.limit, r.junk && past && RoundDetails::Shown(), r.shown);
+    }
+}
+
+void UserOpenedSlot::relabel(const std::vector<Card*>& row, int count, int limit, bool exact, RowLabel& shown) {
+    Card* last = row.back();
+    shown = {last, count, exact};
+    // Only the last card is labelled; its label is set in place, not hidden first.
+    for (size_t i = 0; i + 1 < row.size(); ++i)
+        if (const eng::Node* box = row[i]->GetInfoBox(); box->isVisible() || box->getParent()) row[i]->HideCardInfo();
+    // Double junk makes the junk count differ from the cards seen: with the details shown the
+    // label tells the count beside the points.
+    if (exact)
+        last->ShowCardCountAndScoreInfo(count, count - limit);
+    else if (count >= limit + 1)
+        last->ShowCardScoreInfo(std::to_string(count - limit));
+    else
+        last->ShowCardCountInfo(std::to_string(count));
 }
 
 Card* UserOpenedSlot::GetPeeCard(int value) {
@@ -271,9 +326,10 @@ Card* UserOpenedSlot::GetPeeCard(int value) {
         if (it == m_vPee.end()) continue;
         Card* card = *it;
         m_vPee.erase(it);
+        rowsChanged();
+        DetachCard(card);
         card->HideCardInfo();
         card->ShowCardShadow();
-        DetachCard(card);
         layRow(m_vPee);
         SetScoreInfo();
         return card;
@@ -305,15 +361,10 @@ bool UserOpenedSlot::FindCard(int cardID) const {
     return false;
 }
 
-uint64_t UserOpenedSlot::MonthMask() const {
-    uint64_t mask = 0;
-    for (const auto* row : {&m_vGwang, &m_vTen, &m_vFive, &m_vPee})
-        for (const Card* c : *row)
-            if (c->m_iCardID >= 0 && c->m_iCardID < 64) mask |= uint64_t{1} << c->m_iCardID;
-    return mask;
-}
+uint64_t UserOpenedSlot::MonthMask() const { return m_monthMask; }
 
 bool UserOpenedSlot::FindCardByCardNum(int cardNum) const {
+    if (cardNum >= 0 && cardNum < 64) return (m_numberMask >> cardNum & 1) != 0;
     for (const auto* row : {&m_vGwang, &m_vTen, &m_vFive, &m_vPee})
         for (const Card* c : *row)
             if (c->m_iCardNum == cardNum) return true;

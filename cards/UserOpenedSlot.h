@@ -78,9 +78,27 @@ class UserOpenedSlot : public ZemNode {
     void layRow(const std::vector<Card*>& row);
     void releaseOpponentSets(const Card* card);
     void refreshLabels();
+    // After any change of the rows' cards.
+    void rowsChanged();
+    void rowAdded(const Card* card); // the same, for one card put at a row's end
+    void noteCard(const Card* c);
 
     std::vector<Card*> m_vGwang, m_vTen, m_vFive, m_vPee;
     PileScore m_score;
+    // What the sums were last made from: the rows' version and the kind of the card whose
+    // kind the player chooses, when it lies in the pile.
+    struct ScoreKey {
+        uint64_t rows = ~uint64_t{0};
+        uint32_t chosenKind = 0;
+        static uint32_t kindOf(const Card* c);
+        bool operator==(const ScoreKey&) const = default;
+    };
+    uint64_t m_rowsVersion = 0;
+    const Card* m_pChosenKind = nullptr;
+    uint64_t m_monthMask = 0, m_numberMask = 0; // of the rows' cards, kept with the rows
+    ScoreKey m_scoreKey;
+    PileScore m_summed;
+    int m_iSummedPee = 0;
     // What the junk, ribbon and animal rows' labels show.
     struct RowLabel {
         const Card* card = nullptr;
@@ -88,4 +106,5 @@ class UserOpenedSlot : public ZemNode {
         bool exact = false;
     };
     RowLabel m_labels[3];
+    void relabel(const std::vector<Card*>& row, int count, int limit, bool exact, RowLabel& shown);
 };

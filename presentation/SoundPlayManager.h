@@ -2,6 +2,7 @@
 // cue alone decides which files under "sounds/" play. The save record's sound switch silences
 // every cue at once (achievement reports of some cues still happen).
 #pragma once
+#include <array>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -85,4 +86,11 @@ class SoundPlayManager {
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
     std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> m_paths;
+    // Names asked for, by the pointer they came with.
+    struct Recent {
+        const char* file = nullptr;
+        const std::string* name = nullptr;
+        const std::string* path = nullptr;
+    };
+    std::array<Recent, 16> m_recent{};
 };

@@ -301,27 +301,28 @@ void GameBackground::TurnStart() {
     }
 }
 
+inline bool GameBackground::scoreShown(int a, const GameManager* m) const {
+    return !m || !m_pScoreNum[a] || m->m_iScore == m_iShownScore[a];
+}
+
+// Asked every stepped frame: the common case, nothing changed, is a few loads.
 void GameBackground::Update() {
     G* g = G::GetInstance();
-    GameManager* const managers[2] = {g->m_pComManager, g->m_pUserManager};
-    for (int a : {0, 1}) {
-        GameManager* m = managers[a];
-        if (!m || !m_pScoreNum[a] || m->m_iScore == m_iShownScore[a]) continue;
-        m_iShownScore[a] = m->m_iScore;
-        m_pScoreNum[a]->setNumber(m->m_iScore, CSpriteNumber::kPlain, 0);
-    }
+    if (!scoreShown(0, g->m_pComManager)) showScore(0, g->m_pComManager->m_iScore);
+    if (!scoreShown(1, g->m_pUserManager)) showScore(1, g->m_pUserManager->m_iScore);
     if (GameBar* bar = g->m_pGameBar; bar && !bar->IsSettled()) bar->Update();
+}
+
+void GameBackground::showScore(int a, int score) {
+    m_iShownScore[a] = score;
+    m_pScoreNum[a]->setNumber(score, CSpriteNumber::kPlain, 0);
 }
 
 // Asked every frame, stepped or passed: no more than a few loads.
 bool GameBackground::IsSettled() const {
     const G* g = G::GetInstance();
-    const GameManager* const managers[2] = {g->m_pComManager, g->m_pUserManager};
-    for (int a : {0, 1}) {
-        const GameManager* m = managers[a];
-        if (m && m_pScoreNum[a] && m->m_iScore != m_iShownScore[a]) return false;
-    }
-    return !g->m_pGameBar || g->m_pGameBar->IsSettled();
+    return scoreShown(0, g->m_pComManager) && scoreShown(1, g->m_pUserManager) &&
+           (!g->m_pGameBar || g->m_pGameBar->IsSettled());
 }
 
 // --- event marks ---------------------------------------------------------------------------

@@ -105,6 +105,9 @@ class GameBackground : public eng::Node {
     eng::Sprite* m_pWarnMark[2][kWarnings] = {};
     eng::Sprite* m_pScoreBox[2] = {};
     CSpriteNumber* m_pScoreNum[2] = {};
+    // Whether side a's score number shows its manager's score (or there is none to show).
+    bool scoreShown(int a, const GameManager* m) const;
+    void showScore(int a, int score);
     int m_iMissionPicture[2] = {14, 14};
     int m_iShownScore[2] = {-1, -1};
 

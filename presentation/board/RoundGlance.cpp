@@ -57,13 +57,21 @@ void RoundGlance::Refresh() {
     const bool shown = Shown() && m_pSlots;
     const int deck = m_pSlots && m_pSlots->GetDeck() ? m_pSlots->GetDeck()->GetCardCount() : 0;
     const int hand = m_pSlots && m_pSlots->GetHand(0) ? m_pSlots->GetHand(0)->GetCardCount() : 0;
-    const std::string deckText = deck > 0 ? std::to_string(deck) : "";
-    const std::string handText = "손패 " + std::to_string(hand) + "장";
-    // Only a change touches the labels, so a still table stays still.
-    if (deckText != m_sDeck && m_pDeckLabel) m_pDeckLabel->setString(deckText);
-    if (handText != m_sComHand && m_pComHandLabel) m_pComHandLabel->setString(handText);
-    m_sDeck = deckText;
-    m_sComHand = handText;
+    // Only a change touches the labels, so a still table stays still; the texts are built only
+    // for a count that changed.
+    if (deck != m_iDeckShown || !m_bTextsMade) {
+        std::string deckText = deck > 0 ? std::to_string(deck) : "";
+        if (deckText != m_sDeck && m_pDeckLabel) m_pDeckLabel->setString(deckText);
+        m_sDeck = std::move(deckText);
+        m_iDeckShown = deck;
+    }
+    if (hand != m_iHandShown || !m_bTextsMade) {
+        std::string handText = "손패 " + std::to_string(hand) + "장";
+        if (handText != m_sComHand && m_pComHandLabel) m_pComHandLabel->setString(handText);
+        m_sComHand = std::move(handText);
+        m_iHandShown = hand;
+    }
+    m_bTextsMade = true;
     if (m_pDeckLabel && m_pDeckLabel->isVisible() != shown) m_pDeckLabel->setVisible(shown);
     if (m_pComHandLabel && m_pComHandLabel->isVisible() != shown) m_pComHandLabel->setVisible(shown);
 }
@@ -107,7 +115,7 @@ void RoundGlance::Mark(int player, int number) {
     m_marks[side].push_back({eng::RefPtr<Card>(card), frame});
     static const std::string kKeys[2] = {"RoundGlance.com", "RoundGlance.user"}; // made once: marked per capture
     const std::string& key = kKeys[side == 1 ? 1 : 0];
-    unschedule(key);
+    // Scheduling a key again replaces its timer: the marks' time starts over.
     scheduleOnce([this, side](float) { Unmark(side); }, kMarkTime, key);
 }
 

@@ -47,6 +47,8 @@ class RoundGlance : public eng::Node, public RoundObserver {
     eng::Label* m_pDeckLabel = nullptr;
     eng::RefPtr<eng::Label> m_pComHandLabel; // on another node: removed with the glance
     std::string m_sDeck, m_sComHand;
+    int m_iDeckShown = 0, m_iHandShown = 0; // the counts the texts were built from
+    bool m_bTextsMade = false;
     // The glance removes its marks itself: a card moved between containers loses the actions
     // of its children, so a mark cannot time itself.
     struct Marked {

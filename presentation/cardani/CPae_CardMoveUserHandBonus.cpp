@@ -45,8 +45,9 @@ void CPae_CardMoveUserHandBonus::onEnterTransitionDidFinish() {
 }
 
 void CPae_CardMoveUserHandBonus::Init_Node() {
-    AttachCard(this, m_pCard);
+    if (m_pCard->getParent() != this) DetachCard(m_pCard);
     m_pCard->HideCardBack();
+    AttachCard(this, m_pCard);
     m_pCard->runAction(eng::Sequence::create({
         cardani::MoveAndScale(TotalTime(), eng::Vec2((float)m_iX, (float)m_iY), Card::kScaleSmall),
         eng::CallFunc::create([this] { End(); }),

@@ -83,7 +83,8 @@ void CPae_CardShuffligAndDealing::Gather() {
 }
 
 void CPae_CardShuffligAndDealing::FillDeck() {
-    while (Card* card = m_pHeap->GetCard()) {
+    // Straight onto the deck, which lays its cards without a shadow.
+    while (Card* card = m_pHeap->GetCard(false)) {
         card->stopAllActions();
         m_pDeck->AddCard(card);
     }

@@ -7,6 +7,7 @@
 
 #include "TableFixture.h"
 #include "presentation/GameSpeedManager.h"
+#include "presentation/board/RoundGlance.h"
 #include "presentation/cardani/CPae_CardAddTable.h"
 #include "presentation/cardani/CPae_CardEmptyTable.h"
 #include "presentation/cardani/CPae_CardMoveToPlayerObtain.h"
@@ -17,6 +18,7 @@
 #include "presentation/cardani/CPae_CardSelectComHand.h"
 #include "presentation/cardani/CPae_CardSelectUserHand.h"
 #include "presentation/cardani/CPae_CardTurnDeck.h"
+#include "util/DetailsOption.h"
 
 namespace {
 
@@ -334,3 +336,23 @@ TEST_F(AnimationTest, AFailedCaptureFlightLeavesItsCallbackWithTheCaller) {
 }
 
 } // namespace
+
+// A side's marks stay for the mark time after its latest mark: marking again starts the time over.
+TEST_F(TableTest, GlanceMarksLastTheMarkTimeFromTheLatestMark) {
+    DetailsOption on(true);
+    RoundGlance* glance = RoundGlance::create(slots.get());
+    ASSERT_NE(glance, nullptr);
+    scene->addChild(glance);
+    const int second = (int)std::lround(RoundGlance::kMarkTime * 60);
+    glance->OnCardPlayed(1, 5);
+    Frames(second - 30);
+    glance->OnCardTurned(1, 6); // the turned card joins the played one
+    EXPECT_EQ(glance->MarkedCards(1), std::vector<int>({5, 6}));
+    Frames(60); // past the first mark's time, not the second's
+    EXPECT_EQ(glance->MarkedCards(1), std::vector<int>({5, 6}));
+    EXPECT_TRUE(glance->MarkedCards(0).empty()) << "the other side's marks are its own";
+    Frames(second);
+    EXPECT_TRUE(glance->MarkedCards(1).empty());
+    EXPECT_EQ(C(5)->getChildByName(RoundGlance::kMarkName), nullptr);
+    glance->removeFromParent();
+}

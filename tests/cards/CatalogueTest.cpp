@@ -1,6 +1,8 @@
 // The card catalogue and the card node's face, back and marks.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <map>
 #include <set>
 #include <string>
@@ -230,6 +232,49 @@ TEST_F(CardNodeTest, SwingingMarkTurnsOnTheClock) {
     c->ShowCardAttr();
     Frames(15); // a quarter second into the first half second swing to 30 degrees
     EXPECT_NEAR(c->GetBombMark()->getRotation(), 15.0f, 2.0f);
+    for (int again = 0; again < 2; ++again) { // asked again, the swing starts over
+        Frames(20);
+        c->ShowCardAttr();
+        c->CardLargeAttr();
+        EXPECT_EQ(c->GetBombMark()->getRotation(), 0) << again;
+        EXPECT_EQ(c->GetBombMark()->getNumberOfRunningActions(), 1) << again;
+        Frames(15);
+        EXPECT_NEAR(c->GetBombMark()->getRotation(), 15.0f, 2.0f) << again;
+    }
+}
+
+// Asked for again, a blink starts over from unseen; asked for twice before a frame passes it is
+// the one blink, not two.
+TEST_F(CardNodeTest, BlinkingMarkStartsOverWhenAskedAgain) {
+    Card* c = C(5);
+    Hand(1)->AddCard(c);
+    c->init_card();
+    c->m_bBeginMark = true;
+    eng::Sprite* mark = c->GetBeginMark();
+    struct Step {
+        const char* name;
+        std::function<void()> ask;
+        int frames;
+    };
+    const std::vector<Step> steps = {
+        {"shown", [c] { c->ShowCardAttr(); }, 0},
+        {"laid out in the same frame", [c] { c->CardLargeAttr(); }, 0},
+        {"half a fade on", [c] { c->ShowCardAttr(); }, 30},
+        {"laid out later", [c] { c->CardLargeAttr(); }, 45},
+    };
+    for (const Step& s : steps) {
+        if (s.frames) {
+            Frames(s.frames);
+            EXPECT_GT(mark->getOpacity(), 60) << s.name << ": the fade went on";
+        }
+        s.ask();
+        EXPECT_EQ(mark->getOpacity(), 0) << s.name;
+        EXPECT_EQ(mark->getNumberOfRunningActions(), 1) << s.name;
+    }
+    Frames(30);
+    EXPECT_NEAR(mark->getOpacity(), 128, 8) << "half way up a fresh one-second fade";
+    c->HideCardAttr();
+    EXPECT_EQ(mark->getNumberOfRunningActions(), 0);
 }
 
 TEST_F(CardNodeTest, ScalesAndTouch) {

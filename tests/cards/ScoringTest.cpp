@@ -83,6 +83,26 @@ TEST_F(PileTest, Card33IsFiledByItsCurrentKind) {
     EXPECT_EQ(Pile(0)->GetPeeCount(), 0);
 }
 
+// The pile's points follow card 33's kind even when it changes after filing (as a tool may
+// set it), and a pile asked again without change keeps its points.
+TEST_F(PileTest, PointsFollowCard33sKindAfterFiling) {
+    UserOpenedSlot* pile = Pile(1);
+    Capture(pile, {3, 4, 7, 8, 11, 12, 15, 16, 19, 33});
+    EXPECT_EQ(pile->GetPileScore().pee, 0) << "nine junk";
+    pile->SetScoreInfo();
+    EXPECT_EQ(pile->GetPileScore().pee, 0) << "asked again";
+    C(33)->m_bTen = false;
+    C(33)->m_bPee = true;
+    pile->SetScoreInfo();
+    EXPECT_EQ(pile->GetPileScore().pee, 2) << "nine junk and a double";
+    EXPECT_EQ(pile->m_iPeeScore, 2);
+    C(33)->m_bTen = true;
+    C(33)->m_bPee = false;
+    pile->SetScoreInfo();
+    EXPECT_EQ(pile->GetPileScore().pee, 0);
+    EXPECT_EQ(pile->GetPileScore().ten, 0);
+}
+
 TEST_F(PileTest, JunkLabelTurnsFromCountToScore) {
     DetailsOption plain(false);
     UserOpenedSlot* pile = Pile(1);

@@ -160,3 +160,15 @@ TEST_F(SoundCues, AchievementReportsHappenWithSoundOnOrOff) {
 }
 
 } // namespace
+
+// A name passed in a buffer that is later rewritten with another name plays the new one.
+TEST_F(SoundCues, ReusedNameBufferPlaysWhatItHoldsNow) {
+    std::string buffer = "eff_popup.mp3";
+    const char* at = buffer.c_str();
+    SoundPlayManager& s = *SoundPlayManager::GetInstance();
+    EXPECT_EQ(playedBy([&](SoundPlayManager&) { s.PlayEff(at); }), in({"eff_popup.mp3"}));
+    buffer.replace(0, buffer.size(), "eff_talk.mp3"); // shorter: the same storage
+    ASSERT_EQ(buffer.c_str(), at);
+    EXPECT_EQ(playedBy([&](SoundPlayManager&) { s.PlayEff(at); }), in({"eff_talk.mp3"}));
+    EXPECT_EQ(playedBy([&](SoundPlayManager&) { s.PlayEff("eff_popup.mp3"); }), in({"eff_popup.mp3"}));
+}
