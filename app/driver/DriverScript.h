@@ -7,6 +7,9 @@
 #include "engine/Event.h"
 #include "engine/Types.h"
 
+class ZemLayer;
+struct PlayerPrompt;
+
 struct ScriptCommand {
     enum Kind { Play, Answer, Auto, Back, Touch, Drag, Wait, Key } kind = Auto;
     int value = 0;          // play: card number; answer: popup value; key: the key's code
@@ -55,8 +58,22 @@ class ScriptRunner {
     static int DefaultAnswerForOpenPopup();
 
   private:
+    // What a step may change besides the input it dispatches.
+    struct State {
+        size_t next;
+        double waitUntil;
+        const void* lastPopup;
+        int popupFrames, failures;
+        double answerSince, answerIdleSince;
+        bool operator==(const State&) const = default;
+    };
+    State state() const {
+        return {m_next, m_waitUntil, m_lastPopup, m_popupFrames, m_failures, m_answerSince, m_answerIdleSince};
+    }
     void StepOnce();
-    bool StepPopup();
+    // The step once the topmost asking popup (or none) is known.
+    void StepFrom(ZemLayer* popup, const PlayerPrompt& prompt);
+    bool StepPopup(ZemLayer* popup, const PlayerPrompt& prompt);
     bool StepCommand(const ScriptCommand& c);
     void StepAuto();
     bool AnswerTimedOut(const ScriptCommand& c);
@@ -91,5 +108,4 @@ void PressKey(eng::KeyCode key);
 
 // The topmost layer that waits for the player now (a question, an offer, a notice, the title
 // or a menu screen), or null.
-class ZemLayer;
 ZemLayer* OpenPopupForAnswer();
