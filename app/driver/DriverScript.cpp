@@ -319,17 +319,6 @@ void ScriptRunner::Step() {
     m_quiet = state() == before && events.dispatchCount() == dispatched;
 }
 
-double ScriptRunner::QuietFor() const {
-    if (!m_quiet) return 0;
-    // Until the first of the moments the runner waits for.
-    const double now = director().getTotalTime();
-    double quiet = std::numeric_limits<double>::infinity();
-    if (m_waitUntil >= 0) quiet = m_waitUntil - now;
-    if (m_answerIdleSince >= 0) quiet = std::min(quiet, m_answerIdleSince + kAnswerIdleSeconds - now);
-    if (m_answerSince >= 0) quiet = std::min(quiet, m_answerSince + kAnswerWaitSeconds - now);
-    return quiet;
-}
-
 void ScriptRunner::StepOnce() {
     if (m_waitUntil >= 0) {
         if (director().getTotalTime() < m_waitUntil) return;

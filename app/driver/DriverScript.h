@@ -1,6 +1,8 @@
 // The user's actions of a driven run, one a line, carried out as touches and key presses at
 // their places on the screen so the real input path runs.
 #pragma once
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -45,9 +47,17 @@ class ScriptRunner {
 
     // Called once per frame, before the frame's input is dispatched.
     void Step();
-    // Seconds of game time the runner goes on doing nothing while the game stays as it is
-    // (0 when the last Step acted or counts frames).
-    double QuietFor() const;
+    // Seconds of game time from `now` the runner goes on doing nothing while the game stays
+    // as it is (0 when the last Step acted or counts frames): until the first of the moments
+    // it waits for. Asked after every step, so it is inline.
+    double QuietFor(double now) const {
+        if (!m_quiet) return 0;
+        double until = std::numeric_limits<double>::infinity();
+        if (m_waitUntil >= 0) until = m_waitUntil;
+        if (m_answerIdleSince >= 0) until = std::min(until, m_answerIdleSince + kAnswerIdleSeconds);
+        if (m_answerSince >= 0) until = std::min(until, m_answerSince + kAnswerWaitSeconds);
+        return until - now;
+    }
 
     bool Done() const { return m_next >= m_commands.size(); }
     // Commands that could not be carried out (a card not in the hand, no button for a value,
