@@ -79,11 +79,21 @@ constexpr Known kKnown[] = {
     {kPrevSave, "chkPrevSave", "()V"},
 };
 
-bool isKnown(const std::string& cls, const std::string& method, const std::string& signature) {
+// The number of the declared method, or -1.
+int knownIndex(const std::string& cls, const std::string& method, const std::string& signature) {
     // The method first: nearly every call names the same class.
-    for (const Known& k : kKnown)
-        if (method == k.method && cls == k.cls && signature == k.signature) return true;
-    return false;
+    for (size_t i = 0; i < std::size(kKnown); ++i) {
+        const Known& k = kKnown[i];
+        if (method == k.method && cls == k.cls && signature == k.signature) return int(i);
+    }
+    return -1;
+}
+
+std::string callText(std::string_view cls, std::string_view method, std::string_view signature) {
+    std::string text;
+    text.reserve(cls.size() + method.size() + signature.size() + 2);
+    text.append(cls).append(1, '.').append(method).append(1, ' ').append(signature);
+    return text;
 }
 
 // The phone answers these later, from its own threads; here they come on the next frame.
@@ -215,24 +225,33 @@ std::string DesktopJavaLayer::cloudFilePath() {
 
 JavaResult DesktopJavaLayer::call(const std::string& cls, const std::string& method, const std::string& signature,
                                   const std::vector<JavaArg>& args) {
-    if (m_calls.size() >= kCallLogLimit) { // a long session keeps only the recent calls
-        // The dropped entries' room is used again for the next ones.
-        const auto dropped = m_calls.begin() + kCallLogLimit / 2;
-        std::move(m_calls.begin(), dropped, std::back_inserter(m_spareCalls));
-        m_calls.erase(m_calls.begin(), dropped);
-    }
-    std::string entry;
-    if (!m_spareCalls.empty()) {
-        entry = std::move(m_spareCalls.back());
-        m_spareCalls.pop_back();
-        entry.clear();
-    }
-    entry.reserve(cls.size() + method.size() + signature.size() + 2);
-    entry.append(cls).append(1, '.').append(method).append(1, ' ').append(signature);
-    m_calls.push_back(std::move(entry));
+    if (m_log.size() >= kCallLogLimit) // a long session keeps only the recent calls
+        m_log.erase(m_log.begin(), m_log.begin() + kCallLogLimit / 2);
+    const int known = knownIndex(cls, method, signature);
+    LoggedCall& logged = m_log.emplace_back();
+    logged.known = known;
+    if (known < 0) logged.text = callText(cls, method, signature);
+    ++m_logChanges;
     // As on the JVM: a method that is not declared with this signature is not found.
-    if (!isKnown(cls, method, signature)) return {};
+    if (known < 0) return {};
     return answer(cls, method, args);
+}
+
+const std::vector<std::string>& DesktopJavaLayer::calls() const {
+    if (m_callTextsAt != m_logChanges) {
+        m_callTexts.clear();
+        m_callTexts.reserve(m_log.size());
+        for (const LoggedCall& c : m_log) {
+            if (c.known < 0) {
+                m_callTexts.push_back(c.text);
+                continue;
+            }
+            const Known& k = kKnown[c.known];
+            m_callTexts.push_back(callText(k.cls, k.method, k.signature));
+        }
+        m_callTextsAt = m_logChanges;
+    }
+    return m_callTexts;
 }
 
 JavaResult DesktopJavaLayer::answer(const std::string& cls, const std::string& method,
