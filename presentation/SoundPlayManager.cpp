@@ -1,5 +1,8 @@
 #include "presentation/SoundPlayManager.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include <initializer_list>
 
 #include "economy/G.h"
@@ -25,9 +28,14 @@ SoundPlayManager* SoundPlayManager::GetInstance() {
 }
 
 const std::string& SoundPlayManager::pathOf(const char* file) {
-    const std::string_view name(file ? file : "");
+    if (!file) file = "";
+    // An address may come again with another text: the slot's name is compared as well.
+    Recent& slot = m_recent[(reinterpret_cast<uintptr_t>(file) >> 3) % kRecentSlots];
+    if (slot.file == file && std::strcmp(slot.entry->first.c_str(), file) == 0) return slot.entry->second;
+    const std::string_view name(file);
     auto it = m_paths.find(name);
     if (it == m_paths.end()) it = m_paths.emplace(std::string(name), kSoundFolder + std::string(name)).first;
+    slot = {file, &*it};
     return it->second;
 }
 

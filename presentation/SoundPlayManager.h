@@ -2,6 +2,7 @@
 // cue alone decides which files under "sounds/" play. The save record's sound switch silences
 // every cue at once (achievement reports of some cues still happen).
 #pragma once
+#include <array>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -85,4 +86,12 @@ class SoundPlayManager {
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
     std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> m_paths;
+    // Nearly every cue is named by the same literal each time: the entry last found for an
+    // address, a slot per address, checked against its name before it is used.
+    struct Recent {
+        const char* file = nullptr;
+        const std::pair<const std::string, std::string>* entry = nullptr;
+    };
+    static constexpr size_t kRecentSlots = 32;
+    std::array<Recent, kRecentSlots> m_recent{};
 };
