@@ -8,6 +8,8 @@
 #include <iterator>
 #include <sstream>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "bridge/NativeMethods.h"
 #include "engine/Director.h"
@@ -79,13 +81,19 @@ constexpr Known kKnown[] = {
     {kPrevSave, "chkPrevSave", "()V"},
 };
 
-// The number of the declared method, or -1.
+// The number of the declared method, or -1. A round makes some thirty calls: they are
+// looked up by the method's name, then told apart by class and signature.
 int knownIndex(const std::string& cls, const std::string& method, const std::string& signature) {
-    // The method first: nearly every call names the same class.
-    for (size_t i = 0; i < std::size(kKnown); ++i) {
-        const Known& k = kKnown[i];
-        if (method == k.method && cls == k.cls && signature == k.signature) return int(i);
-    }
+    static const auto byMethod = [] {
+        std::unordered_map<std::string_view, std::vector<int>> map;
+        for (size_t i = 0; i < std::size(kKnown); ++i)
+            map[kKnown[i].method].push_back(int(i));
+        return map;
+    }();
+    const auto it = byMethod.find(std::string_view(method));
+    if (it == byMethod.end()) return -1;
+    for (int i : it->second)
+        if (cls == kKnown[i].cls && signature == kKnown[i].signature) return i;
     return -1;
 }
 
