@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstring>
-
 #include <initializer_list>
 
 #include "economy/G.h"
