@@ -119,8 +119,9 @@ bool parseLine(const std::vector<std::string>& w, ScriptCommand& c, std::string&
 eng::Director& director() { return eng::Director::getInstance(); }
 
 // The topmost layer that waits for the player now, with what it waits for. The layers keep
-// their own registry as they open and close; a hidden one takes no touches.
-ZemLayer* openPopup(PlayerPrompt* prompt = nullptr) {
+// their own registry as they open and close; a hidden one takes no touches. Asked every frame,
+// so it is inlined.
+[[gnu::always_inline]] inline ZemLayer* openPopup(PlayerPrompt* prompt = nullptr) {
     const std::vector<ZemLayer*>& layers = ZemLayer::OpenLayers();
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
         if (!(*it)->isVisible()) continue;
