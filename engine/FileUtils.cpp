@@ -39,6 +39,7 @@ bool FileUtils::isFileExist(const std::string& fullPath) const {
 
 void FileUtils::setWritablePath(const std::string& dir) {
     m_writable = withSlash(dir);
+    ++m_writableChanges;
     if (!m_writable.empty()) createDirectories(m_writable);
 }
 

@@ -14,6 +14,9 @@ class FileUtils {
     // The writable folder, ending with '/'; created on first use.
     void setWritablePath(const std::string& dir);
     const std::string& getWritablePath() const { return m_writable; }
+    // Counts the calls of setWritablePath: what was read from the folder may be kept while
+    // this stays the same, without comparing the paths.
+    unsigned long getWritablePathChanges() const { return m_writableChanges; }
     static bool createDirectories(const std::string& dir);
 
     // Defaults: assets beside the executable ("<exe dir>/assets/") or in the installed data
@@ -23,6 +26,7 @@ class FileUtils {
 
   private:
     std::string m_assetRoot, m_writable;
+    unsigned long m_writableChanges = 0;
 };
 
 } // namespace eng

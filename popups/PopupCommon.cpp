@@ -2,11 +2,15 @@
 
 #include <cstdio>
 
-#include "util/Format.h"
 
 namespace popup {
 
-std::string CardFile(int cardNumber) { return FormatText("%02d.png", cardNumber); }
+std::string CardFile(int cardNumber) {
+    // "%02d.png", without a formatter run for each card of every popup.
+    std::string name = std::to_string(cardNumber);
+    if (cardNumber >= 0 && cardNumber < 10) name.insert(name.begin(), '0');
+    return name + ".png";
+}
 
 eng::Sprite* MakeBox(eng::Node* parent, const char* file) {
     return CDraw::GetInstance()->createSpriteWithTexture(parent, kPopupFolder, file, kBoxCentre, ALIGN_CENTER);

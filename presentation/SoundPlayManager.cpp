@@ -28,16 +28,13 @@ SoundPlayManager* SoundPlayManager::GetInstance() {
 
 const std::string& SoundPlayManager::pathOf(const char* file) {
     if (!file) file = "";
-    // Cue names are mostly literals: the same pointer comes back, and comparing the text
-    // (a buffer may be reused for another name) is cheaper than hashing it. One place per
-    // pointer, by its bits.
-    Recent& r = m_recent[(reinterpret_cast<uintptr_t>(file) >> 3) % m_recent.size()];
-    if (r.file == file && std::strcmp(r.name->c_str(), file) == 0) return *r.path;
+    // An address may come again with another text: the slot's name is compared as well.
+    Recent& slot = m_recent[(reinterpret_cast<uintptr_t>(file) >> 3) % kRecentSlots];
+    if (slot.file == file && std::strcmp(slot.entry->first.c_str(), file) == 0) return slot.entry->second;
     const std::string_view name(file);
     auto it = m_paths.find(name);
     if (it == m_paths.end()) it = m_paths.emplace(std::string(name), kSoundFolder + std::string(name)).first;
-    // The map's entries stay where they are as it grows.
-    r = Recent{file, &it->first, &it->second};
+    slot = {file, &*it};
     return it->second;
 }
 

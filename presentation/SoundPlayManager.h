@@ -86,11 +86,12 @@ class SoundPlayManager {
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
     std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> m_paths;
-    // Names asked for, by the pointer they came with.
+    // Nearly every cue is named by the same literal each time: the entry last found for an
+    // address, a slot per address, checked against its name before it is used.
     struct Recent {
         const char* file = nullptr;
-        const std::string* name = nullptr;
-        const std::string* path = nullptr;
+        const std::pair<const std::string, std::string>* entry = nullptr;
     };
-    std::array<Recent, 16> m_recent{};
+    static constexpr size_t kRecentSlots = 32;
+    std::array<Recent, kRecentSlots> m_recent{};
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/FileUtils.h"
 #include "util/DesktopSettings.h"
 
 namespace Opponent {
@@ -25,10 +26,21 @@ int g_userAutoLevel = -1; // -1: by the stored strength
 } // namespace
 
 Strength Stored() {
+    // Asked at each of the user's auto-played turns: the stored choice is read again only when
+    // the settings or the writable folder changed.
+    static bool known = false;
+    static Strength stored = Strength::Basic;
+    static unsigned long generation = 0, folderChanges = 0;
+    const unsigned long changes = eng::FileUtils::getInstance().getWritablePathChanges();
+    if (known && generation == DesktopSettings::Generation() && folderChanges == changes) return stored;
     const std::string value = DesktopSettings::Get(kSettingKey);
+    stored = Strength::Basic;
     for (const Entry& e : kEntries)
-        if (value == e.name) return e.strength;
-    return Strength::Basic;
+        if (value == e.name) stored = e.strength;
+    generation = DesktopSettings::Generation(); // after the read, which may have loaded the file
+    folderChanges = changes;
+    known = true;
+    return stored;
 }
 
 bool Store(Strength strength) { return DesktopSettings::Set(kSettingKey, Name(strength)); }

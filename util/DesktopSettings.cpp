@@ -17,8 +17,10 @@ struct Store {
     bool unsaved = false; // the last write failed, so an equal value must still be written
     std::string folder;   // the writable folder the values were read from
     std::map<std::string, std::string, std::less<>> values;
-    std::atomic<unsigned long> generation{0};
 };
+
+// Outside the store, so that asking it (hundreds of times a round) costs no guard.
+constinit std::atomic<unsigned long> s_generation{0};
 
 Store& store() {
     static Store s;
@@ -40,7 +42,7 @@ void ensureLoaded(Store& s) {
     const std::string& folder = eng::FileUtils::getInstance().getWritablePath();
     if (s.loaded && s.folder == folder) return;
     s.values.clear();
-    ++s.generation;
+    ++s_generation;
     s.unsaved = false;
     s.loaded = true;
     s.folder = folder;
@@ -104,7 +106,7 @@ bool Set(std::string_view key, std::string_view value) {
     auto it = s.values.find(key);
     if (it != s.values.end() && it->second == clean && !s.unsaved) return true;
     s.values.insert_or_assign(std::string(key), clean);
-    ++s.generation;
+    ++s_generation;
     s.unsaved = !writeAll(s);
     return !s.unsaved;
 }
@@ -116,9 +118,9 @@ void Forget() {
     std::lock_guard<std::mutex> guard(s.lock);
     s.loaded = false;
     s.values.clear();
-    ++s.generation;
+    ++s_generation;
 }
 
-unsigned long Generation() { return store().generation.load(); }
+unsigned long Generation() { return s_generation.load(); }
 
 } // namespace DesktopSettings

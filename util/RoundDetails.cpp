@@ -7,20 +7,25 @@
 
 namespace RoundDetails {
 
+namespace {
+
+// Set up before anything runs, so the several hundred asks a round take no guard.
+constinit bool s_known = false, s_shown = true;
+constinit unsigned long s_generation = 0, s_folderChanges = 0;
+
+} // namespace
+
 bool Shown() {
     // The board's displays ask several hundred times a round: the stored choice is read again
     // only when the settings or the writable folder changed.
-    static bool known = false, shown = true;
-    static unsigned long generation = 0;
-    static std::string folder;
-    const std::string& now = eng::FileUtils::getInstance().getWritablePath();
-    if (!known || generation != DesktopSettings::Generation() || folder != now) {
-        shown = DesktopSettings::GetInt(kKey, 1, 0, 1) == 1;
-        generation = DesktopSettings::Generation(); // after the read, which may have loaded the file
-        folder = now;
-        known = true;
-    }
-    return shown;
+    const eng::FileUtils& files = eng::FileUtils::getInstance();
+    if (s_known && s_generation == DesktopSettings::Generation() && s_folderChanges == files.getWritablePathChanges())
+        return s_shown;
+    s_folderChanges = files.getWritablePathChanges();
+    s_shown = DesktopSettings::GetInt(kKey, 1, 0, 1) == 1;
+    s_generation = DesktopSettings::Generation(); // after the read, which may have loaded the file
+    s_known = true;
+    return s_shown;
 }
 
 bool SetShown(bool on) { return DesktopSettings::SetInt(kKey, on ? 1 : 0); }

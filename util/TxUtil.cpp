@@ -371,10 +371,36 @@ void TxUtil::SimpleEncrypt(unsigned char* buffer, long length) {
         buffer[i] ^= kScrambleKey[i % 4];
 }
 
+namespace {
+
+#if defined(__GLIBCXX__)
+// A thousand draws a round: the steps std::uniform_int_distribution<int> takes with this
+// library's 32-bit engine (a widening multiply, a rejection only below the threshold),
+// written out with the engine's own step inlined. The same numbers come out, and as many draws.
+[[gnu::flatten]] int drawInRange(std::mt19937& engine, int low, int high) {
+    const uint32_t span = uint32_t(high) - uint32_t(low);
+    if (span == UINT32_MAX) return int(uint32_t(low) + uint32_t(engine()));
+    const uint32_t range = span + 1;
+    uint64_t product = uint64_t(uint32_t(engine())) * range;
+    if (uint32_t(product) < range) {
+        const uint32_t threshold = -range % range;
+        while (uint32_t(product) < threshold)
+            product = uint64_t(uint32_t(engine())) * range;
+    }
+    return int(uint32_t(low) + uint32_t(product >> 32));
+}
+#else
+int drawInRange(std::mt19937& engine, int low, int high) {
+    std::uniform_int_distribution<int> dist(low, high);
+    return dist(engine);
+}
+#endif
+
+} // namespace
+
 int TxUtil::GetRandom(int low, int high) {
     if (low > high) std::swap(low, high);
-    std::uniform_int_distribution<int> dist(low, high);
-    return dist(RandomEngine());
+    return drawInRange(s_seeded ? *s_seeded : RandomEngine(), low, high);
 }
 
 void TxUtil::SetRandomSeed(uint64_t seed) {

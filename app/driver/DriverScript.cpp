@@ -8,7 +8,6 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
-#include <tuple>
 
 #include "app/CSceneGame.h"
 #include "cards/CardSlotManager.h"
@@ -120,8 +119,9 @@ bool parseLine(const std::vector<std::string>& w, ScriptCommand& c, std::string&
 eng::Director& director() { return eng::Director::getInstance(); }
 
 // The topmost layer that waits for the player now, with what it waits for. The layers keep
-// their own registry as they open and close; a hidden one takes no touches.
-ZemLayer* openPopup(PlayerPrompt* prompt = nullptr) {
+// their own registry as they open and close; a hidden one takes no touches. Asked every frame,
+// so it is inlined.
+[[gnu::always_inline]] inline ZemLayer* openPopup(PlayerPrompt* prompt = nullptr) {
     const std::vector<ZemLayer*>& layers = ZemLayer::OpenLayers();
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
         if (!(*it)->isVisible()) continue;
@@ -296,25 +296,28 @@ void ScriptRunner::Fail(const ScriptCommand& c, const std::string& why) {
 }
 
 void ScriptRunner::Step() {
-    const auto state = [this] {
-        return std::make_tuple(m_next, m_waitUntil, m_lastPopup, m_popupFrames, m_failures, m_answerSince,
-                               m_answerIdleSince);
-    };
-    const auto before = state();
-    const unsigned long dispatched = director().getEventDispatcher().dispatchCount();
+    eng::EventDispatcher& events = director().getEventDispatcher();
+    // Most frames of a driven run: the script done, the auto-play on, nothing tapped last.
+    // Without a popup asking, the step does nothing and changes nothing. The popup is looked
+    // for once, as the full step does: a decision's default answer may draw a random number.
+    if (m_waitUntil < 0 && !m_lastPopup && m_autoWhenDone && Done() && G::GetInstance()->m_bAutoPlay &&
+        !events.isTouchActive()) {
+        PlayerPrompt prompt;
+        ZemLayer* popup = openPopup(&prompt);
+        if (!popup) {
+            m_quiet = true;
+            return;
+        }
+        const State before = state();
+        const unsigned long dispatched = events.dispatchCount();
+        StepFrom(popup, prompt);
+        m_quiet = state() == before && events.dispatchCount() == dispatched;
+        return;
+    }
+    const State before = state();
+    const unsigned long dispatched = events.dispatchCount();
     StepOnce();
-    m_quiet = state() == before && director().getEventDispatcher().dispatchCount() == dispatched;
-}
-
-double ScriptRunner::QuietFor() const {
-    if (!m_quiet) return 0;
-    // Until the first of the moments the runner waits for.
-    const double now = director().getTotalTime();
-    double quiet = std::numeric_limits<double>::infinity();
-    if (m_waitUntil >= 0) quiet = m_waitUntil - now;
-    if (m_answerIdleSince >= 0) quiet = std::min(quiet, m_answerIdleSince + kAnswerIdleSeconds - now);
-    if (m_answerSince >= 0) quiet = std::min(quiet, m_answerSince + kAnswerWaitSeconds - now);
-    return quiet;
+    m_quiet = state() == before && events.dispatchCount() == dispatched;
 }
 
 void ScriptRunner::StepOnce() {
@@ -323,7 +326,13 @@ void ScriptRunner::StepOnce() {
         m_waitUntil = -1;
     }
     if (director().getEventDispatcher().isTouchActive()) return;
-    if (StepPopup()) return;
+    PlayerPrompt prompt;
+    ZemLayer* popup = openPopup(&prompt);
+    StepFrom(popup, prompt);
+}
+
+void ScriptRunner::StepFrom(ZemLayer* popup, const PlayerPrompt& prompt) {
+    if (StepPopup(popup, prompt)) return;
     if (!Done()) {
         if (StepCommand(m_commands[m_next])) ++m_next;
         return;
@@ -334,9 +343,7 @@ void ScriptRunner::StepOnce() {
 // A layer waiting for the player: a decision is answered by the script's next `answer`;
 // anything else (and a decision the script does not answer) as the computer's rules would:
 // the button of the default answer, else the back key where that leaves the screen.
-bool ScriptRunner::StepPopup() {
-    PlayerPrompt prompt;
-    ZemLayer* popup = openPopup(&prompt);
+bool ScriptRunner::StepPopup(ZemLayer* popup, const PlayerPrompt& prompt) {
     if (!popup) {
         m_lastPopup = nullptr;
         return false;

@@ -1,11 +1,16 @@
 // The user's actions of a driven run, one a line, carried out as touches and key presses at
 // their places on the screen so the real input path runs.
 #pragma once
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/Event.h"
 #include "engine/Types.h"
+
+class ZemLayer;
+struct PlayerPrompt;
 
 struct ScriptCommand {
     enum Kind { Play, Answer, Auto, Back, Touch, Drag, Wait, Key } kind = Auto;
@@ -42,9 +47,17 @@ class ScriptRunner {
 
     // Called once per frame, before the frame's input is dispatched.
     void Step();
-    // Seconds of game time the runner goes on doing nothing while the game stays as it is
-    // (0 when the last Step acted or counts frames).
-    double QuietFor() const;
+    // Seconds of game time from `now` the runner goes on doing nothing while the game stays
+    // as it is (0 when the last Step acted or counts frames): until the first of the moments
+    // it waits for. Asked after every step, so it is inline.
+    double QuietFor(double now) const {
+        if (!m_quiet) return 0;
+        double until = std::numeric_limits<double>::infinity();
+        if (m_waitUntil >= 0) until = m_waitUntil;
+        if (m_answerIdleSince >= 0) until = std::min(until, m_answerIdleSince + kAnswerIdleSeconds);
+        if (m_answerSince >= 0) until = std::min(until, m_answerSince + kAnswerWaitSeconds);
+        return until - now;
+    }
 
     bool Done() const { return m_next >= m_commands.size(); }
     // Commands that could not be carried out (a card not in the hand, no button for a value,
@@ -55,8 +68,22 @@ class ScriptRunner {
     static int DefaultAnswerForOpenPopup();
 
   private:
+    // What a step may change besides the input it dispatches.
+    struct State {
+        size_t next;
+        double waitUntil;
+        const void* lastPopup;
+        int popupFrames, failures;
+        double answerSince, answerIdleSince;
+        bool operator==(const State&) const = default;
+    };
+    State state() const {
+        return {m_next, m_waitUntil, m_lastPopup, m_popupFrames, m_failures, m_answerSince, m_answerIdleSince};
+    }
     void StepOnce();
-    bool StepPopup();
+    // The step once the topmost asking popup (or none) is known.
+    void StepFrom(ZemLayer* popup, const PlayerPrompt& prompt);
+    bool StepPopup(ZemLayer* popup, const PlayerPrompt& prompt);
     bool StepCommand(const ScriptCommand& c);
     void StepAuto();
     bool AnswerTimedOut(const ScriptCommand& c);
@@ -91,5 +118,4 @@ void PressKey(eng::KeyCode key);
 
 // The topmost layer that waits for the player now (a question, an offer, a notice, the title
 // or a menu screen), or null.
-class ZemLayer;
 ZemLayer* OpenPopupForAnswer();

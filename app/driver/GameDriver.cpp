@@ -248,9 +248,9 @@ void GameDriver::PerFrame() {
 
 // Until the script acts or waits out, or the stall check comes due.
 double GameDriver::QuietFor() const {
-    double quiet = m_pRunner ? m_pRunner->QuietFor() : std::numeric_limits<double>::infinity();
-    if (driven(m_settings) && !m_summary.stalled)
-        quiet = std::min(quiet, m_lastProgress + kStallSeconds - eng::Director::getInstance().getTotalTime());
+    const double now = eng::Director::getInstance().getTotalTime();
+    double quiet = m_pRunner ? m_pRunner->QuietFor(now) : std::numeric_limits<double>::infinity();
+    if (driven(m_settings) && !m_summary.stalled) quiet = std::min(quiet, m_lastProgress + kStallSeconds - now);
     return quiet;
 }
 

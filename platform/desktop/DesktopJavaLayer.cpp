@@ -8,6 +8,8 @@
 #include <iterator>
 #include <sstream>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "bridge/NativeMethods.h"
 #include "engine/Director.h"
@@ -79,11 +81,27 @@ constexpr Known kKnown[] = {
     {kPrevSave, "chkPrevSave", "()V"},
 };
 
-bool isKnown(const std::string& cls, const std::string& method, const std::string& signature) {
-    // The method first: nearly every call names the same class.
-    for (const Known& k : kKnown)
-        if (method == k.method && cls == k.cls && signature == k.signature) return true;
-    return false;
+// The number of the declared method, or -1. A round makes some thirty calls: they are
+// looked up by the method's name, then told apart by class and signature.
+int knownIndex(const std::string& cls, const std::string& method, const std::string& signature) {
+    static const auto byMethod = [] {
+        std::unordered_map<std::string_view, std::vector<int>> map;
+        for (size_t i = 0; i < std::size(kKnown); ++i)
+            map[kKnown[i].method].push_back(int(i));
+        return map;
+    }();
+    const auto it = byMethod.find(std::string_view(method));
+    if (it == byMethod.end()) return -1;
+    for (int i : it->second)
+        if (cls == kKnown[i].cls && signature == kKnown[i].signature) return i;
+    return -1;
+}
+
+std::string callText(std::string_view cls, std::string_view method, std::string_view signature) {
+    std::string text;
+    text.reserve(cls.size() + method.size() + signature.size() + 2);
+    text.append(cls).append(1, '.').append(method).append(1, ' ').append(signature);
+    return text;
 }
 
 // The phone answers these later, from its own threads; here they come on the next frame.
@@ -215,24 +233,33 @@ std::string DesktopJavaLayer::cloudFilePath() {
 
 JavaResult DesktopJavaLayer::call(const std::string& cls, const std::string& method, const std::string& signature,
                                   const std::vector<JavaArg>& args) {
-    if (m_calls.size() >= kCallLogLimit) { // a long session keeps only the recent calls
-        // The dropped entries' room is used again for the next ones.
-        const auto dropped = m_calls.begin() + kCallLogLimit / 2;
-        std::move(m_calls.begin(), dropped, std::back_inserter(m_spareCalls));
-        m_calls.erase(m_calls.begin(), dropped);
-    }
-    std::string entry;
-    if (!m_spareCalls.empty()) {
-        entry = std::move(m_spareCalls.back());
-        m_spareCalls.pop_back();
-        entry.clear();
-    }
-    entry.reserve(cls.size() + method.size() + signature.size() + 2);
-    entry.append(cls).append(1, '.').append(method).append(1, ' ').append(signature);
-    m_calls.push_back(std::move(entry));
+    if (m_log.size() >= kCallLogLimit) // a long session keeps only the recent calls
+        m_log.erase(m_log.begin(), m_log.begin() + kCallLogLimit / 2);
+    const int known = knownIndex(cls, method, signature);
+    LoggedCall& logged = m_log.emplace_back();
+    logged.known = known;
+    if (known < 0) logged.text = callText(cls, method, signature);
+    ++m_logChanges;
     // As on the JVM: a method that is not declared with this signature is not found.
-    if (!isKnown(cls, method, signature)) return {};
+    if (known < 0) return {};
     return answer(cls, method, args);
+}
+
+const std::vector<std::string>& DesktopJavaLayer::calls() const {
+    if (m_callTextsAt != m_logChanges) {
+        m_callTexts.clear();
+        m_callTexts.reserve(m_log.size());
+        for (const LoggedCall& c : m_log) {
+            if (c.known < 0) {
+                m_callTexts.push_back(c.text);
+                continue;
+            }
+            const Known& k = kKnown[c.known];
+            m_callTexts.push_back(callText(k.cls, k.method, k.signature));
+        }
+        m_callTextsAt = m_logChanges;
+    }
+    return m_callTexts;
 }
 
 JavaResult DesktopJavaLayer::answer(const std::string& cls, const std::string& method,

@@ -54,7 +54,7 @@ class DesktopJavaLayer : public JavaLayer {
 
     Options& options() { return m_options; }
     // The calls received (the most recent ones), as "class.method signature", oldest first.
-    const std::vector<std::string>& calls() const { return m_calls; }
+    const std::vector<std::string>& calls() const;
     // The build's version, as the app information carries it.
     static int versionCode();
     static std::string versionName();
@@ -92,8 +92,16 @@ class DesktopJavaLayer : public JavaLayer {
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // for the queued flush
 
     Options m_options;
-    std::vector<std::string> m_calls;
-    std::vector<std::string> m_spareCalls; // entries dropped from the log, their room kept
+    // The log keeps a declared method by its number, so a call writes no text; other calls
+    // keep their own. The texts are made when asked for.
+    struct LoggedCall {
+        int known = -1;
+        std::string text; // when not known
+    };
+    std::vector<LoggedCall> m_log;
+    unsigned long m_logChanges = 0;
+    mutable std::vector<std::string> m_callTexts;
+    mutable unsigned long m_callTextsAt = ~0ul; // the log changes the texts were made at
     std::vector<uint8_t> m_loaded;
     bool m_hasLoaded = false;
     bool m_signedIn = false;

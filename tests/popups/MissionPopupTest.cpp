@@ -121,6 +121,15 @@ TEST_F(MissionPopupTest, ClassMissionPicturesAndCardRows) {
     }
 }
 
+// The card pictures are named by two-digit numbers ("%02d.png").
+TEST(PopupCardFile, NamesTheCardsPicture) {
+    const std::pair<int, const char*> cases[] = {{1, "01.png"},    {9, "09.png"},  {10, "10.png"},
+                                                 {48, "48.png"},   {51, "51.png"}, {0, "00.png"},
+                                                 {100, "100.png"}, {-1, "-1.png"}, {-12, "-12.png"}};
+    for (const auto& [card, name] : cases)
+        EXPECT_EQ(popup::CardFile(card), name) << card;
+}
+
 TEST_F(MissionPopupTest, ForcedMissionShowsOnlyTheMultiplierMark) {
     struct Case {
         int scale;

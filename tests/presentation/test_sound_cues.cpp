@@ -135,6 +135,18 @@ TEST_F(SoundCues, ForcedPlayIgnoresTheSwitch) {
     EXPECT_EQ(loops, 1) << "the loop flag reaches the audio engine";
 }
 
+// A name at an address used before for another name plays its own file.
+TEST_F(SoundCues, ANameInAReusedBufferPlaysItsOwnFile) {
+    std::string name;
+    name.reserve(64);
+    const char* const at = name.c_str();
+    for (const char* file : {"eff_popup.mp3", "eff_button.mp3", "eff_popup.mp3", "eff_talk.mp3", "eff_talk.mp3"}) {
+        name.assign(file);
+        ASSERT_EQ(name.c_str(), at) << "the same buffer each time";
+        EXPECT_EQ(playedBy([&](SoundPlayManager& s) { s.PlayEff(name.c_str()); }), in({file}));
+    }
+}
+
 TEST_F(SoundCues, AchievementReportsHappenWithSoundOnOrOff) {
     G* g = G::GetInstance();
     for (bool on : {true, false}) {

@@ -83,5 +83,21 @@ TEST_F(OpponentStrengthTest, TheUserAutoPlayFollowsTheExpertChoiceUnlessASimulat
     }
 }
 
+// The choice is asked at every auto-played turn; each change of it or of the folder is seen.
+TEST_F(OpponentStrengthTest, TheChoiceFollowsItsSettingAndFolder) {
+    EXPECT_EQ(Opponent::Stored(), Opponent::Strength::Basic) << "nothing stored";
+    ASSERT_TRUE(Opponent::Store(Opponent::Strength::Expert));
+    EXPECT_EQ(Opponent::Stored(), Opponent::Strength::Expert);
+    ASSERT_TRUE(DesktopSettings::Set(Opponent::kSettingKey, "normal")); // through the settings alone
+    EXPECT_EQ(Opponent::Stored(), Opponent::Strength::Normal);
+    WriteSettings("opponent=expert\n"); // another copy of the file, read afresh
+    EXPECT_EQ(Opponent::Stored(), Opponent::Strength::Expert);
+    std::filesystem::create_directory(m_dir + "other");
+    eng::FileUtils::getInstance().setWritablePath(m_dir + "other/");
+    EXPECT_EQ(Opponent::Stored(), Opponent::Strength::Basic) << "another folder has its own choice";
+    eng::FileUtils::getInstance().setWritablePath(m_dir);
+    EXPECT_EQ(Opponent::Stored(), Opponent::Strength::Expert);
+}
+
 } // namespace
 } // namespace roundtest

@@ -470,6 +470,44 @@ TEST(TxUtilRandom, SeedMakesEveryDrawRepeatable) {
     EXPECT_FALSE(TxUtil::IsRandomSeeded());
 }
 
+// Seeded runs repeat the draws of the standard distribution: the same values from the same
+// number of engine steps, over small, wide (rejections are common just above 2^31), negative,
+// swapped and full ranges.
+TEST(TxUtilRandom, DrawsAsTheStandardDistribution) {
+    const std::pair<int, int> ranges[] = {
+        {0, 0},
+        {1, 1},
+        {0, 1},
+        {1, 3},
+        {1, 48},
+        {0, 360},
+        {-7, 5},
+        {5, -7},
+        {100, 150},
+        {0, 1 << 30},
+        {0, 0x7fffffff},
+        {-0x40000000, 0x40000001},
+        {-0x7fffffff, 0},
+        {INT32_MIN, -1},
+        {INT32_MIN + 1, INT32_MAX},
+        {INT32_MIN, INT32_MAX},
+        {INT32_MAX, INT32_MIN},
+        {-1, 0x7ffffffe},
+    };
+    for (uint64_t seed : {1ull, 3ull, 5ull, 42ull, 0x123456789abcdefull}) {
+        TxUtil::SetRandomSeed(seed);
+        std::mt19937 reference = TxUtil::RandomEngine();
+        for (int round = 0; round < 400; ++round)
+            for (auto [low, high] : ranges) {
+                std::uniform_int_distribution<int> dist(std::min(low, high), std::max(low, high));
+                const int want = dist(reference);
+                ASSERT_EQ(TxUtil::GetRandom(low, high), want) << "seed " << seed << ", [" << low << ", " << high << "]";
+                ASSERT_TRUE(TxUtil::RandomEngine() == reference) << "seed " << seed << ": engine steps differ";
+            }
+    }
+    TxUtil::ClearRandomSeed();
+}
+
 TEST(TxUtilText, CountUtf8Characters) {
     struct Case {
         const char* text;
