@@ -1,8 +1,5 @@
 #include "popups/PopupCommon.h"
 
-#include <cstdio>
-
-
 namespace popup {
 
 std::string CardFile(int cardNumber) {
