@@ -1,9 +1,9 @@
 #include "engine/Sprites.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/Backend.h"
 #include "engine/Director.h"
@@ -14,6 +14,14 @@
 namespace eng {
 
 namespace {
+
+// The same frame time to the bit (the browser's library has no bit_cast).
+bool sameBits(float a, float b) {
+    uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
 
 Color4B drawColor(const DrawState& s) { return {s.color.r, s.color.g, s.color.b, s.opacity}; }
 
@@ -424,7 +432,7 @@ void ParticleSun::update(float dt) {
         m_movedTo = m_steps;
         return;
     }
-    if (m_runCount > 0 && std::bit_cast<uint32_t>(m_runs[m_runCount - 1].dt) == std::bit_cast<uint32_t>(dt)) {
+    if (m_runCount > 0 && sameBits(m_runs[m_runCount - 1].dt, dt)) {
         m_runs[m_runCount - 1].last = m_steps;
         return;
     }
