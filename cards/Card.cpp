@@ -176,11 +176,8 @@ bool Card::IsBackShowing() const { return m_pBack->isVisible(); }
 void Card::ShowCardShadow() { showPart(m_pShadow.get(), kShadowPart, true); }
 void Card::HideCardShadow() { showPart(m_pShadow.get(), kShadowPart, false); }
 
-void Card::stopMark(eng::Sprite* mark, Part order) {
-    // Most marks asked to stop are already at rest: nothing to take out or reset. Only a blink
-    // or a swing takes a mark out of rest.
+void Card::settleMark(eng::Sprite* mark, Part order) {
     const unsigned bit = 1u << order;
-    if (!(m_marksStirred & bit)) return;
     if (!mark->getParent() && !mark->isVisible() && mark->getNumberOfRunningActions() == 0 &&
         mark->getRotation() == 0 && mark->getOpacity() == 255) {
         m_marksStirred &= ~bit;

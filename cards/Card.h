@@ -134,7 +134,12 @@ class Card : public eng::Node {
     bool initWithNumber(int number);
     // Shows or hides a part, putting it among the card's children or taking it out.
     void showPart(eng::Node* part, Part order, bool shown);
-    void stopMark(eng::Sprite* mark, Part order);
+    // Inline: most marks asked to stop are already at rest, with nothing to take out or reset.
+    // Only a blink or a swing takes a mark out of rest.
+    void stopMark(eng::Sprite* mark, Part order) {
+        if (m_marksStirred & (1u << order)) settleMark(mark, order);
+    }
+    void settleMark(eng::Sprite* mark, Part order);
     void stopAllMarks();
     void blinkMark(eng::Sprite* mark, Part order);
     void swingMark(eng::Sprite* mark, Part order);

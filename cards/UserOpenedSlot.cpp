@@ -151,46 +151,36 @@ void UserOpenedSlot::releaseOpponentSets(const Card* card) {
     }
 }
 
-namespace {
-
-// The counts behind a pile's points, card by card.
-struct Tally {
-    int gwang = 0, ten = 0, five = 0, pee = 0, godori = 0, red = 0, blue = 0, grass = 0;
-    bool rain = false;
-
-    void add(const Card* c) {
-        if (!c) return;
-        if (c->m_bGwang) {
-            ++gwang;
-            rain = rain || c->m_bBiGwang;
-        } else if (c->m_bTen) {
-            ++ten;
-            godori += c->m_bGodori ? 1 : 0;
-        } else if (c->m_bFive) {
-            ++five;
-            red += c->m_bHongDan ? 1 : 0;
-            blue += c->m_bChungDan ? 1 : 0;
-            grass += c->m_bChoDan ? 1 : 0;
-        } else if (c->m_bPee) {
-            pee += c->m_iPeeCount;
-        }
+void UserOpenedSlot::Tally::add(const Card* c) {
+    if (!c) return;
+    if (c->m_bGwang) {
+        ++gwang;
+        rain = rain || c->m_bBiGwang;
+    } else if (c->m_bTen) {
+        ++ten;
+        godori += c->m_bGodori ? 1 : 0;
+    } else if (c->m_bFive) {
+        ++five;
+        red += c->m_bHongDan ? 1 : 0;
+        blue += c->m_bChungDan ? 1 : 0;
+        grass += c->m_bChoDan ? 1 : 0;
+    } else if (c->m_bPee) {
+        pee += c->m_iPeeCount;
     }
+}
 
-    PileScore score() const {
-        PileScore s;
-        s.gwang = brightPoints(gwang, rain);
-        s.godori = godori >= 3 ? 5 : 0;
-        s.hongDan = red >= 3 ? 3 : 0;
-        s.chungDan = blue >= 3 ? 3 : 0;
-        s.choDan = grass >= 3 ? 3 : 0;
-        s.ten = s.godori + (ten >= 5 ? ten - 4 : 0);
-        s.five = s.hongDan + s.chungDan + s.choDan + (five >= 5 ? five - 4 : 0);
-        s.pee = pee >= 10 ? pee - 9 : 0;
-        return s;
-    }
-};
-
-} // namespace
+PileScore UserOpenedSlot::Tally::score() const {
+    PileScore s;
+    s.gwang = brightPoints(gwang, rain);
+    s.godori = godori >= 3 ? 5 : 0;
+    s.hongDan = red >= 3 ? 3 : 0;
+    s.chungDan = blue >= 3 ? 3 : 0;
+    s.choDan = grass >= 3 ? 3 : 0;
+    s.ten = s.godori + (ten >= 5 ? ten - 4 : 0);
+    s.five = s.hongDan + s.chungDan + s.choDan + (five >= 5 ? five - 4 : 0);
+    s.pee = pee >= 10 ? pee - 9 : 0;
+    return s;
+}
 
 PileScore UserOpenedSlot::Compute(const std::vector<const Card*>& cards) {
     Tally tally;
@@ -218,8 +208,15 @@ void UserOpenedSlot::rowsChanged() {
 }
 
 void UserOpenedSlot::rowAdded(const Card* card) {
+    // Sums standing for the rows as they were take the one card more, not a count of all anew.
+    const bool summed = m_scoreKey == ScoreKey{m_rowsVersion, ScoreKey::kindOf(m_pChosenKind)};
     ++m_rowsVersion;
     noteCard(card);
+    if (!summed) return;
+    m_tally.add(card);
+    if (rowOf(card) == &m_vPee) m_iSummedPee += card->m_iPeeCount;
+    m_summed = m_tally.score();
+    m_scoreKey = ScoreKey{m_rowsVersion, ScoreKey::kindOf(m_pChosenKind)};
 }
 
 void UserOpenedSlot::noteCard(const Card* c) {
@@ -246,11 +243,11 @@ void UserOpenedSlot::SetScoreInfo() {
         for (const Card* c : m_vPee)
             m_iSummedPee += c->m_iPeeCount;
         // The same sum as Compute(GetAllCards()), without copying the pile twice.
-        Tally tally;
+        m_tally = Tally{};
         for (const auto* row : {&m_vGwang, &m_vTen, &m_vFive, &m_vPee})
             for (const Card* c : *row)
-                tally.add(c);
-        m_summed = tally.score();
+                m_tally.add(c);
+        m_summed = m_tally.score();
     }
     const int ten = (int)m_vTen.size(), five = (int)m_vFive.size();
     const int pee = m_iSummedPee;
@@ -279,26 +276,22 @@ void UserOpenedSlot::SetScoreInfo() {
 }
 
 void UserOpenedSlot::refreshLabels() {
-    struct Row {
-        const std::vector<Card*>& cards;
-        int count, limit;
-        bool junk;
-        RowLabel& shown;
-    };
-    for (const Row& r :
-         {Row{m_vPee, m_iPeeTotal, 9, true, m_labels[0]}, Row{m_vFive, m_iFiveCount, 4, false, m_labels[1]},
-          Row{m_vTen, m_iTenCount, 4, false, m_labels[2]}}) {
-        if (r.cards.empty()) continue;
-        Card* last = r.cards.back();
-        // The details setting changes only a junk label past the points' limit; it is read
-        // only there.
-        const bool past = r.count >= r.limit + 1;
-        // A turn's start and end ask again of a pile that has not changed: the label stands.
-        if (r.shown.card == last && r.shown.count == r.count && last->GetInfoBox()->isVisible() &&
-            (!r.junk || !past ? !r.shown.exact : r.shown.exact == RoundDetails::Shown()))
-            continue;
-        relabel(r.cards, r.count, r.limit, r.junk && past && RoundDetails::Shown(), r.shown);
-    }
+    refreshLabel(m_vPee, m_iPeeTotal, 9, true, m_labels[0]);
+    refreshLabel(m_vFive, m_iFiveCount, 4, false, m_labels[1]);
+    refreshLabel(m_vTen, m_iTenCount, 4, false, m_labels[2]);
+}
+
+void UserOpenedSlot::refreshLabel(const std::vector<Card*>& cards, int count, int limit, bool junk, RowLabel& shown) {
+    if (cards.empty()) return;
+    Card* last = cards.back();
+    // The details setting changes only a junk label past the points' limit; it is read only
+    // there.
+    const bool past = count >= limit + 1;
+    // A turn's start and end ask again of a pile that has not changed: the label stands.
+    if (shown.card == last && shown.count == count && last->GetInfoBox()->isVisible() &&
+        (!junk || !past ? !shown.exact : shown.exact == RoundDetails::Shown()))
+        return;
+    relabel(cards, count, limit, junk && past && RoundDetails::Shown(), shown);
 }
 
 void UserOpenedSlot::relabel(const std::vector<Card*>& row, int count, int limit, bool exact, RowLabel& shown) {

@@ -96,7 +96,15 @@ class UserOpenedSlot : public ZemNode {
     uint64_t m_rowsVersion = 0;
     const Card* m_pChosenKind = nullptr;
     uint64_t m_monthMask = 0, m_numberMask = 0; // of the rows' cards, kept with the rows
+    // The counts behind a pile's points, card by card.
+    struct Tally {
+        int gwang = 0, ten = 0, five = 0, pee = 0, godori = 0, red = 0, blue = 0, grass = 0;
+        bool rain = false;
+        void add(const Card* c);
+        PileScore score() const;
+    };
     ScoreKey m_scoreKey;
+    Tally m_tally; // of the rows as m_scoreKey names them
     PileScore m_summed;
     int m_iSummedPee = 0;
     // What the junk, ribbon and animal rows' labels show.
@@ -106,5 +114,6 @@ class UserOpenedSlot : public ZemNode {
         bool exact = false;
     };
     RowLabel m_labels[3];
+    void refreshLabel(const std::vector<Card*>& cards, int count, int limit, bool junk, RowLabel& shown);
     void relabel(const std::vector<Card*>& row, int count, int limit, bool exact, RowLabel& shown);
 };

@@ -34,6 +34,12 @@ size_t utf8Prefix(const std::string& text, size_t limit) {
 
 } // namespace
 
+G* G::MakeInstance() {
+    static G instance;
+    s_pInstance = &instance;
+    return s_pInstance;
+}
+
 G::G() {
     std::setlocale(LC_ALL, "");
     std::memset(RecordBytes(), 0, kSaveRecordSize);

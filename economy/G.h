@@ -59,10 +59,11 @@ struct Settlement {
 
 class G : public SaveRecord {
   public:
-    // Inline: it is asked for many times a frame.
+    // Inline and without a guard: it is asked for many times a frame. The first call makes it.
     static G* GetInstance() {
-        static G instance;
-        return &instance;
+        if (s_pInstance) [[likely]]
+            return s_pInstance;
+        return MakeInstance();
     }
 
     static constexpr const char* kSaveFileName = "uZemVizoviZirov.100";
@@ -251,6 +252,9 @@ class G : public SaveRecord {
 
   private:
     G();
+    [[gnu::noinline, gnu::cold]] static G* MakeInstance();
+    static inline constinit G* s_pInstance = nullptr; // set once the instance is made
+
     void ResetRunTime();
     void SetAsideDamagedRecord();
 

@@ -28,9 +28,10 @@ CDraw::CDraw() {
     m_iVisibleHeight = (int)vis.height;
 }
 
-CDraw* CDraw::GetInstance() {
+CDraw* CDraw::MakeInstance() {
     static CDraw instance;
-    return &instance;
+    s_pInstance = &instance;
+    return s_pInstance;
 }
 
 eng::Vec2 CDraw::getAnchorPoint(ALIGN_TYPE align) {

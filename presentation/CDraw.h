@@ -27,7 +27,12 @@ enum : int {
 
 class CDraw {
   public:
-    static CDraw* GetInstance();
+    // Inline and without a guard: every sprite made asks for it. The first call makes it.
+    static CDraw* GetInstance() {
+        if (s_pInstance) [[likely]]
+            return s_pInstance;
+        return MakeInstance();
+    }
 
     static eng::Vec2 getAnchorPoint(ALIGN_TYPE align);
 
@@ -70,6 +75,8 @@ class CDraw {
 
   private:
     CDraw();
+    [[gnu::noinline, gnu::cold]] static CDraw* MakeInstance();
+    static inline constinit CDraw* s_pInstance = nullptr; // set once the instance is made
 
     struct Strip {
         std::string folder, pattern;

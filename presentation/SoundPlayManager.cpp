@@ -21,9 +21,10 @@ void playAll(SoundPlayManager& s, std::initializer_list<const char*> files) {
 
 SoundPlayManager::SoundPlayManager() : m_pG(G::GetInstance()) {}
 
-SoundPlayManager* SoundPlayManager::GetInstance() {
+SoundPlayManager* SoundPlayManager::MakeInstance() {
     static SoundPlayManager instance;
-    return &instance;
+    s_pInstance = &instance;
+    return s_pInstance;
 }
 
 const std::string& SoundPlayManager::pathOf(const char* file) {

@@ -11,7 +11,12 @@ class G;
 
 class SoundPlayManager {
   public:
-    static SoundPlayManager* GetInstance();
+    // Inline and without a guard: every cue asks for it. The first call makes it.
+    static SoundPlayManager* GetInstance() {
+        if (s_pInstance) [[likely]]
+            return s_pInstance;
+        return MakeInstance();
+    }
 
     // "sounds/" + file, when the sound switch is on. Returns the audio id or -1.
     int PlayEff(const char* file, bool loop = false);
@@ -76,6 +81,8 @@ class SoundPlayManager {
 
   private:
     SoundPlayManager();
+    [[gnu::noinline, gnu::cold]] static SoundPlayManager* MakeInstance();
+    static inline constinit SoundPlayManager* s_pInstance = nullptr; // set once the instance is made
     // The path of a cue file, joined once: a round plays a few files hundreds of times.
     const std::string& pathOf(const char* file);
 

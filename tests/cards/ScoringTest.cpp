@@ -103,6 +103,25 @@ TEST_F(PileTest, PointsFollowCard33sKindAfterFiling) {
     EXPECT_EQ(pile->GetPileScore().ten, 0);
 }
 
+// Card 33's kind changed between two captures, with no score asked in between: the next
+// capture's points count it by its new kind, as a count of the whole pile would.
+TEST_F(PileTest, CaptureAfterCard33ChangesCountsItsNewKind) {
+    UserOpenedSlot* pile = Pile(1);
+    Capture(pile, {3, 4, 7, 8, 11, 12, 15, 16, 33, 17, 21, 25});
+    EXPECT_EQ(pile->GetPileScore().ten, 0) << "four animals";
+    C(33)->m_bTen = false;
+    C(33)->m_bPee = true;
+    pile->AddCard(C(19));
+    const PileScore s = pile->GetPileScore();
+    EXPECT_EQ(s.pee, 2) << "nine junk and a double";
+    EXPECT_EQ(s.ten, 0);
+    const std::vector<Card*> all = pile->GetAllCards();
+    const PileScore whole = UserOpenedSlot::Compute(std::vector<const Card*>(all.begin(), all.end()));
+    EXPECT_EQ(s.pee, whole.pee);
+    EXPECT_EQ(s.ten, whole.ten);
+    EXPECT_EQ(pile->GetPeeCount(), 9) << "card 33 lies in the animal row";
+}
+
 TEST_F(PileTest, JunkLabelTurnsFromCountToScore) {
     DetailsOption plain(false);
     UserOpenedSlot* pile = Pile(1);
