@@ -28,7 +28,7 @@ Color3B mulColor(Color3B a, Color3B b) { return {mul8(a.r, b.r), mul8(a.g, b.g),
 // recycling.
 template <class T> union Immortal {
     T value;
-    Immortal() : value() {}
+    constexpr Immortal() : value() {}
     ~Immortal() {}
 };
 
@@ -73,10 +73,16 @@ const std::string* findName(std::string_view name) {
 constexpr size_t kSpareLists = 256;
 constexpr size_t kLargestSpare = 16;
 
+#if defined(__cpp_lib_constexpr_vector)
+// Constant-initialised: no guard on each of the thousands of uses a round.
+constinit Immortal<std::vector<std::vector<Node*>>> g_spareChildLists;
+std::vector<std::vector<Node*>>& spareChildLists() { return g_spareChildLists.value; }
+#else
 std::vector<std::vector<Node*>>& spareChildLists() {
     static Immortal<std::vector<std::vector<Node*>>> spares;
     return spares.value;
 }
+#endif
 
 void keepSpare(std::vector<Node*>& children) {
     if (children.capacity() == 0 || children.capacity() > kLargestSpare) return;
@@ -505,22 +511,36 @@ void Node::enteredPlain(Node* n) {
 }
 
 // enterPlain, then enteredPlain, in one walk.
+// Most nodes are leaves: their flags are set here, without a call.
 void Node::enterAndFinishPlain(Node* n) {
     n->m_running = true;
     n->m_transitionFinished = true;
     for (Node* c : n->m_children) {
-        if (!c->m_running)
-            enterAndFinishPlain(c);
-        else if (!c->m_transitionFinished)
+        if (!c->m_running) {
+            if (c->m_children.empty()) {
+                c->m_running = true;
+                c->m_transitionFinished = true;
+            } else {
+                enterAndFinishPlain(c);
+            }
+        } else if (!c->m_transitionFinished) {
             enteredPlain(c);
+        }
     }
 }
 
 void Node::exitPlain(Node* n) {
     n->m_running = false;
     n->m_transitionFinished = false;
-    for (Node* c : n->m_children)
-        if (c->m_running) exitPlain(c);
+    for (Node* c : n->m_children) {
+        if (!c->m_running) continue;
+        if (c->m_children.empty()) {
+            c->m_running = false;
+            c->m_transitionFinished = false;
+        } else {
+            exitPlain(c);
+        }
+    }
 }
 
 // exitPlain, then cleanupPlain, in one walk.
@@ -531,10 +551,18 @@ void Node::exitAndCleanupPlain(Node* n) {
     n->unscheduleAllCallbacks();
     for (size_t i = 0; i < n->m_children.size(); ++i) {
         Node* c = n->m_children[i];
-        if (c->m_running)
+        if (c->m_children.empty()) {
+            if (c->m_running) {
+                c->m_running = false;
+                c->m_transitionFinished = false;
+            }
+            c->stopAllActions();
+            c->unscheduleAllCallbacks();
+        } else if (c->m_running) {
             exitAndCleanupPlain(c);
-        else
+        } else {
             cleanupPlain(c);
+        }
     }
 }
 
@@ -542,8 +570,15 @@ void Node::cleanupPlain(Node* n) {
     n->stopAllActions();
     n->unscheduleAllCallbacks();
     // Stopped actions may let go of what they held, but not of these children (n holds them).
-    for (size_t i = 0; i < n->m_children.size(); ++i)
-        cleanupPlain(n->m_children[i]);
+    for (size_t i = 0; i < n->m_children.size(); ++i) {
+        Node* c = n->m_children[i];
+        if (c->m_children.empty()) {
+            c->stopAllActions();
+            c->unscheduleAllCallbacks();
+        } else {
+            cleanupPlain(c);
+        }
+    }
 }
 
 void Node::onEnter() {
