@@ -179,7 +179,8 @@ void Node::learnHooks(Node* child) {
         n->m_hooksBelow |= hooks;
 }
 
-void Node::insertChild(Node* child) {
+// Inline: every addChild passes through it, mostly to its first few lines.
+inline void Node::insertChild(Node* child) {
     child->m_orderOfArrival = ++g_nextArrival;
     // Most children are known, and like others this parent has had: nothing to learn (a parent's
     // hooks below never have kHooksUnknown).
@@ -258,12 +259,14 @@ void Node::detachChild(Node* child, bool cleanup) {
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->m_parent != this) return;
     // From the back: the child leaving is mostly one of the last to come (an animation, a card
-    // on top of its pile).
-    auto rit = std::find(m_children.rbegin(), m_children.rend(), child);
-    if (rit == m_children.rend()) return;
-    auto it = std::prev(rit.base());
+    // on top of its pile), often the very last.
+    Node* const* const first = m_children.data();
+    Node* const* at = first + m_children.size();
+    do {
+        if (at == first) return;
+    } while (*--at != child);
     childrenWillChange();
-    m_children.erase(it);
+    m_children.erase(m_children.begin() + (at - first));
     detachChild(child, cleanup);
 }
 
