@@ -156,11 +156,14 @@ Node* Node::create() { return makeAutoreleased<Node>(); }
 Node::Node() : m_orderOfArrival(++g_nextArrival) {}
 
 Node::~Node() {
-    if (Director::exists()) {
-        Director& d = Director::getInstance();
-        if (m_actionCount > 0) d.getActionManager().removeAllActionsFromTarget(this);
-        if (m_timerCount > 0 || m_updateScheduled) d.getScheduler().unscheduleAllForTarget(this);
-        if (m_listenerCount > 0) d.getEventDispatcher().removeEventListenersForTarget(this);
+    // Most nodes hold nothing of the engine's: two tests of their own fields.
+    if ((m_actionCount | m_timerCount | m_listenerCount) != 0 || m_updateScheduled) [[unlikely]] {
+        if (Director::exists()) {
+            Director& d = Director::getInstance();
+            if (m_actionCount > 0) d.getActionManager().removeAllActionsFromTarget(this);
+            if (m_timerCount > 0 || m_updateScheduled) d.getScheduler().unscheduleAllForTarget(this);
+            if (m_listenerCount > 0) d.getEventDispatcher().removeEventListenersForTarget(this);
+        }
     }
     for (Node* child : m_children) {
         child->m_parent = nullptr;
@@ -448,8 +451,19 @@ void Node::resume() { m_paused = false; }
 
 uint8_t Node::classHooks(Node* n) {
 #if defined(__GNUC__) && !defined(__clang__)
-    // The function a call-in would run for this node, compared with the plain one (a GNU
-    // extension: a bound member pointer gives the address it calls).
+    // A class's call-ins are the same for all its nodes: the answer is kept by the node's table
+    // of virtual functions (the first word of the object in this ABI), as a round makes
+    // hundreds of nodes of a few dozen classes.
+    struct Known {
+        const void* vtable;
+        uint8_t hooks;
+    };
+    static Known s_known[64];
+    const void* const vtable = *reinterpret_cast<const void* const*>(n);
+    Known& known = s_known[(reinterpret_cast<uintptr_t>(vtable) >> 4) % std::size(s_known)];
+    if (known.vtable == vtable) return known.hooks;
+        // The function a call-in would run for this node, compared with the plain one (a GNU
+        // extension: a bound member pointer gives the address it calls).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpmf-conversions"
     using CallIn = void (*)(Node*);
@@ -461,6 +475,7 @@ uint8_t Node::classHooks(Node* n) {
         hooks |= kHookExitStart;
     if ((CallIn)(n->*(&Node::onExit)) != (CallIn)(&Node::onExit)) hooks |= kHookExit;
     if ((CallIn)(n->*(&Node::cleanup)) != (CallIn)(&Node::cleanup)) hooks |= kHookCleanup;
+    known = {vtable, hooks};
     return hooks;
 #pragma GCC diagnostic pop
 #else
