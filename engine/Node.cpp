@@ -73,35 +73,40 @@ const std::string* findName(std::string_view name) {
 constexpr size_t kSpareLists = 256;
 constexpr size_t kLargestSpare = 16;
 
+// A fixed shelf: lists beyond `count` are empty (no storage), so keeping or taking one is a
+// swap.
+struct SpareChildLists {
+    std::vector<Node*> lists[kSpareLists];
+    size_t count = 0;
+};
+
 #if defined(__cpp_lib_constexpr_vector)
 // Constant-initialised: no guard on each of the thousands of uses a round.
-constinit Immortal<std::vector<std::vector<Node*>>> g_spareChildLists;
-std::vector<std::vector<Node*>>& spareChildLists() { return g_spareChildLists.value; }
+constinit Immortal<SpareChildLists> g_spareChildLists;
+SpareChildLists& spareChildLists() { return g_spareChildLists.value; }
 #else
-std::vector<std::vector<Node*>>& spareChildLists() {
-    static Immortal<std::vector<std::vector<Node*>>> spares;
+SpareChildLists& spareChildLists() {
+    static Immortal<SpareChildLists> spares;
     return spares.value;
 }
 #endif
 
 void keepSpare(std::vector<Node*>& children) {
     if (children.capacity() == 0 || children.capacity() > kLargestSpare) return;
-    std::vector<std::vector<Node*>>& spares = spareChildLists();
-    if (spares.size() >= kSpareLists) return;
-    if (spares.capacity() == 0) spares.reserve(kSpareLists);
+    SpareChildLists& spares = spareChildLists();
+    if (spares.count == kSpareLists) return;
     children.clear();
-    spares.push_back(std::move(children));
+    spares.lists[spares.count++].swap(children);
 }
 
-// Out of line: a parent's first child only.
+// Out of line: a parent's first child only (its list has no storage).
 [[gnu::noinline]] void takeSpareChildList(std::vector<Node*>& children) {
-    std::vector<std::vector<Node*>>& spares = spareChildLists();
-    if (spares.empty()) {
+    SpareChildLists& spares = spareChildLists();
+    if (spares.count == 0) {
         children.reserve(4); // parents mostly have a few
         return;
     }
-    children.swap(spares.back());
-    spares.pop_back();
+    children.swap(spares.lists[--spares.count]);
 }
 
 } // namespace
