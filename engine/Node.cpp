@@ -523,14 +523,26 @@ void Node::cleanupChild(Node* c) {
 void Node::enterPlain(Node* n) {
     n->m_transitionFinished = false;
     n->m_running = true;
-    for (Node* c : n->m_children)
-        if (!c->m_running) enterPlain(c);
+    for (Node* c : n->m_children) {
+        if (c->m_running) continue;
+        if (c->m_children.empty()) {
+            c->m_transitionFinished = false;
+            c->m_running = true;
+        } else {
+            enterPlain(c);
+        }
+    }
 }
 
 void Node::enteredPlain(Node* n) {
     n->m_transitionFinished = true;
-    for (Node* c : n->m_children)
-        if (c->m_running && !c->m_transitionFinished) enteredPlain(c);
+    for (Node* c : n->m_children) {
+        if (!c->m_running || c->m_transitionFinished) continue;
+        if (c->m_children.empty())
+            c->m_transitionFinished = true;
+        else
+            enteredPlain(c);
+    }
 }
 
 // enterPlain, then enteredPlain, in one walk.
@@ -609,8 +621,7 @@ void Node::onEnter() {
     m_running = true;
     if (m_children.empty()) return;
     if (!(m_hooksBelow & kHookEnter)) {
-        for (Node* c : m_children)
-            if (!c->m_running) enterPlain(c);
+        enterPlain(this); // the children's walk (this node's flags are set already)
         return;
     }
     const ChildrenVisit children(this);
@@ -622,8 +633,7 @@ void Node::onEnterTransitionDidFinish() {
     m_transitionFinished = true;
     if (m_children.empty()) return;
     if (!(m_hooksBelow & kHookEntered)) {
-        for (Node* c : m_children)
-            if (c->m_running && !c->m_transitionFinished) enteredPlain(c);
+        enteredPlain(this); // the children's walk (this node's flag is set already)
         return;
     }
     const ChildrenVisit children(this);
@@ -643,8 +653,7 @@ void Node::onExit() {
     m_transitionFinished = false;
     if (m_children.empty()) return;
     if (!(m_hooksBelow & kHookExit)) {
-        for (Node* c : m_children)
-            if (c->m_running) exitPlain(c);
+        exitPlain(this); // the children's walk (this node's flags are set already)
         return;
     }
     const ChildrenVisit children(this);
