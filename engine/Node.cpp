@@ -28,7 +28,7 @@ Color3B mulColor(Color3B a, Color3B b) { return {mul8(a.r, b.r), mul8(a.g, b.g),
 // recycling.
 template <class T> union Immortal {
     T value;
-    Immortal() : value() {}
+    constexpr Immortal() : value() {}
     ~Immortal() {}
 };
 
@@ -73,29 +73,40 @@ const std::string* findName(std::string_view name) {
 constexpr size_t kSpareLists = 256;
 constexpr size_t kLargestSpare = 16;
 
-std::vector<std::vector<Node*>>& spareChildLists() {
-    static Immortal<std::vector<std::vector<Node*>>> spares;
+// A fixed shelf: lists beyond `count` are empty (no storage), so keeping or taking one is a
+// swap.
+struct SpareChildLists {
+    std::vector<Node*> lists[kSpareLists];
+    size_t count = 0;
+};
+
+#if defined(__cpp_lib_constexpr_vector)
+// Constant-initialised: no guard on each of the thousands of uses a round.
+constinit Immortal<SpareChildLists> g_spareChildLists;
+SpareChildLists& spareChildLists() { return g_spareChildLists.value; }
+#else
+SpareChildLists& spareChildLists() {
+    static Immortal<SpareChildLists> spares;
     return spares.value;
 }
+#endif
 
 void keepSpare(std::vector<Node*>& children) {
     if (children.capacity() == 0 || children.capacity() > kLargestSpare) return;
-    std::vector<std::vector<Node*>>& spares = spareChildLists();
-    if (spares.size() >= kSpareLists) return;
-    if (spares.capacity() == 0) spares.reserve(kSpareLists);
+    SpareChildLists& spares = spareChildLists();
+    if (spares.count == kSpareLists) return;
     children.clear();
-    spares.push_back(std::move(children));
+    spares.lists[spares.count++].swap(children);
 }
 
-// Out of line: a parent's first child only.
+// Out of line: a parent's first child only (its list has no storage).
 [[gnu::noinline]] void takeSpareChildList(std::vector<Node*>& children) {
-    std::vector<std::vector<Node*>>& spares = spareChildLists();
-    if (spares.empty()) {
+    SpareChildLists& spares = spareChildLists();
+    if (spares.count == 0) {
         children.reserve(4); // parents mostly have a few
         return;
     }
-    children.swap(spares.back());
-    spares.pop_back();
+    children.swap(spares.lists[--spares.count]);
 }
 
 } // namespace
@@ -150,11 +161,14 @@ Node* Node::create() { return makeAutoreleased<Node>(); }
 Node::Node() : m_orderOfArrival(++g_nextArrival) {}
 
 Node::~Node() {
-    if (Director::exists()) {
-        Director& d = Director::getInstance();
-        if (m_actionCount > 0) d.getActionManager().removeAllActionsFromTarget(this);
-        if (m_timerCount > 0 || m_updateScheduled) d.getScheduler().unscheduleAllForTarget(this);
-        if (m_listenerCount > 0) d.getEventDispatcher().removeEventListenersForTarget(this);
+    // Most nodes hold nothing of the engine's: two tests of their own fields.
+    if ((m_actionCount | m_timerCount | m_listenerCount) != 0 || m_updateScheduled) [[unlikely]] {
+        if (Director::exists()) {
+            Director& d = Director::getInstance();
+            if (m_actionCount > 0) d.getActionManager().removeAllActionsFromTarget(this);
+            if (m_timerCount > 0 || m_updateScheduled) d.getScheduler().unscheduleAllForTarget(this);
+            if (m_listenerCount > 0) d.getEventDispatcher().removeEventListenersForTarget(this);
+        }
     }
     for (Node* child : m_children) {
         child->m_parent = nullptr;
@@ -173,7 +187,8 @@ void Node::learnHooks(Node* child) {
         n->m_hooksBelow |= hooks;
 }
 
-void Node::insertChild(Node* child) {
+// Inline: every addChild passes through it, mostly to its first few lines.
+inline void Node::insertChild(Node* child) {
     child->m_orderOfArrival = ++g_nextArrival;
     // Most children are known, and like others this parent has had: nothing to learn (a parent's
     // hooks below never have kHooksUnknown).
@@ -252,12 +267,14 @@ void Node::detachChild(Node* child, bool cleanup) {
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->m_parent != this) return;
     // From the back: the child leaving is mostly one of the last to come (an animation, a card
-    // on top of its pile).
-    auto rit = std::find(m_children.rbegin(), m_children.rend(), child);
-    if (rit == m_children.rend()) return;
-    auto it = std::prev(rit.base());
+    // on top of its pile), often the very last.
+    Node* const* const first = m_children.data();
+    Node* const* at = first + m_children.size();
+    do {
+        if (at == first) return;
+    } while (*--at != child);
     childrenWillChange();
-    m_children.erase(it);
+    m_children.erase(m_children.begin() + (at - first));
     detachChild(child, cleanup);
 }
 
@@ -439,8 +456,19 @@ void Node::resume() { m_paused = false; }
 
 uint8_t Node::classHooks(Node* n) {
 #if defined(__GNUC__) && !defined(__clang__)
-    // The function a call-in would run for this node, compared with the plain one (a GNU
-    // extension: a bound member pointer gives the address it calls).
+    // A class's call-ins are the same for all its nodes: the answer is kept by the node's table
+    // of virtual functions (the first word of the object in this ABI), as a round makes
+    // hundreds of nodes of a few dozen classes.
+    struct Known {
+        const void* vtable;
+        uint8_t hooks;
+    };
+    static Known s_known[64];
+    const void* const vtable = *reinterpret_cast<const void* const*>(n);
+    Known& known = s_known[(reinterpret_cast<uintptr_t>(vtable) >> 4) % std::size(s_known)];
+    if (known.vtable == vtable) return known.hooks;
+        // The function a call-in would run for this node, compared with the plain one (a GNU
+        // extension: a bound member pointer gives the address it calls).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpmf-conversions"
     using CallIn = void (*)(Node*);
@@ -452,6 +480,7 @@ uint8_t Node::classHooks(Node* n) {
         hooks |= kHookExitStart;
     if ((CallIn)(n->*(&Node::onExit)) != (CallIn)(&Node::onExit)) hooks |= kHookExit;
     if ((CallIn)(n->*(&Node::cleanup)) != (CallIn)(&Node::cleanup)) hooks |= kHookCleanup;
+    known = {vtable, hooks};
     return hooks;
 #pragma GCC diagnostic pop
 #else
@@ -494,33 +523,59 @@ void Node::cleanupChild(Node* c) {
 void Node::enterPlain(Node* n) {
     n->m_transitionFinished = false;
     n->m_running = true;
-    for (Node* c : n->m_children)
-        if (!c->m_running) enterPlain(c);
+    for (Node* c : n->m_children) {
+        if (c->m_running) continue;
+        if (c->m_children.empty()) {
+            c->m_transitionFinished = false;
+            c->m_running = true;
+        } else {
+            enterPlain(c);
+        }
+    }
 }
 
 void Node::enteredPlain(Node* n) {
     n->m_transitionFinished = true;
-    for (Node* c : n->m_children)
-        if (c->m_running && !c->m_transitionFinished) enteredPlain(c);
+    for (Node* c : n->m_children) {
+        if (!c->m_running || c->m_transitionFinished) continue;
+        if (c->m_children.empty())
+            c->m_transitionFinished = true;
+        else
+            enteredPlain(c);
+    }
 }
 
 // enterPlain, then enteredPlain, in one walk.
+// Most nodes are leaves: their flags are set here, without a call.
 void Node::enterAndFinishPlain(Node* n) {
     n->m_running = true;
     n->m_transitionFinished = true;
     for (Node* c : n->m_children) {
-        if (!c->m_running)
-            enterAndFinishPlain(c);
-        else if (!c->m_transitionFinished)
+        if (!c->m_running) {
+            if (c->m_children.empty()) {
+                c->m_running = true;
+                c->m_transitionFinished = true;
+            } else {
+                enterAndFinishPlain(c);
+            }
+        } else if (!c->m_transitionFinished) {
             enteredPlain(c);
+        }
     }
 }
 
 void Node::exitPlain(Node* n) {
     n->m_running = false;
     n->m_transitionFinished = false;
-    for (Node* c : n->m_children)
-        if (c->m_running) exitPlain(c);
+    for (Node* c : n->m_children) {
+        if (!c->m_running) continue;
+        if (c->m_children.empty()) {
+            c->m_running = false;
+            c->m_transitionFinished = false;
+        } else {
+            exitPlain(c);
+        }
+    }
 }
 
 // exitPlain, then cleanupPlain, in one walk.
@@ -531,10 +586,18 @@ void Node::exitAndCleanupPlain(Node* n) {
     n->unscheduleAllCallbacks();
     for (size_t i = 0; i < n->m_children.size(); ++i) {
         Node* c = n->m_children[i];
-        if (c->m_running)
+        if (c->m_children.empty()) {
+            if (c->m_running) {
+                c->m_running = false;
+                c->m_transitionFinished = false;
+            }
+            c->stopAllActions();
+            c->unscheduleAllCallbacks();
+        } else if (c->m_running) {
             exitAndCleanupPlain(c);
-        else
+        } else {
             cleanupPlain(c);
+        }
     }
 }
 
@@ -542,8 +605,15 @@ void Node::cleanupPlain(Node* n) {
     n->stopAllActions();
     n->unscheduleAllCallbacks();
     // Stopped actions may let go of what they held, but not of these children (n holds them).
-    for (size_t i = 0; i < n->m_children.size(); ++i)
-        cleanupPlain(n->m_children[i]);
+    for (size_t i = 0; i < n->m_children.size(); ++i) {
+        Node* c = n->m_children[i];
+        if (c->m_children.empty()) {
+            c->stopAllActions();
+            c->unscheduleAllCallbacks();
+        } else {
+            cleanupPlain(c);
+        }
+    }
 }
 
 void Node::onEnter() {
@@ -551,8 +621,7 @@ void Node::onEnter() {
     m_running = true;
     if (m_children.empty()) return;
     if (!(m_hooksBelow & kHookEnter)) {
-        for (Node* c : m_children)
-            if (!c->m_running) enterPlain(c);
+        enterPlain(this); // the children's walk (this node's flags are set already)
         return;
     }
     const ChildrenVisit children(this);
@@ -564,8 +633,7 @@ void Node::onEnterTransitionDidFinish() {
     m_transitionFinished = true;
     if (m_children.empty()) return;
     if (!(m_hooksBelow & kHookEntered)) {
-        for (Node* c : m_children)
-            if (c->m_running && !c->m_transitionFinished) enteredPlain(c);
+        enteredPlain(this); // the children's walk (this node's flag is set already)
         return;
     }
     const ChildrenVisit children(this);
@@ -585,8 +653,7 @@ void Node::onExit() {
     m_transitionFinished = false;
     if (m_children.empty()) return;
     if (!(m_hooksBelow & kHookExit)) {
-        for (Node* c : m_children)
-            if (c->m_running) exitPlain(c);
+        exitPlain(this); // the children's walk (this node's flags are set already)
         return;
     }
     const ChildrenVisit children(this);

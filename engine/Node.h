@@ -208,7 +208,7 @@ class Node : public Ref {
     void sortChildren();
     // This node's draw state under its parent's.
     DrawState childState(const DrawState& parent) const;
-    void insertChild(Node* child);
+    inline void insertChild(Node* child); // in Node.cpp, its only user
     [[gnu::noinline]] void learnHooks(Node* child);
     [[gnu::noinline]] void placeChild(Node* child); // among its equals, into a list that may grow
     void detachChild(Node* child, bool cleanup);

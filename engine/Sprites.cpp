@@ -391,8 +391,7 @@ void ParticleSun::update(float dt) {
             m_emitCarry -= 1;
             Particle p;
             // Sun-like: every direction, lifted a little.
-            float angle = noise() * 3.14159265f;
-            p.dir = Vec2(std::cos(angle), std::sin(angle) + 0.5f) * m_speed;
+            p.dir = {noise() * 3.14159265f, m_speed};
             p.pos = m_position;
             p.moved = m_steps - 1; // moves from this step on
             p.life = std::max(0.05f, m_life + m_lifeVar * noise());
@@ -444,6 +443,11 @@ void ParticleSun::moveParticles() {
     if (m_runCount == 0) return;
     const unsigned target = m_runs[m_runCount - 1].last;
     for (Particle& p : m_particles) {
+        if (!p.aimed) {
+            const float angle = p.dir.x;
+            p.dir = Vec2(std::cos(angle), std::sin(angle) + 0.5f) * p.dir.y;
+            p.aimed = true;
+        }
         unsigned start = m_movedTo + 1;
         for (size_t i = 0; i < m_runCount; ++i) {
             const StepRun& run = m_runs[i];

@@ -164,10 +164,14 @@ class ParticleSun : public Node {
 
   private:
     struct Particle {
-        Vec2 pos, dir;
+        Vec2 pos;
+        // The velocity, worked out when the particle first moves (headless, most never do);
+        // until then the angle drawn and the speed at emission.
+        Vec2 dir;
         float age = 0, life = 1;
         Color4F from, to;
         unsigned moved = 0; // the last step taken into pos
+        bool aimed = false; // dir holds the velocity
     };
     // Brings every position up to the last step.
     void moveParticles();

@@ -97,6 +97,9 @@ int runLoop(Backend& backend, const RunOptions& options, const std::function<voi
     const double endAt = options.endAtSeconds;
     const bool hasEnd = endAt >= 0;
     const bool shotsEnd = !hasEnd && !shots.empty(); // without a run time, the shots decide
+    // The clock only times the end and the shots: a run with neither keeps none (it would sum
+    // every frame passed, one by one).
+    const bool keepsClock = hasEnd || !shots.empty();
     double clock = 0;
     auto last = Clock::now() -
                 std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameInterval(director)));
@@ -135,7 +138,7 @@ int runLoop(Backend& backend, const RunOptions& options, const std::function<voi
             frames = 1;
             director.mainLoop((float)dt);
         }
-        addSteps(clock, dt, frames);
+        if (keepsClock) addSteps(clock, dt, frames);
 
         auto shotDue = [&] { return nextShot < shots.size() && clock + kTimeSlack >= shots[nextShot].second; };
         // Offscreen draws only the frames it saves; the window draws every frame.

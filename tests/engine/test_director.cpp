@@ -280,6 +280,39 @@ TEST_F(Scenes, ACallInOverriddenDeepUnderPlainNodesIsStillCalled) {
     }
 }
 
+TEST_F(Scenes, PlainLeavesEnterLeaveAndAreCleanedUpWithTheirParents) {
+    // Leaves at two depths, with actions and timers, under plain parents: removal with clean-up
+    // stops what each holds, removal without keeps it for the next entry.
+    for (bool cleanup : {true, false}) {
+        SCOPED_TRACE(cleanup ? "with clean-up" : "without");
+        auto* top = eng::Node::create();
+        auto* middle = eng::Node::create();
+        auto* near = eng::Node::create();
+        auto* deep = eng::Node::create();
+        auto* idle = eng::Node::create();
+        top->addChild(near);
+        top->addChild(middle);
+        middle->addChild(deep);
+        middle->addChild(idle);
+        near->runAction(eng::RepeatForever::create(eng::DelayTime::create(1)));
+        deep->schedule([](float) {}, 0, "tick");
+        scene->addChild(top);
+        const std::vector<eng::Node*> all = {top, middle, near, deep, idle};
+        for (eng::Node* n : all)
+            EXPECT_TRUE(n->isRunning() && n->isTransitionFinished());
+        eng::RefPtr<eng::Node> keep(top);
+        top->removeFromParentAndCleanup(cleanup);
+        for (eng::Node* n : all)
+            EXPECT_FALSE(n->isRunning() || n->isTransitionFinished());
+        EXPECT_EQ(near->getNumberOfRunningActions(), cleanup ? 0 : 1);
+        EXPECT_EQ(deep->isScheduled("tick"), !cleanup);
+        scene->addChild(top);
+        for (eng::Node* n : all)
+            EXPECT_TRUE(n->isRunning() && n->isTransitionFinished());
+        top->removeFromParent();
+    }
+}
+
 TEST_F(Scenes, CallInsReachTheChildrenFoundWhenTheTreeChangesUnderThem) {
     // p has c1, c2 (with g), c3 (with many plain children) and c4. As c2 leaves it takes c1 (gone
     // already) and c3 away and adds c5: c3 leaves through its removal, c5 (never entered) is not

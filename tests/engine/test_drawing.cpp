@@ -359,6 +359,39 @@ TEST_F(Drawing, SunParticlesLookTheSameDrawnEveryFrameOrOnlyAtTheEnd) {
     }
 }
 
+TEST_F(Drawing, SunParticlesKeepTheSpeedTheyWereEmittedWith) {
+    // Two like systems, neither drawn while emitting; one's speed changes once both have
+    // stopped. Its particles already out still fly as fast as when they left.
+    auto make = [&] {
+        auto* sun = eng::ParticleSun::createWithTotalParticles(50);
+        sun->setEmissionRate(60);
+        sun->setLife(3);
+        sun->setSpeed(40);
+        sun->setPosition(300, 400);
+        sun->setVisible(false);
+        scene->addChild(sun);
+        return sun;
+    };
+    auto* kept = make();
+    auto* changed = make();
+    frames(30);
+    kept->stopSystem();
+    changed->stopSystem();
+    changed->setSpeed(400);
+    frames(30);
+    kept->setVisible(true);
+    const std::vector<RecordingRenderer::Call> before = draw().calls;
+    kept->setVisible(false);
+    changed->setVisible(true);
+    const std::vector<RecordingRenderer::Call> after = draw().calls;
+    ASSERT_GT(before.size(), 20u);
+    ASSERT_EQ(before.size(), after.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_TRUE(before[i].vertices[0].x == after[i].vertices[0].x &&
+                    before[i].vertices[0].y == after[i].vertices[0].y)
+            << "particle " << i;
+}
+
 TEST_F(Drawing, SunParticlesRiseFadeAndStop) {
     auto* sun = eng::ParticleSun::createWithTotalParticles(20);
     sun->setEmissionRate(100);
