@@ -269,6 +269,7 @@ ActionParts::ActionParts(FiniteTimeAction* const* parts, size_t count) {
     if (count > kInline) {
         m_heap = std::make_unique<FiniteTimeAction*[]>(count);
         out = m_heap.get();
+        m_data = out;
     }
     size_t kept = 0; // counted aside: stores through `out` could alias m_size
     for (size_t i = 0; i < count; ++i) {
@@ -310,7 +311,7 @@ void Sequence::step(float dt) {
     // Most steps end no part: the running part's step alone, the hand-over out of line.
     if (m_current < m_actions.size()) {
         FiniteTimeAction* a = m_actions[m_current];
-        a->step(dt);
+        stepAction(a, dt);
         if (!m_target || !a->isDone()) return; // stopped from inside the step, or not ended
     }
     nextParts();
@@ -325,7 +326,7 @@ void Sequence::nextParts() {
         if (++m_current >= count) break;
         FiniteTimeAction* next = parts[m_current];
         next->startWithTarget(m_target);
-        next->step(left);
+        stepAction(next, left);
         if (!m_target) return; // stopped from inside the step (a callback removed the node)
         if (!next->isDone()) return;
     }
@@ -341,7 +342,7 @@ unsigned Sequence::quietSteps(float dt, unsigned enough) const {
 void Sequence::skipSteps(float dt, unsigned steps) {
     if (m_done || m_current >= m_actions.size()) return;
     addSteps(m_elapsed, dt, steps);
-    m_actions[m_current]->skipSteps(dt, steps);
+    skipAction(m_actions[m_current], dt, steps);
 }
 unsigned Sequence::callFreeSteps(float dt, unsigned enough) const {
     if (m_done || m_current >= m_actions.size()) return 0;
@@ -459,7 +460,7 @@ void Spawn::step(float dt) {
     bool all = true;
     for (FiniteTimeAction* a : m_actions) {
         if (a->isDone()) continue;
-        a->step(dt);
+        stepAction(a, dt);
         if (!m_target) return;
         if (a->isDone())
             stopPart(a);
@@ -500,7 +501,7 @@ void Spawn::skipSteps(float dt, unsigned steps) {
         return;
     }
     for (FiniteTimeAction* a : m_actions)
-        if (!a->isDone()) a->skipSteps(dt, steps);
+        if (!a->isDone()) skipAction(a, dt, steps);
 }
 // It ends in the step its last part ends in.
 unsigned Spawn::endSteps(float dt, unsigned enough) const {
@@ -564,7 +565,7 @@ void Repeat::step(float dt) {
     }
     float left = dt;
     for (;;) {
-        m_inner->step(left);
+        stepAction(m_inner, left);
         if (!m_target) return;
         if (!m_inner->isDone()) return;
         left = m_inner->leftover();
@@ -587,7 +588,7 @@ unsigned Repeat::quietSteps(float dt, unsigned enough) const {
 void Repeat::skipSteps(float dt, unsigned steps) {
     if (m_done || m_times == 0) return;
     addSteps(m_elapsed, dt, steps);
-    m_inner->skipSteps(dt, steps);
+    skipAction(m_inner, dt, steps);
 }
 unsigned Repeat::callFreeSteps(float dt, unsigned enough) const {
     if (m_done || m_times == 0) return 0;
@@ -616,18 +617,18 @@ void RepeatForever::startWithTarget(Node* t) {
     m_inner->startWithTarget(t);
 }
 void RepeatForever::step(float dt) {
-    m_inner->step(dt);
+    stepAction(m_inner, dt);
     // A zero-length inner action runs once per frame; a longer one as often as the time allows.
     for (int guard = 0; m_target && m_inner->isDone() && guard < 1000; ++guard) {
         float left = m_inner->leftover();
         stopPart(m_inner);
         m_inner->startWithTarget(m_target);
         if (m_inner->getDuration() <= 0 || left <= 0) return;
-        m_inner->step(left);
+        stepAction(m_inner, left);
     }
 }
 unsigned RepeatForever::quietSteps(float dt, unsigned enough) const { return m_inner->quietSteps(dt, enough); }
-void RepeatForever::skipSteps(float dt, unsigned steps) { m_inner->skipSteps(dt, steps); }
+void RepeatForever::skipSteps(float dt, unsigned steps) { skipAction(m_inner, dt, steps); }
 unsigned RepeatForever::callFreeSteps(float dt, unsigned enough) const {
     if (m_callFreeForever) return kManySteps; // a looping decoration: nothing ever calls back or ends
     const unsigned inner = m_inner->callFreeSteps(dt, enough);

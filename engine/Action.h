@@ -147,6 +147,8 @@ class Action : public Ref {
     // No part of it ends before the whole does (a simple clock, or parts that all end with it):
     // its steps certainly before a call-back or the end are quiet ones.
     bool endsAsAWhole() const { return m_endsAsAWhole; }
+    // Steps and skips as ActionInterval does, by its own clock alone (see m_simpleClock).
+    bool isSimpleClock() const { return m_simpleClock; }
 
   protected:
     Node* m_target = nullptr;
@@ -211,6 +213,21 @@ class ActionInterval : public FiniteTimeAction {
     }
     double m_elapsed = 0; // double, so many small steps add up to the duration exactly enough
 };
+
+// A step and a skip of any action, a simple clock's without the virtual call: composites make
+// these for their parts every frame, and most parts are simple clocks.
+inline void stepAction(Action* a, float dt) {
+    if (a->isSimpleClock())
+        static_cast<ActionInterval*>(a)->ActionInterval::step(dt);
+    else
+        a->step(dt);
+}
+inline void skipAction(Action* a, float dt, unsigned steps) {
+    if (a->isSimpleClock())
+        static_cast<ActionInterval*>(a)->ActionInterval::skipSteps(dt, steps);
+    else
+        a->skipSteps(dt, steps);
+}
 
 class ActionInstant : public FiniteTimeAction {
   public:
@@ -376,10 +393,13 @@ class ActionParts {
     FiniteTimeAction* const* end() const { return data() + m_size; }
 
   private:
-    FiniteTimeAction* const* data() const { return m_heap ? m_heap.get() : m_inline; }
+    // Where the parts are, inline or on the heap, so reading one tests nothing. The parts never
+    // move (no copies, no moves), so it stays good.
+    FiniteTimeAction* const* data() const { return m_data; }
     static constexpr size_t kInline = 4;
     FiniteTimeAction* m_inline[kInline] = {};
     std::unique_ptr<FiniteTimeAction*[]> m_heap;
+    FiniteTimeAction** m_data = m_inline;
     size_t m_size = 0;
 };
 
