@@ -311,6 +311,36 @@ TEST_F(Actions, StoppingIsPerNodeAndPausedNodesWait) {
     EXPECT_EQ(other->getNumberOfRunningActions(), 1);
 }
 
+// The manager's own pause of a target's actions: paused ones wait, one stopped while paused stays
+// stopped once the target resumes, and one added paused waits for the resume.
+TEST_F(Actions, PausedTargetsWaitAndStoppedActionsStayStoppedOnResume) {
+    eng::ActionManager& actions = director().getActionManager();
+    auto* kept = eng::MoveBy::create(1, {60, 0});
+    auto* stopped = eng::RotateBy::create(1, 60);
+    node->runAction(kept);
+    node->runAction(stopped);
+    frames(10);
+    actions.pauseTarget(node);
+    frames(10);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 10);
+    EXPECT_FLOAT_EQ(node->getRotation(), 10);
+    actions.removeAction(stopped);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1);
+    actions.resumeTarget(node);
+    frames(10);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 20);
+    EXPECT_FLOAT_EQ(node->getRotation(), 10);
+
+    auto* other = addNode();
+    actions.addAction(eng::MoveBy::create(1, {60, 0}), other, true);
+    frames(10);
+    EXPECT_EQ(other->getPositionX(), 0);
+    EXPECT_EQ(other->getNumberOfRunningActions(), 1);
+    actions.resumeTarget(other);
+    frames(10);
+    EXPECT_FLOAT_EQ(other->getPositionX(), 10);
+}
+
 TEST_F(Actions, ANodeMayRemoveItselfAndDropItsLastReferenceInItsCallback) {
     std::vector<std::string>& log = nodeLog;
     auto* self = LoggingNode::create(&log, "self");
