@@ -195,7 +195,9 @@ RotateTo* RotateTo::create(float duration, float degrees) { return autoreleased(
 void RotateTo::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
     m_from = t->getRotation();
-    m_diff = std::fmod(m_to - m_from, 360.f);
+    // Within a turn fmod gives the difference itself: the library call only for more.
+    const float diff = m_to - m_from;
+    m_diff = std::fabs(diff) < 360.f ? diff : std::fmod(diff, 360.f);
     if (m_diff > 180) m_diff -= 360;
     if (m_diff < -180) m_diff += 360;
 }
@@ -287,6 +289,7 @@ ActionParts::~ActionParts() {
 
 Sequence::Sequence(FiniteTimeAction* const* actions, size_t count) : ActionInterval(0), m_actions(actions, count) {
     m_simpleClock = false;
+    m_composite = true;
     m_endsAsAWhole = false;
     float total = 0;
     for (FiniteTimeAction* a : m_actions)
@@ -410,6 +413,7 @@ Sequence* Sequence::clone() const { return create(cloneAll(m_actions)); }
 
 Spawn::Spawn(FiniteTimeAction* const* actions, size_t count) : ActionInterval(0), m_actions(actions, count) {
     m_simpleClock = false;
+    m_composite = true;
     m_endsAsAWhole = false;
     float longest = 0;
     bool even = !m_actions.empty();
@@ -543,6 +547,7 @@ Spawn* Spawn::clone() const { return create(cloneAll(m_actions)); }
 Repeat::Repeat(FiniteTimeAction* a, unsigned times)
     : ActionInterval(a->getDuration() * times), m_inner(a), m_times(times) {
     m_simpleClock = false;
+    m_composite = true;
     m_endsAsAWhole = false;
     m_inner->retain();
 }
@@ -764,7 +769,7 @@ ActionEase::~ActionEase() { m_inner->release(); }
 void ActionEase::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
     m_inner->startWithTarget(t);
-    m_byTime = dynamic_cast<Sequence*>(m_inner) || dynamic_cast<Spawn*>(m_inner) || dynamic_cast<Repeat*>(m_inner);
+    m_byTime = m_inner->isComposite();
     m_driven = 0;
 }
 void ActionEase::stop() {
@@ -784,9 +789,7 @@ double ActionEase::timeToCall() const {
     return std::min(m_inner->timeToCall(), m_inner->timeToFirstCall()) >= kNever ? kNever : 0;
 }
 double ActionEase::timeToFirstCall() const {
-    const bool composite =
-        dynamic_cast<Sequence*>(m_inner) || dynamic_cast<Spawn*>(m_inner) || dynamic_cast<Repeat*>(m_inner);
-    return composite && m_inner->timeToFirstCall() < kNever ? 0 : kNever;
+    return m_inner->isComposite() && m_inner->timeToFirstCall() < kNever ? 0 : kNever;
 }
 void ActionEase::skipSteps(float dt, unsigned steps) {
     if (!m_byTime) ActionInterval::skipSteps(dt, steps);

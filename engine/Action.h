@@ -149,6 +149,8 @@ class Action : public Ref {
     bool endsAsAWhole() const { return m_endsAsAWhole; }
     // Steps and skips as ActionInterval does, by its own clock alone (see m_simpleClock).
     bool isSimpleClock() const { return m_simpleClock; }
+    // A sequence, spawn or repeat (or made from one): what easing steps forward by time.
+    bool isComposite() const { return m_composite; }
 
   protected:
     Node* m_target = nullptr;
@@ -160,6 +162,7 @@ class Action : public Ref {
     // clock alone (no parts, no easing of another action): a spawn then steps it by its own clock.
     // Composites, easings and whatever overrides step, skipSteps or quietSteps clear it.
     bool m_simpleClock = false;
+    bool m_composite = false;
     friend class Spawn;
 };
 

@@ -233,7 +233,18 @@ TEST_F(Actions, RotateToTakesTheShortWayAndEndsOnTheTarget) {
     struct Case {
         float from, to, half;
     } cases[] = {
-        {350, 10, 360}, {10, 350, 0}, {0, 90, 45}, {-170, 170, -180}, {720, 90, 765}, {30, 30, 30},
+        {350, 10, 360},
+        {10, 350, 0},
+        {0, 90, 45},
+        {-170, 170, -180},
+        {720, 90, 765},
+        {30, 30, 30},
+        // About a whole turn apart, either side of it.
+        {0, 360, 0},
+        {0, -360, 0},
+        {0, 359.5f, -0.25f},
+        {10, 380, 15},
+        {380, 10, 375},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
