@@ -474,8 +474,10 @@ void Spawn::step(float dt) {
     m_done = all;
 }
 void Spawn::stop() {
-    for (FiniteTimeAction* a : m_actions)
-        stopPart(a);
+    // Done, it stopped each part as the part ended.
+    if (!m_done)
+        for (FiniteTimeAction* a : m_actions)
+            stopPart(a);
     ActionInterval::stop();
 }
 unsigned Spawn::quietSteps(float dt, unsigned enough) const {

@@ -493,6 +493,29 @@ TEST_F(Actions, ASpawnMovesEachPartAsThePartAlone) {
     }
 }
 
+// A blink gives back the visibility it found when stopped: a spawn stopped early stops its parts,
+// and one that ran out has stopped each part as it ended.
+TEST_F(Actions, ASpawnStopsItsPartsWhenStoppedEarlyAndAsTheyEnd) {
+    struct Case {
+        const char* name;
+        float otherPart; // duration of the part beside the blink (1 s): equal or apart
+    } cases[] = {{"parts as long as the whole", 1.0f}, {"parts that end apart", 0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        node->setVisible(true);
+        node->runAction(eng::Spawn::create({eng::Blink::create(1, 5), eng::FadeTo::create(c.otherPart, 0)}));
+        frames(3); // a blink's first half: hidden
+        EXPECT_FALSE(node->isVisible());
+        node->stopAllActions();
+        EXPECT_TRUE(node->isVisible());
+
+        node->runAction(eng::Spawn::create({eng::Blink::create(1, 5), eng::FadeTo::create(c.otherPart, 0)}));
+        EXPECT_EQ(framesUntilIdle(node), 60);
+        EXPECT_TRUE(node->isVisible());
+        EXPECT_EQ(node->getOpacity(), 0);
+    }
+}
+
 TEST_F(Actions, AnimateStepsThroughItsFramesAndRestores) {
     eng::RefPtr<eng::Texture2D> strip(new eng::Texture2D(300, 100, nullptr));
     strip->release();
