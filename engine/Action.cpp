@@ -415,18 +415,23 @@ Spawn::Spawn(FiniteTimeAction* const* actions, size_t count) : ActionInterval(0)
     m_simpleClock = false;
     m_composite = true;
     m_endsAsAWhole = false;
+    // In locals: the virtual call below would make every store to a member stay.
     float longest = 0;
-    bool even = !m_actions.empty();
+    bool even = !m_actions.empty(), plain = true;
     const float first = even ? m_actions[0]->getDuration() : 0;
     for (FiniteTimeAction* a : m_actions) {
         const float duration = a->getDuration();
         longest = std::max(longest, duration);
         // A simple clock is a plain one: asked only of the others.
-        const bool simple = a->m_simpleClock;
-        m_plain = m_plain && (simple || a->plainClock());
-        even = even && simple && duration == first;
+        if (a->m_simpleClock) {
+            even = even && duration == first;
+        } else {
+            even = false;
+            plain = plain && a->plainClock();
+        }
     }
     m_duration = longest;
+    m_plain = plain;
     m_even = even;
     m_endsAsAWhole = even;
 }
