@@ -452,18 +452,29 @@ void Spawn::step(float dt) {
     m_elapsed += dt;
     if (m_even) {
         // What each part's own step would find: the same elapsed time against the same duration.
-        const bool ends = m_elapsed + kTimeSlack >= m_duration;
-        const float t = ends ? 1.f : (float)std::max(m_elapsed / m_duration, 0.0);
+        // The last step apart, as it ends and stops each part.
+        const double elapsed = m_elapsed;
+        if (elapsed + kTimeSlack < m_duration) {
+            const float t = (float)std::max(elapsed / m_duration, 0.0);
+            for (FiniteTimeAction* a : m_actions) {
+                auto* part = static_cast<ActionInterval*>(a);
+                if (part->m_done) continue;
+                part->m_elapsed = elapsed;
+                part->update(t);
+                if (!m_target) return;
+            }
+            return;
+        }
         for (FiniteTimeAction* a : m_actions) {
             auto* part = static_cast<ActionInterval*>(a);
             if (part->m_done) continue;
-            part->m_elapsed = m_elapsed;
-            part->m_done = ends;
-            part->update(t);
+            part->m_elapsed = elapsed;
+            part->m_done = true;
+            part->update(1);
             if (!m_target) return;
-            if (ends) stopPart(part);
+            stopPart(part);
         }
-        m_done = ends;
+        m_done = true;
         return;
     }
     bool all = true;
