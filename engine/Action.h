@@ -665,7 +665,9 @@ class CallFunc : public ActionInstant {
     CallFunc* clone() const override;
 
   protected:
-    explicit CallFunc(std::function<void()> fn) : m_fn(std::move(fn)) {}
+    // By reference, so a function is moved or copied once, straight into its place.
+    explicit CallFunc(const std::function<void()>& fn) : m_fn(fn) {}
+    explicit CallFunc(std::function<void()>&& fn) : m_fn(std::move(fn)) {}
     std::function<void()> m_fn;
 };
 
