@@ -266,13 +266,9 @@ DelayTime* DelayTime::clone() const { return create(m_duration); }
 
 // --- sequence, spawn, repeat --------------------------------------------------------------------
 
-ActionParts::ActionParts(FiniteTimeAction* const* parts, size_t count) {
+inline ActionParts::ActionParts(FiniteTimeAction* const* parts, size_t count) {
     FiniteTimeAction** out = m_inline;
-    if (count > kInline) {
-        m_heap = std::make_unique<FiniteTimeAction*[]>(count);
-        out = m_heap.get();
-        m_data = out;
-    }
+    if (count > kInline) out = onTheHeap(count);
     size_t kept = 0; // counted aside: stores through `out` could alias m_size
     for (size_t i = 0; i < count; ++i) {
         if (!parts[i]) continue;
@@ -280,6 +276,12 @@ ActionParts::ActionParts(FiniteTimeAction* const* parts, size_t count) {
         out[kept++] = parts[i];
     }
     m_size = kept;
+}
+
+FiniteTimeAction** ActionParts::onTheHeap(size_t count) {
+    m_heap = std::make_unique<FiniteTimeAction*[]>(count);
+    m_data = m_heap.get();
+    return m_data;
 }
 
 ActionParts::~ActionParts() {

@@ -385,7 +385,8 @@ class DelayTime : public ActionInterval {
 // need no second allocation.
 class ActionParts {
   public:
-    ActionParts(FiniteTimeAction* const* parts, size_t count);
+    // Inline where the composites are made (Action.cpp), as every one is made through it.
+    [[gnu::always_inline]] inline ActionParts(FiniteTimeAction* const* parts, size_t count);
     ~ActionParts();
     ActionParts(const ActionParts&) = delete;
     ActionParts& operator=(const ActionParts&) = delete;
@@ -399,6 +400,7 @@ class ActionParts {
     // Where the parts are, inline or on the heap, so reading one tests nothing. The parts never
     // move (no copies, no moves), so it stays good.
     FiniteTimeAction* const* data() const { return m_data; }
+    FiniteTimeAction** onTheHeap(size_t count); // room for more parts than fit inline
     static constexpr size_t kInline = 4;
     FiniteTimeAction* m_inline[kInline] = {};
     std::unique_ptr<FiniteTimeAction*[]> m_heap;
