@@ -83,6 +83,13 @@ TEST_F(Actions, CompositesTakeTheirTimeOnTheClock) {
              return eng::Sequence::create(steps);
          },
          6},
+        {"nulls left out, with the parts kept inline and past them",
+         [](eng::CallFunc* done) {
+             auto* few = eng::Sequence::create({nullptr, eng::DelayTime::create(0.25f), nullptr});
+             return eng::Sequence::create(
+                 {few, nullptr, eng::DelayTime::create(0.25f), nullptr, eng::DelayTime::create(0.25f), nullptr, done});
+         },
+         45},
         {"repeats shorter than a frame",
          [](eng::CallFunc* done) {
              return eng::Sequence::create({eng::Repeat::create(eng::DelayTime::create(0.01f), 25), done});
