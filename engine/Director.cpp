@@ -450,13 +450,17 @@ void ActionManager::compact(bool passEnd) {
         else
             r->autorelease();
     };
-    for (size_t i = keep; i < m_actions.size(); ++i) {
-        Entry& e = m_actions[i];
+    // Letting go deletes nothing here (nor anything that could run actions), so the entries stay
+    // put while they are walked: where they are and how many, read once.
+    Entry* entries = m_actions.data();
+    const size_t count = m_actions.size();
+    for (size_t i = keep; i < count; ++i) {
+        Entry& e = entries[i];
         if (e.removed()) {
             let(e.action);
             let(e.target);
         } else {
-            if (keep != i) m_actions[keep] = e;
+            if (keep != i) entries[keep] = e;
             ++keep;
         }
     }
