@@ -68,6 +68,11 @@ float floatRemainderOfNegative(float t, float slice);
 }
 float floatRemainderOfNegative(float t, float slice) { return t < 0 ? -floatRemainder(-t, slice) : t; }
 
+// A part as a plain clock (see FiniteTimeAction::plainClock), a simple clock without asking.
+const ActionInterval* plainClockOf(const FiniteTimeAction* a) {
+    return a->isSimpleClock() ? static_cast<const ActionInterval*>(a) : a->plainClock();
+}
+
 // Stops a part of a composite unless it has already stopped (stop detaches the target).
 void stopPart(Action* a) {
     if (a && a->getTarget()) a->stop();
@@ -352,10 +357,12 @@ void Sequence::skipSteps(float dt, unsigned steps) {
 unsigned Sequence::callFreeSteps(float dt, unsigned enough) const {
     if (m_done || m_current >= m_actions.size()) return 0;
     const FiniteTimeAction* part = m_actions[m_current];
+    // A simple clock calls nothing back and is a plain clock: nothing to ask it.
+    const bool simple = part->isSimpleClock();
     unsigned exact;
-    if (part->timeToCall() < kNever) {
+    if (!simple && part->timeToCall() < kNever) {
         exact = part->callFreeSteps(dt, enough);
-    } else if (part->plainClock()) {
+    } else if (simple || part->plainClock()) {
         bool reached = false;
         exact = plainSteps(dt, std::min(enough, (unsigned)kExactSteps), reached);
         if (reached) return exact;
@@ -365,7 +372,7 @@ unsigned Sequence::callFreeSteps(float dt, unsigned enough) const {
     return exact >= enough ? exact : std::max(exact, Action::callFreeSteps(dt, enough));
 }
 unsigned Sequence::plainSteps(float dt, unsigned limit, bool& reached) const {
-    const ActionInterval* part = m_actions[m_current]->plainClock();
+    const ActionInterval* part = plainClockOf(m_actions[m_current]);
     if (!part) return 0;
     double elapsed = part->getElapsedExactly();
     size_t i = m_current;
@@ -386,9 +393,9 @@ unsigned Sequence::plainSteps(float dt, unsigned limit, bool& reached) const {
         reached = true;
         if (++i >= m_actions.size()) return steps; // the whole ends
         const FiniteTimeAction* next = m_actions[i];
-        if (next->timeToFirstCall() < kNever) return steps;
+        if (!next->isSimpleClock() && next->timeToFirstCall() < kNever) return steps;
         reached = false;
-        part = next->plainClock();
+        part = plainClockOf(next);
         if (!part) return steps;
         elapsed = 0;
     }

@@ -160,7 +160,9 @@ class Action : public Ref {
     bool m_callFreeForever = false;
     // An interval that steps, skips and tells its quiet steps as ActionInterval does, by its own
     // clock alone (no parts, no easing of another action): a spawn then steps it by its own clock.
-    // Composites, easings and whatever overrides step, skipSteps or quietSteps clear it.
+    // It calls nothing back and is its own plain clock, as ActionInterval tells.
+    // Composites, easings and whatever overrides step, skipSteps, quietSteps, the times to its
+    // call-backs or plainClock clear it.
     bool m_simpleClock = false;
     bool m_composite = false;
     friend class Spawn;
