@@ -68,6 +68,11 @@ float floatRemainderOfNegative(float t, float slice);
 }
 float floatRemainderOfNegative(float t, float slice) { return t < 0 ? -floatRemainder(-t, slice) : t; }
 
+// A part as a plain clock (see FiniteTimeAction::plainClock), a simple clock without asking.
+const ActionInterval* plainClockOf(const FiniteTimeAction* a) {
+    return a->isSimpleClock() ? static_cast<const ActionInterval*>(a) : a->plainClock();
+}
+
 // Stops a part of a composite unless it has already stopped (stop detaches the target).
 void stopPart(Action* a) {
     if (a && a->getTarget()) a->stop();
@@ -195,7 +200,9 @@ RotateTo* RotateTo::create(float duration, float degrees) { return autoreleased(
 void RotateTo::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
     m_from = t->getRotation();
-    m_diff = std::fmod(m_to - m_from, 360.f);
+    // Within a turn fmod gives the difference itself: the library call only for more.
+    const float diff = m_to - m_from;
+    m_diff = std::fabs(diff) < 360.f ? diff : std::fmod(diff, 360.f);
     if (m_diff > 180) m_diff -= 360;
     if (m_diff < -180) m_diff += 360;
 }
@@ -264,12 +271,9 @@ DelayTime* DelayTime::clone() const { return create(m_duration); }
 
 // --- sequence, spawn, repeat --------------------------------------------------------------------
 
-ActionParts::ActionParts(FiniteTimeAction* const* parts, size_t count) {
+inline ActionParts::ActionParts(FiniteTimeAction* const* parts, size_t count) {
     FiniteTimeAction** out = m_inline;
-    if (count > kInline) {
-        m_heap = std::make_unique<FiniteTimeAction*[]>(count);
-        out = m_heap.get();
-    }
+    if (count > kInline) out = onTheHeap(count);
     size_t kept = 0; // counted aside: stores through `out` could alias m_size
     for (size_t i = 0; i < count; ++i) {
         if (!parts[i]) continue;
@@ -279,6 +283,12 @@ ActionParts::ActionParts(FiniteTimeAction* const* parts, size_t count) {
     m_size = kept;
 }
 
+FiniteTimeAction** ActionParts::onTheHeap(size_t count) {
+    m_heap = std::make_unique<FiniteTimeAction*[]>(count);
+    m_data = m_heap.get();
+    return m_data;
+}
+
 ActionParts::~ActionParts() {
     for (FiniteTimeAction* a : *this)
         a->release();
@@ -286,6 +296,7 @@ ActionParts::~ActionParts() {
 
 Sequence::Sequence(FiniteTimeAction* const* actions, size_t count) : ActionInterval(0), m_actions(actions, count) {
     m_simpleClock = false;
+    m_composite = true;
     m_endsAsAWhole = false;
     float total = 0;
     for (FiniteTimeAction* a : m_actions)
@@ -310,7 +321,7 @@ void Sequence::step(float dt) {
     // Most steps end no part: the running part's step alone, the hand-over out of line.
     if (m_current < m_actions.size()) {
         FiniteTimeAction* a = m_actions[m_current];
-        a->step(dt);
+        stepAction(a, dt);
         if (!m_target || !a->isDone()) return; // stopped from inside the step, or not ended
     }
     nextParts();
@@ -325,7 +336,7 @@ void Sequence::nextParts() {
         if (++m_current >= count) break;
         FiniteTimeAction* next = parts[m_current];
         next->startWithTarget(m_target);
-        next->step(left);
+        stepAction(next, left);
         if (!m_target) return; // stopped from inside the step (a callback removed the node)
         if (!next->isDone()) return;
     }
@@ -341,15 +352,17 @@ unsigned Sequence::quietSteps(float dt, unsigned enough) const {
 void Sequence::skipSteps(float dt, unsigned steps) {
     if (m_done || m_current >= m_actions.size()) return;
     addSteps(m_elapsed, dt, steps);
-    m_actions[m_current]->skipSteps(dt, steps);
+    skipAction(m_actions[m_current], dt, steps);
 }
 unsigned Sequence::callFreeSteps(float dt, unsigned enough) const {
     if (m_done || m_current >= m_actions.size()) return 0;
     const FiniteTimeAction* part = m_actions[m_current];
+    // A simple clock calls nothing back and is a plain clock: nothing to ask it.
+    const bool simple = part->isSimpleClock();
     unsigned exact;
-    if (part->timeToCall() < kNever) {
+    if (!simple && part->timeToCall() < kNever) {
         exact = part->callFreeSteps(dt, enough);
-    } else if (part->plainClock()) {
+    } else if (simple || part->plainClock()) {
         bool reached = false;
         exact = plainSteps(dt, std::min(enough, (unsigned)kExactSteps), reached);
         if (reached) return exact;
@@ -359,7 +372,7 @@ unsigned Sequence::callFreeSteps(float dt, unsigned enough) const {
     return exact >= enough ? exact : std::max(exact, Action::callFreeSteps(dt, enough));
 }
 unsigned Sequence::plainSteps(float dt, unsigned limit, bool& reached) const {
-    const ActionInterval* part = m_actions[m_current]->plainClock();
+    const ActionInterval* part = plainClockOf(m_actions[m_current]);
     if (!part) return 0;
     double elapsed = part->getElapsedExactly();
     size_t i = m_current;
@@ -380,9 +393,9 @@ unsigned Sequence::plainSteps(float dt, unsigned limit, bool& reached) const {
         reached = true;
         if (++i >= m_actions.size()) return steps; // the whole ends
         const FiniteTimeAction* next = m_actions[i];
-        if (next->timeToFirstCall() < kNever) return steps;
+        if (!next->isSimpleClock() && next->timeToFirstCall() < kNever) return steps;
         reached = false;
-        part = next->plainClock();
+        part = plainClockOf(next);
         if (!part) return steps;
         elapsed = 0;
     }
@@ -409,19 +422,25 @@ Sequence* Sequence::clone() const { return create(cloneAll(m_actions)); }
 
 Spawn::Spawn(FiniteTimeAction* const* actions, size_t count) : ActionInterval(0), m_actions(actions, count) {
     m_simpleClock = false;
+    m_composite = true;
     m_endsAsAWhole = false;
+    // In locals: the virtual call below would make every store to a member stay.
     float longest = 0;
-    bool even = !m_actions.empty();
+    bool even = !m_actions.empty(), plain = true;
     const float first = even ? m_actions[0]->getDuration() : 0;
     for (FiniteTimeAction* a : m_actions) {
         const float duration = a->getDuration();
         longest = std::max(longest, duration);
         // A simple clock is a plain one: asked only of the others.
-        const bool simple = a->m_simpleClock;
-        m_plain = m_plain && (simple || a->plainClock());
-        even = even && simple && duration == first;
+        if (a->m_simpleClock) {
+            even = even && duration == first;
+        } else {
+            even = false;
+            plain = plain && a->plainClock();
+        }
     }
     m_duration = longest;
+    m_plain = plain;
     m_even = even;
     m_endsAsAWhole = even;
 }
@@ -442,24 +461,35 @@ void Spawn::step(float dt) {
     m_elapsed += dt;
     if (m_even) {
         // What each part's own step would find: the same elapsed time against the same duration.
-        const bool ends = m_elapsed + kTimeSlack >= m_duration;
-        const float t = ends ? 1.f : (float)std::max(m_elapsed / m_duration, 0.0);
+        // The last step apart, as it ends and stops each part.
+        const double elapsed = m_elapsed;
+        if (elapsed + kTimeSlack < m_duration) {
+            const float t = (float)std::max(elapsed / m_duration, 0.0);
+            for (FiniteTimeAction* a : m_actions) {
+                auto* part = static_cast<ActionInterval*>(a);
+                if (part->m_done) continue;
+                part->m_elapsed = elapsed;
+                part->update(t);
+                if (!m_target) return;
+            }
+            return;
+        }
         for (FiniteTimeAction* a : m_actions) {
             auto* part = static_cast<ActionInterval*>(a);
             if (part->m_done) continue;
-            part->m_elapsed = m_elapsed;
-            part->m_done = ends;
-            part->update(t);
+            part->m_elapsed = elapsed;
+            part->m_done = true;
+            part->update(1);
             if (!m_target) return;
-            if (ends) stopPart(part);
+            stopPart(part);
         }
-        m_done = ends;
+        m_done = true;
         return;
     }
     bool all = true;
     for (FiniteTimeAction* a : m_actions) {
         if (a->isDone()) continue;
-        a->step(dt);
+        stepAction(a, dt);
         if (!m_target) return;
         if (a->isDone())
             stopPart(a);
@@ -469,8 +499,10 @@ void Spawn::step(float dt) {
     m_done = all;
 }
 void Spawn::stop() {
-    for (FiniteTimeAction* a : m_actions)
-        stopPart(a);
+    // Done, it stopped each part as the part ended.
+    if (!m_done)
+        for (FiniteTimeAction* a : m_actions)
+            stopPart(a);
     ActionInterval::stop();
 }
 unsigned Spawn::quietSteps(float dt, unsigned enough) const {
@@ -500,7 +532,7 @@ void Spawn::skipSteps(float dt, unsigned steps) {
         return;
     }
     for (FiniteTimeAction* a : m_actions)
-        if (!a->isDone()) a->skipSteps(dt, steps);
+        if (!a->isDone()) skipAction(a, dt, steps);
 }
 // It ends in the step its last part ends in.
 unsigned Spawn::endSteps(float dt, unsigned enough) const {
@@ -542,6 +574,7 @@ Spawn* Spawn::clone() const { return create(cloneAll(m_actions)); }
 Repeat::Repeat(FiniteTimeAction* a, unsigned times)
     : ActionInterval(a->getDuration() * times), m_inner(a), m_times(times) {
     m_simpleClock = false;
+    m_composite = true;
     m_endsAsAWhole = false;
     m_inner->retain();
 }
@@ -564,7 +597,7 @@ void Repeat::step(float dt) {
     }
     float left = dt;
     for (;;) {
-        m_inner->step(left);
+        stepAction(m_inner, left);
         if (!m_target) return;
         if (!m_inner->isDone()) return;
         left = m_inner->leftover();
@@ -587,7 +620,7 @@ unsigned Repeat::quietSteps(float dt, unsigned enough) const {
 void Repeat::skipSteps(float dt, unsigned steps) {
     if (m_done || m_times == 0) return;
     addSteps(m_elapsed, dt, steps);
-    m_inner->skipSteps(dt, steps);
+    skipAction(m_inner, dt, steps);
 }
 unsigned Repeat::callFreeSteps(float dt, unsigned enough) const {
     if (m_done || m_times == 0) return 0;
@@ -616,18 +649,18 @@ void RepeatForever::startWithTarget(Node* t) {
     m_inner->startWithTarget(t);
 }
 void RepeatForever::step(float dt) {
-    m_inner->step(dt);
+    stepAction(m_inner, dt);
     // A zero-length inner action runs once per frame; a longer one as often as the time allows.
     for (int guard = 0; m_target && m_inner->isDone() && guard < 1000; ++guard) {
         float left = m_inner->leftover();
         stopPart(m_inner);
         m_inner->startWithTarget(m_target);
         if (m_inner->getDuration() <= 0 || left <= 0) return;
-        m_inner->step(left);
+        stepAction(m_inner, left);
     }
 }
 unsigned RepeatForever::quietSteps(float dt, unsigned enough) const { return m_inner->quietSteps(dt, enough); }
-void RepeatForever::skipSteps(float dt, unsigned steps) { m_inner->skipSteps(dt, steps); }
+void RepeatForever::skipSteps(float dt, unsigned steps) { skipAction(m_inner, dt, steps); }
 unsigned RepeatForever::callFreeSteps(float dt, unsigned enough) const {
     if (m_callFreeForever) return kManySteps; // a looping decoration: nothing ever calls back or ends
     const unsigned inner = m_inner->callFreeSteps(dt, enough);
@@ -763,7 +796,7 @@ ActionEase::~ActionEase() { m_inner->release(); }
 void ActionEase::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
     m_inner->startWithTarget(t);
-    m_byTime = dynamic_cast<Sequence*>(m_inner) || dynamic_cast<Spawn*>(m_inner) || dynamic_cast<Repeat*>(m_inner);
+    m_byTime = m_inner->isComposite();
     m_driven = 0;
 }
 void ActionEase::stop() {
@@ -783,9 +816,7 @@ double ActionEase::timeToCall() const {
     return std::min(m_inner->timeToCall(), m_inner->timeToFirstCall()) >= kNever ? kNever : 0;
 }
 double ActionEase::timeToFirstCall() const {
-    const bool composite =
-        dynamic_cast<Sequence*>(m_inner) || dynamic_cast<Spawn*>(m_inner) || dynamic_cast<Repeat*>(m_inner);
-    return composite && m_inner->timeToFirstCall() < kNever ? 0 : kNever;
+    return m_inner->isComposite() && m_inner->timeToFirstCall() < kNever ? 0 : kNever;
 }
 void ActionEase::skipSteps(float dt, unsigned steps) {
     if (!m_byTime) ActionInterval::skipSteps(dt, steps);

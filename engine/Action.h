@@ -147,6 +147,10 @@ class Action : public Ref {
     // No part of it ends before the whole does (a simple clock, or parts that all end with it):
     // its steps certainly before a call-back or the end are quiet ones.
     bool endsAsAWhole() const { return m_endsAsAWhole; }
+    // Steps and skips as ActionInterval does, by its own clock alone (see m_simpleClock).
+    bool isSimpleClock() const { return m_simpleClock; }
+    // A sequence, spawn or repeat (or made from one): what easing steps forward by time.
+    bool isComposite() const { return m_composite; }
 
   protected:
     Node* m_target = nullptr;
@@ -156,8 +160,11 @@ class Action : public Ref {
     bool m_callFreeForever = false;
     // An interval that steps, skips and tells its quiet steps as ActionInterval does, by its own
     // clock alone (no parts, no easing of another action): a spawn then steps it by its own clock.
-    // Composites, easings and whatever overrides step, skipSteps or quietSteps clear it.
+    // It calls nothing back and is its own plain clock, as ActionInterval tells.
+    // Composites, easings and whatever overrides step, skipSteps, quietSteps, the times to its
+    // call-backs or plainClock clear it.
     bool m_simpleClock = false;
+    bool m_composite = false;
     friend class Spawn;
 };
 
@@ -211,6 +218,21 @@ class ActionInterval : public FiniteTimeAction {
     }
     double m_elapsed = 0; // double, so many small steps add up to the duration exactly enough
 };
+
+// A step and a skip of any action, a simple clock's without the virtual call: composites make
+// these for their parts every frame, and most parts are simple clocks.
+inline void stepAction(Action* a, float dt) {
+    if (a->isSimpleClock())
+        static_cast<ActionInterval*>(a)->ActionInterval::step(dt);
+    else
+        a->step(dt);
+}
+inline void skipAction(Action* a, float dt, unsigned steps) {
+    if (a->isSimpleClock())
+        static_cast<ActionInterval*>(a)->ActionInterval::skipSteps(dt, steps);
+    else
+        a->skipSteps(dt, steps);
+}
 
 class ActionInstant : public FiniteTimeAction {
   public:
@@ -365,7 +387,8 @@ class DelayTime : public ActionInterval {
 // need no second allocation.
 class ActionParts {
   public:
-    ActionParts(FiniteTimeAction* const* parts, size_t count);
+    // Inline where the composites are made (Action.cpp), as every one is made through it.
+    [[gnu::always_inline]] inline ActionParts(FiniteTimeAction* const* parts, size_t count);
     ~ActionParts();
     ActionParts(const ActionParts&) = delete;
     ActionParts& operator=(const ActionParts&) = delete;
@@ -376,10 +399,14 @@ class ActionParts {
     FiniteTimeAction* const* end() const { return data() + m_size; }
 
   private:
-    FiniteTimeAction* const* data() const { return m_heap ? m_heap.get() : m_inline; }
+    // Where the parts are, inline or on the heap, so reading one tests nothing. The parts never
+    // move (no copies, no moves), so it stays good.
+    FiniteTimeAction* const* data() const { return m_data; }
+    FiniteTimeAction** onTheHeap(size_t count); // room for more parts than fit inline
     static constexpr size_t kInline = 4;
     FiniteTimeAction* m_inline[kInline] = {};
     std::unique_ptr<FiniteTimeAction*[]> m_heap;
+    FiniteTimeAction** m_data = m_inline;
     size_t m_size = 0;
 };
 
@@ -642,7 +669,9 @@ class CallFunc : public ActionInstant {
     CallFunc* clone() const override;
 
   protected:
-    explicit CallFunc(std::function<void()> fn) : m_fn(std::move(fn)) {}
+    // By reference, so a function is moved or copied once, straight into its place.
+    explicit CallFunc(const std::function<void()>& fn) : m_fn(fn) {}
+    explicit CallFunc(std::function<void()>&& fn) : m_fn(std::move(fn)) {}
     std::function<void()> m_fn;
 };
 

@@ -246,7 +246,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     action->retain();
     target->retain();
     ++target->m_actionCount;
-    Entry e{action, target, paused, false};
+    Entry e{action, target, paused ? kPaused : uint8_t(0)};
     e.callFreeForever = action->callFreeForever();
     e.endsAsAWhole = action->endsAsAWhole();
     m_actions.push_back(e);
@@ -255,8 +255,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 
 void ActionManager::removeEntry(size_t i) {
     Entry& e = m_actions[i];
-    if (e.removed) return;
-    e.removed = true;
+    if (e.removed()) return;
+    e.off |= kRemoved;
     m_dirty = true;
     m_firstRemoved = std::min(m_firstRemoved, i);
     --e.target->m_actionCount;
@@ -268,21 +268,21 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (target->m_actionCount == 1) {
         // One to find, so no order of stops to keep: from the end, where the newest are.
         for (size_t i = m_actions.size(); i-- > 0;)
-            if (m_actions[i].target == target && !m_actions[i].removed) {
+            if (m_actions[i].target == target && !m_actions[i].removed()) {
                 removeEntry(i);
                 break;
             }
     } else {
         // In order, as they were run; the count of its live entries tells when the last one is found.
         for (size_t i = 0; i < m_actions.size() && target->m_actionCount > 0; ++i)
-            if (m_actions[i].target == target && !m_actions[i].removed) removeEntry(i);
+            if (m_actions[i].target == target && !m_actions[i].removed()) removeEntry(i);
     }
     if (!m_inUpdate) compact();
 }
 
 void ActionManager::removeAction(Action* action) {
     for (size_t i = 0; i < m_actions.size(); ++i) {
-        if (m_actions[i].action == action && !m_actions[i].removed) {
+        if (m_actions[i].action == action && !m_actions[i].removed()) {
             removeEntry(i);
             if (!m_inUpdate) compact();
             return;
@@ -293,7 +293,7 @@ void ActionManager::removeAction(Action* action) {
 void ActionManager::removeActionByTag(int tag, Node* target) {
     for (size_t i = 0; i < m_actions.size(); ++i) {
         const Entry& e = m_actions[i];
-        if (e.target == target && !e.removed && e.action->getTag() == tag) {
+        if (e.target == target && !e.removed() && e.action->getTag() == tag) {
             removeEntry(i);
             if (!m_inUpdate) compact();
             return;
@@ -304,7 +304,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     if (!target || target->m_actionCount == 0) return nullptr;
     for (const Entry& e : m_actions)
-        if (e.target == target && !e.removed && e.action->getTag() == tag) return e.action;
+        if (e.target == target && !e.removed() && e.action->getTag() == tag) return e.action;
     return nullptr;
 }
 
@@ -314,12 +314,12 @@ int ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
 
 void ActionManager::pauseTarget(Node* target) {
     for (Entry& e : m_actions)
-        if (e.target == target) e.paused = true;
+        if (e.target == target) e.off |= kPaused;
 }
 
 void ActionManager::resumeTarget(Node* target) {
     for (Entry& e : m_actions)
-        if (e.target == target) e.paused = false;
+        if (e.target == target) e.off &= uint8_t(~kPaused);
 }
 
 void ActionManager::update(float dt) {
@@ -329,11 +329,11 @@ void ActionManager::update(float dt) {
     const size_t n = m_actions.size();
     for (size_t i = 0; i < n; ++i) {
         const Entry& e = m_actions[i];
-        if (e.removed || e.paused || !e.target->isActive()) continue;
+        if (!e.runs()) continue;
         Action* action = e.action;
         action->step(dt);
         // The step may have added entries (moving the vector) or removed this one.
-        if (action->isDone() && !m_actions[i].removed) removeEntry(i);
+        if (action->isDone() && !m_actions[i].removed()) removeEntry(i);
     }
     m_inUpdate = false;
     if (m_dirty) compact(true);
@@ -363,7 +363,7 @@ unsigned ActionManager::boundFrames(float dt, uint64_t now, unsigned* quietOut, 
         return q;
     };
     for (Entry& e : m_actions) {
-        if (e.removed || e.paused || !e.target->isActive()) continue;
+        if (!e.runs()) continue;
         // Its call-free frames, and so (alone) its quiet ones, are all there are: nothing to ask.
         if (e.callFreeForever && alone(e)) continue;
         if (e.epoch != m_epoch) {
@@ -392,7 +392,7 @@ void ActionManager::skipFrames(float dt, unsigned frames, uint64_t now) {
             e.ticking = false;
             continue;
         }
-        if (e.removed || e.paused || !e.target->isActive()) continue;
+        if (!e.runs()) continue;
         if (alone(e)) {
             // What is known of the ends of its parts saves asking again; most often no part ends.
             bool current = e.epoch == m_epoch;
@@ -422,7 +422,7 @@ void ActionManager::skipFrames(float dt, unsigned frames, uint64_t now) {
 
 void ActionManager::markTicking() {
     for (Entry& e : m_actions)
-        e.ticking = !e.removed && e.target->m_updateScheduled && e.target->isActive() && !e.target->updateIsIdle();
+        e.ticking = !e.removed() && e.target->m_updateScheduled && e.target->isActive() && !e.target->updateIsIdle();
 }
 
 void ActionManager::stepTicking(float dt) {
@@ -430,10 +430,10 @@ void ActionManager::stepTicking(float dt) {
     m_inUpdate = true;
     for (size_t i = 0; i < m_actions.size(); ++i) {
         const Entry& e = m_actions[i];
-        if (!e.ticking || e.removed || e.paused || !e.target->isActive()) continue;
+        if (!e.ticking || !e.runs()) continue;
         Action* action = e.action;
         action->step(dt);
-        if (!m_actions[i].removed && action->isDone()) removeEntry(i);
+        if (!m_actions[i].removed() && action->isDone()) removeEntry(i);
     }
     m_inUpdate = false;
 }
@@ -450,13 +450,17 @@ void ActionManager::compact(bool passEnd) {
         else
             r->autorelease();
     };
-    for (size_t i = keep; i < m_actions.size(); ++i) {
-        Entry& e = m_actions[i];
-        if (e.removed) {
+    // Letting go deletes nothing here (nor anything that could run actions), so the entries stay
+    // put while they are walked: where they are and how many, read once.
+    Entry* entries = m_actions.data();
+    const size_t count = m_actions.size();
+    for (size_t i = keep; i < count; ++i) {
+        Entry& e = entries[i];
+        if (e.removed()) {
             let(e.action);
             let(e.target);
         } else {
-            if (keep != i) m_actions[keep] = e;
+            if (keep != i) entries[keep] = e;
             ++keep;
         }
     }

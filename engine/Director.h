@@ -114,11 +114,15 @@ class ActionManager {
     void clear();
 
   private:
+    // Why an entry is passed by: one byte, so a pass tests both at once.
+    static constexpr uint8_t kRemoved = 1, kPaused = 2;
     struct Entry {
         Action* action; // retained
         Node* target;   // retained while the action runs
-        bool paused;
-        bool removed;
+        uint8_t off;    // kRemoved | kPaused
+        bool removed() const { return off & kRemoved; }
+        // Stepped in a pass (its node active): neither removed nor paused.
+        bool runs() const { return off == 0 && target->isActive(); }
         bool ticking = false;         // on a node whose self-contained update ticks in this stretch
         bool callFreeForever = false; // alone on its target, it bounds no stretch
         bool endsAsAWhole = false;    // its call-free frames are quiet ones

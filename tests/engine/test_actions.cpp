@@ -83,6 +83,13 @@ TEST_F(Actions, CompositesTakeTheirTimeOnTheClock) {
              return eng::Sequence::create(steps);
          },
          6},
+        {"nulls left out, with the parts kept inline and past them",
+         [](eng::CallFunc* done) {
+             auto* few = eng::Sequence::create({nullptr, eng::DelayTime::create(0.25f), nullptr});
+             return eng::Sequence::create(
+                 {few, nullptr, eng::DelayTime::create(0.25f), nullptr, eng::DelayTime::create(0.25f), nullptr, done});
+         },
+         45},
         {"repeats shorter than a frame",
          [](eng::CallFunc* done) {
              return eng::Sequence::create({eng::Repeat::create(eng::DelayTime::create(0.01f), 25), done});
@@ -233,7 +240,18 @@ TEST_F(Actions, RotateToTakesTheShortWayAndEndsOnTheTarget) {
     struct Case {
         float from, to, half;
     } cases[] = {
-        {350, 10, 360}, {10, 350, 0}, {0, 90, 45}, {-170, 170, -180}, {720, 90, 765}, {30, 30, 30},
+        {350, 10, 360},
+        {10, 350, 0},
+        {0, 90, 45},
+        {-170, 170, -180},
+        {720, 90, 765},
+        {30, 30, 30},
+        // About a whole turn apart, either side of it.
+        {0, 360, 0},
+        {0, -360, 0},
+        {0, 359.5f, -0.25f},
+        {10, 380, 15},
+        {380, 10, 375},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
@@ -309,6 +327,36 @@ TEST_F(Actions, StoppingIsPerNodeAndPausedNodesWait) {
     other->stopActionByTag(5);
     EXPECT_EQ(other->getActionByTag(5), nullptr);
     EXPECT_EQ(other->getNumberOfRunningActions(), 1);
+}
+
+// The manager's own pause of a target's actions: paused ones wait, one stopped while paused stays
+// stopped once the target resumes, and one added paused waits for the resume.
+TEST_F(Actions, PausedTargetsWaitAndStoppedActionsStayStoppedOnResume) {
+    eng::ActionManager& actions = director().getActionManager();
+    auto* kept = eng::MoveBy::create(1, {60, 0});
+    auto* stopped = eng::RotateBy::create(1, 60);
+    node->runAction(kept);
+    node->runAction(stopped);
+    frames(10);
+    actions.pauseTarget(node);
+    frames(10);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 10);
+    EXPECT_FLOAT_EQ(node->getRotation(), 10);
+    actions.removeAction(stopped);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1);
+    actions.resumeTarget(node);
+    frames(10);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 20);
+    EXPECT_FLOAT_EQ(node->getRotation(), 10);
+
+    auto* other = addNode();
+    actions.addAction(eng::MoveBy::create(1, {60, 0}), other, true);
+    frames(10);
+    EXPECT_EQ(other->getPositionX(), 0);
+    EXPECT_EQ(other->getNumberOfRunningActions(), 1);
+    actions.resumeTarget(other);
+    frames(10);
+    EXPECT_FLOAT_EQ(other->getPositionX(), 10);
 }
 
 TEST_F(Actions, ANodeMayRemoveItselfAndDropItsLastReferenceInItsCallback) {
@@ -449,6 +497,29 @@ TEST_F(Actions, ASpawnMovesEachPartAsThePartAlone) {
             }
             EXPECT_EQ(passes < c.frames, jump);
         }
+    }
+}
+
+// A blink gives back the visibility it found when stopped: a spawn stopped early stops its parts,
+// and one that ran out has stopped each part as it ended.
+TEST_F(Actions, ASpawnStopsItsPartsWhenStoppedEarlyAndAsTheyEnd) {
+    struct Case {
+        const char* name;
+        float otherPart; // duration of the part beside the blink (1 s): equal or apart
+    } cases[] = {{"parts as long as the whole", 1.0f}, {"parts that end apart", 0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        node->setVisible(true);
+        node->runAction(eng::Spawn::create({eng::Blink::create(1, 5), eng::FadeTo::create(c.otherPart, 0)}));
+        frames(3); // a blink's first half: hidden
+        EXPECT_FALSE(node->isVisible());
+        node->stopAllActions();
+        EXPECT_TRUE(node->isVisible());
+
+        node->runAction(eng::Spawn::create({eng::Blink::create(1, 5), eng::FadeTo::create(c.otherPart, 0)}));
+        EXPECT_EQ(framesUntilIdle(node), 60);
+        EXPECT_TRUE(node->isVisible());
+        EXPECT_EQ(node->getOpacity(), 0);
     }
 }
 
