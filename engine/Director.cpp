@@ -72,8 +72,9 @@ void Scheduler::schedule(Node* node, const std::function<void(float)>& cb, float
         for (Timer& t : m_timers)
             if (!t.removed && t.node == node && t.key == key) drop(t);
     if (node) ++node->m_timerCount;
-    m_timers.push_back(Timer{node, key, std::make_shared<const std::function<void(float)>>(cb),
-                             interval > 0 ? interval : 0, delay > 0 ? delay : 0, 0.0, repeat, 0, false});
+    interval = interval > 0 ? interval : 0;
+    m_timers.push_back(Timer{node, key, std::make_shared<const std::function<void(float)>>(cb), interval,
+                             delay > 0 ? delay : interval, 0.0, repeat, 0, false});
     if (!m_inUpdate && m_dirty) compact();
 }
 
@@ -133,13 +134,14 @@ void Scheduler::update(float dt) {
         Timer& t = m_timers[i];
         if (t.removed || (t.node && !t.node->isActive())) continue;
         t.elapsed += dt;
-        const float due = (t.runs == 0 && t.delay > 0) ? t.delay : t.interval;
+        const float due = t.due;
         if (t.elapsed + kTimeSlack < due) continue;
         t.quietUntil = 0;
         const float passed = (float)t.elapsed;
         // Keep the cadence of a repeating timer, but never fire more than once a frame.
         t.elapsed = (t.interval > 0 && t.elapsed - due < t.interval) ? std::max(0.0, t.elapsed - due) : 0.0;
         ++t.runs;
+        t.due = t.interval;
         if (t.repeat != UINT_MAX && t.runs > t.repeat) drop(t);
         auto cb = t.cb; // t may move when the callback schedules another timer
         (*cb)(passed);
@@ -188,8 +190,7 @@ unsigned Scheduler::quietFrames(float dt, Ticking& ticking, uint64_t now) {
         // Its time moves one step a frame, or not at all while its node is paused: a count found
         // before stays good, or falls short.
         if (t.quietUntil <= now) {
-            const float due = (t.runs == 0 && t.delay > 0) ? t.delay : t.interval;
-            t.quietUntil = now + framesBeforeDue(t.elapsed, due, dt);
+            t.quietUntil = now + framesBeforeDue(t.elapsed, t.due, dt);
         }
         quiet = std::min(quiet, (unsigned)std::min<uint64_t>(t.quietUntil - now, kManyFrames));
         if (quiet == 0) break;
