@@ -72,8 +72,9 @@ void Scheduler::schedule(Node* node, const std::function<void(float)>& cb, float
         for (Timer& t : m_timers)
             if (!t.removed && t.node == node && t.key == key) drop(t);
     if (node) ++node->m_timerCount;
-    m_timers.push_back(Timer{node, key, std::make_shared<const std::function<void(float)>>(cb),
-                             interval > 0 ? interval : 0, delay > 0 ? delay : 0, 0.0, repeat, 0, false});
+    interval = interval > 0 ? interval : 0;
+    m_timers.push_back(Timer{node, key, std::make_shared<const std::function<void(float)>>(cb), interval,
+                             delay > 0 ? delay : interval, 0.0, repeat, 0, false});
     if (!m_inUpdate && m_dirty) compact();
 }
 
@@ -133,13 +134,14 @@ void Scheduler::update(float dt) {
         Timer& t = m_timers[i];
         if (t.removed || (t.node && !t.node->isActive())) continue;
         t.elapsed += dt;
-        const float due = (t.runs == 0 && t.delay > 0) ? t.delay : t.interval;
+        const float due = t.due;
         if (t.elapsed + kTimeSlack < due) continue;
         t.quietUntil = 0;
         const float passed = (float)t.elapsed;
         // Keep the cadence of a repeating timer, but never fire more than once a frame.
         t.elapsed = (t.interval > 0 && t.elapsed - due < t.interval) ? std::max(0.0, t.elapsed - due) : 0.0;
         ++t.runs;
+        t.due = t.interval;
         if (t.repeat != UINT_MAX && t.runs > t.repeat) drop(t);
         auto cb = t.cb; // t may move when the callback schedules another timer
         (*cb)(passed);
@@ -188,8 +190,7 @@ unsigned Scheduler::quietFrames(float dt, Ticking& ticking, uint64_t now) {
         // Its time moves one step a frame, or not at all while its node is paused: a count found
         // before stays good, or falls short.
         if (t.quietUntil <= now) {
-            const float due = (t.runs == 0 && t.delay > 0) ? t.delay : t.interval;
-            t.quietUntil = now + framesBeforeDue(t.elapsed, due, dt);
+            t.quietUntil = now + framesBeforeDue(t.elapsed, t.due, dt);
         }
         quiet = std::min(quiet, (unsigned)std::min<uint64_t>(t.quietUntil - now, kManyFrames));
         if (quiet == 0) break;
@@ -355,28 +356,37 @@ unsigned ActionManager::callFreeFrames(float dt, uint64_t now, unsigned* quiet) 
 unsigned ActionManager::boundFrames(float dt, uint64_t now, unsigned* quietOut, bool callFree) {
     checkDt(dt);
     unsigned bound = callFree ? kManyFrames : 0, quiet = quietOut ? kManyFrames : 0;
-    // The bound of `until` found by `steps`, no more than needed beside `least`.
-    auto ask = [&](Entry& e, uint64_t& until, unsigned (Action::*steps)(float, unsigned) const, unsigned least) {
-        if (until > now) return (unsigned)std::min<uint64_t>(until - now, kManyFrames);
-        const unsigned q = (e.action->*steps)(dt, least);
-        until = now + q;
-        return q;
-    };
     for (Entry& e : m_actions) {
         if (!e.runs()) continue;
+        const bool alone = this->alone(e);
         // Its call-free frames, and so (alone) its quiet ones, are all there are: nothing to ask.
-        if (e.callFreeForever && alone(e)) continue;
+        if (alone && e.callFreeForever) continue;
         if (e.epoch != m_epoch) {
             e.epoch = m_epoch;
             e.quietUntil = e.callFreeUntil = now; // both unknown
         }
-        const bool alone = this->alone(e);
+        // A bound found before is counted down; a spent one is asked again, no more than needed.
         unsigned free = 0;
         if (bound > 0 || (quiet > 0 && alone)) {
-            free = ask(e, e.callFreeUntil, &Action::callFreeSteps, std::max(bound, quiet));
+            if (e.callFreeUntil > now) {
+                free = (unsigned)std::min<uint64_t>(e.callFreeUntil - now, kManyFrames);
+            } else {
+                free = e.action->callFreeSteps(dt, std::max(bound, quiet));
+                e.callFreeUntil = now + free;
+            }
             bound = std::min(bound, free);
         }
-        if (quiet > 0) quiet = std::min(quiet, alone ? free : ask(e, e.quietUntil, &Action::quietSteps, quiet));
+        if (quiet > 0) {
+            if (!alone) {
+                if (e.quietUntil > now) {
+                    free = (unsigned)std::min<uint64_t>(e.quietUntil - now, kManyFrames);
+                } else {
+                    free = e.action->quietSteps(dt, quiet);
+                    e.quietUntil = now + free;
+                }
+            }
+            quiet = std::min(quiet, free);
+        }
         if (bound == 0 && quiet == 0) break;
     }
     if (quietOut) *quietOut = quiet;
@@ -385,36 +395,41 @@ unsigned ActionManager::boundFrames(float dt, uint64_t now, unsigned* quietOut, 
 
 void ActionManager::skipFrames(float dt, unsigned frames, uint64_t now) {
     checkDt(dt);
-    m_inUpdate = true; // nothing is added or removed in a quiet stretch; if it were, by index
-    for (size_t i = 0; i < m_actions.size(); ++i) {
-        Entry& e = m_actions[i];
+    // No call-back runs in a quiet stretch, so nothing is added: the entries stay where they are
+    // (a removal only marks one).
+    m_inUpdate = true;
+    const uint64_t end = now + frames;
+    Entry* entries = m_actions.data();
+    const size_t count = m_actions.size();
+    for (size_t i = 0; i < count; ++i) {
+        Entry& e = entries[i];
         if (e.ticking) {
             e.ticking = false;
             continue;
         }
         if (!e.runs()) continue;
-        if (alone(e)) {
-            // What is known of the ends of its parts saves asking again; most often no part ends.
-            bool current = e.epoch == m_epoch;
-            if (!current && e.callFreeForever) {
-                // The bound walk passes it by: what it would have marked (nothing known yet).
-                e.epoch = m_epoch;
-                e.quietUntil = e.callFreeUntil = now;
-                current = true;
-            }
-            // Steps certainly before its end are quiet when no part ends before it.
-            if (current && e.endsAsAWhole && e.callFreeUntil > e.quietUntil) e.quietUntil = e.callFreeUntil;
-            if (current && e.quietUntil >= now + frames) {
-                e.action->skipSteps(dt, frames);
+        if (!alone(e)) {
+            e.action->skipSteps(dt, frames);
+            continue;
+        }
+        // What is known of the ends of its parts saves asking again; most often no part ends.
+        if (e.epoch != m_epoch) {
+            if (!e.callFreeForever) {
+                e.action->skipThroughParts(dt, frames, 0);
                 continue;
             }
-            const unsigned known =
-                current && e.quietUntil > now ? (unsigned)std::min<uint64_t>(e.quietUntil - now, kManyFrames) : 0;
-            const unsigned left = e.action->skipThroughParts(dt, frames, known);
-            if (current) e.quietUntil = now + frames + left;
-        } else {
-            e.action->skipSteps(dt, frames);
+            // The bound walk passes it by: what it would have marked (nothing known yet).
+            e.epoch = m_epoch;
+            e.quietUntil = e.callFreeUntil = now;
         }
+        // Steps certainly before its end are quiet when no part ends before it.
+        if (e.endsAsAWhole && e.callFreeUntil > e.quietUntil) e.quietUntil = e.callFreeUntil;
+        if (e.quietUntil >= end) {
+            e.action->skipSteps(dt, frames);
+            continue;
+        }
+        const unsigned known = e.quietUntil > now ? (unsigned)std::min<uint64_t>(e.quietUntil - now, kManyFrames) : 0;
+        e.quietUntil = end + e.action->skipThroughParts(dt, frames, known);
     }
     m_inUpdate = false;
     if (m_dirty) compact(true);

@@ -60,7 +60,8 @@ class Scheduler {
         std::string key;
         // Shared, so a callback may replace or remove its own timer while it runs.
         std::shared_ptr<const std::function<void(float)>> cb;
-        float interval, delay;
+        float interval;
+        float due; // the delay before the first run, the interval after
         double elapsed;
         unsigned repeat, runs;
         bool removed;
