@@ -388,7 +388,10 @@ class DelayTime : public ActionInterval {
 class ActionParts {
   public:
     // Inline where the composites are made (Action.cpp), as every one is made through it.
-    [[gnu::always_inline]] inline ActionParts(FiniteTimeAction* const* parts, size_t count);
+    // `learn(part, index)` sees each part kept as it is taken, so the maker reads its parts
+    // in the same pass.
+    template <class Learn>
+    [[gnu::always_inline]] inline ActionParts(FiniteTimeAction* const* parts, size_t count, Learn&& learn);
     ~ActionParts();
     ActionParts(const ActionParts&) = delete;
     ActionParts& operator=(const ActionParts&) = delete;
@@ -436,6 +439,8 @@ class Sequence : public ActionInterval {
     // The running part has ended: starts the next ones with what its step left over.
     void nextParts();
     Sequence(FiniteTimeAction* const* actions, size_t count); // nulls skipped
+    struct Survey;
+    Sequence(FiniteTimeAction* const* actions, size_t count, Survey&& survey);
     ActionParts m_actions;
     size_t m_current = 0;
 };
@@ -462,6 +467,8 @@ class Spawn : public ActionInterval {
 
   protected:
     Spawn(FiniteTimeAction* const* actions, size_t count); // nulls skipped
+    struct Survey;
+    Spawn(FiniteTimeAction* const* actions, size_t count, Survey&& survey);
     ActionParts m_actions;
     bool m_plain = true; // every part a plain clock
     // Every part a simple clock as long as the whole: given the same steps from the same start,
