@@ -285,9 +285,14 @@ template <class Learn> inline ActionParts::ActionParts(FiniteTimeAction* const* 
     m_size = kept;
 }
 
+FiniteTimeAction** ActionParts::Room::take(size_t count) {
+    m_bytes = count * sizeof(FiniteTimeAction*);
+    m_block = detail::takeBlock(m_bytes);
+    return static_cast<FiniteTimeAction**>(m_block);
+}
+
 FiniteTimeAction** ActionParts::onTheHeap(size_t count) {
-    m_heap = std::make_unique<FiniteTimeAction*[]>(count);
-    m_data = m_heap.get();
+    m_data = m_heap.take(count);
     return m_data;
 }
 

@@ -406,9 +406,25 @@ class ActionParts {
     // move (no copies, no moves), so it stays good.
     FiniteTimeAction* const* data() const { return m_data; }
     FiniteTimeAction** onTheHeap(size_t count); // room for more parts than fit inline
+    // That room, from the engine's free lists (long sequences are made and let go of all the
+    // time).
+    class Room {
+      public:
+        Room() = default;
+        Room(const Room&) = delete;
+        Room& operator=(const Room&) = delete;
+        ~Room() {
+            if (m_block) detail::giveBlock(m_block, m_bytes);
+        }
+        FiniteTimeAction** take(size_t count);
+
+      private:
+        void* m_block = nullptr;
+        size_t m_bytes = 0;
+    };
     static constexpr size_t kInline = 4;
     FiniteTimeAction* m_inline[kInline] = {};
-    std::unique_ptr<FiniteTimeAction*[]> m_heap;
+    Room m_heap;
     FiniteTimeAction** m_data = m_inline;
     size_t m_size = 0;
 };

@@ -63,6 +63,19 @@ struct RefPools {
 
 extern constinit thread_local RefPools t_refPools;
 
+// A block of `size` bytes from the same lists (from the heap past the largest they keep), for
+// arrays the engine's objects hold and let go of with them.
+inline void* takeBlock(size_t size) {
+    if (!ENG_POOL_REFS || size == 0 || size > kLargestPooledRef) return ::operator new(size);
+    return t_refPools.take(size);
+}
+inline void giveBlock(void* p, size_t size) noexcept {
+    if (!ENG_POOL_REFS || size == 0 || size > kLargestPooledRef)
+        ::operator delete(p);
+    else
+        t_refPools.give(p, size);
+}
+
 } // namespace detail
 
 class Ref {
