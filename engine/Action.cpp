@@ -738,10 +738,10 @@ void Speed::skipSteps(float dt, unsigned steps) {
 
 // --- frame animation and the orbit turn ---------------------------------------------------------
 
-Animate::Animate(const std::vector<AnimationFrame>& frames, float delay, bool restore)
-    : ActionInterval(delay * (float)frames.size()), m_frames(frames), m_delay(delay), m_restore(restore) {}
+Animate::Animate(const AnimationFrame* frames, size_t count, float delay, bool restore)
+    : ActionInterval(delay * (float)count), m_frames(frames, frames + count), m_delay(delay), m_restore(restore) {}
 Animate* Animate::create(const std::vector<AnimationFrame>& frames, float delayPerUnit, bool restoreOriginalFrame) {
-    return autoreleased(new Animate(frames, delayPerUnit, restoreOriginalFrame));
+    return autoreleased(new Animate(frames.data(), frames.size(), delayPerUnit, restoreOriginalFrame));
 }
 void Animate::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
@@ -781,7 +781,9 @@ void Animate::stop() {
     }
     ActionInterval::stop();
 }
-Animate* Animate::clone() const { return create(m_frames, m_delay, m_restore); }
+Animate* Animate::clone() const {
+    return autoreleased(new Animate(m_frames.data(), m_frames.size(), m_delay, m_restore));
+}
 
 OrbitCamera::OrbitCamera(float d, float r, float dr, float z, float dz, float x, float dx)
     : ActionInterval(d), m_radius(r), m_deltaRadius(dr), m_angleZ(z), m_deltaAngleZ(dz), m_angleX(x),

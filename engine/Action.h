@@ -531,9 +531,10 @@ class Animate : public ActionInterval {
     Animate* clone() const override;
 
   protected:
-    Animate(const std::vector<AnimationFrame>& frames, float delay, bool restore);
+    Animate(const AnimationFrame* frames, size_t count, float delay, bool restore);
     Sprite* targetSprite() const;
-    std::vector<AnimationFrame> m_frames;
+    // A copy of the frames given, made and let go of with each animation.
+    std::vector<AnimationFrame, PoolAllocator<AnimationFrame>> m_frames;
     Sprite* m_sprite = nullptr; // m_spriteOf as a sprite, or null
     const Node* m_spriteOf = nullptr;
     float m_delay;

@@ -123,6 +123,16 @@ class AutoreleasePool {
     static int pendingCount();
 };
 
+// Storage from the same free lists, for the small arrays the engine's objects keep.
+template <class T> struct PoolAllocator {
+    using value_type = T;
+    PoolAllocator() = default;
+    template <class U> PoolAllocator(const PoolAllocator<U>&) noexcept {}
+    T* allocate(size_t n) { return static_cast<T*>(detail::takeBlock(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) noexcept { detail::giveBlock(p, n * sizeof(T)); }
+    friend bool operator==(const PoolAllocator&, const PoolAllocator&) { return true; }
+};
+
 // Construct, init, autorelease: the body of nearly every create().
 template <class T, class... Args> T* makeAutoreleased(Args&&... args) {
     T* obj = new T(std::forward<Args>(args)...);
