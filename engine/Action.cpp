@@ -271,21 +271,28 @@ DelayTime* DelayTime::clone() const { return create(m_duration); }
 
 // --- sequence, spawn, repeat --------------------------------------------------------------------
 
-inline ActionParts::ActionParts(FiniteTimeAction* const* parts, size_t count) {
+template <class Learn> inline ActionParts::ActionParts(FiniteTimeAction* const* parts, size_t count, Learn&& learn) {
     FiniteTimeAction** out = m_inline;
     if (count > kInline) out = onTheHeap(count);
     size_t kept = 0; // counted aside: stores through `out` could alias m_size
     for (size_t i = 0; i < count; ++i) {
-        if (!parts[i]) continue;
-        parts[i]->retain();
-        out[kept++] = parts[i];
+        FiniteTimeAction* const part = parts[i];
+        if (!part) continue;
+        part->retain();
+        learn(part, kept);
+        out[kept++] = part;
     }
     m_size = kept;
 }
 
+FiniteTimeAction** ActionParts::Room::take(size_t count) {
+    m_bytes = count * sizeof(FiniteTimeAction*);
+    m_block = detail::takeBlock(m_bytes);
+    return static_cast<FiniteTimeAction**>(m_block);
+}
+
 FiniteTimeAction** ActionParts::onTheHeap(size_t count) {
-    m_heap = std::make_unique<FiniteTimeAction*[]>(count);
-    m_data = m_heap.get();
+    m_data = m_heap.take(count);
     return m_data;
 }
 
@@ -294,15 +301,20 @@ ActionParts::~ActionParts() {
         a->release();
 }
 
-Sequence::Sequence(FiniteTimeAction* const* actions, size_t count) : ActionInterval(0), m_actions(actions, count) {
+// The length of a sequence, added up part by part as the parts are taken (in a temporary of the
+// delegating constructor, so it stays in a register).
+struct Sequence::Survey {
+    float total = 0;
+    void operator()(const FiniteTimeAction* a, size_t) { total += a->getDuration(); }
+};
+[[gnu::always_inline]] inline Sequence::Sequence(FiniteTimeAction* const* actions, size_t count, Survey&& survey)
+    : ActionInterval(0), m_actions(actions, count, survey) {
     m_simpleClock = false;
     m_composite = true;
     m_endsAsAWhole = false;
-    float total = 0;
-    for (FiniteTimeAction* a : m_actions)
-        total += a->getDuration();
-    m_duration = total;
+    m_duration = survey.total;
 }
+Sequence::Sequence(FiniteTimeAction* const* actions, size_t count) : Sequence(actions, count, Survey{}) {}
 Sequence::~Sequence() = default;
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
     return autoreleased(new Sequence(actions.begin(), actions.size()));
@@ -420,30 +432,34 @@ double Sequence::timeToFirstCall() const {
 }
 Sequence* Sequence::clone() const { return create(cloneAll(m_actions)); }
 
-Spawn::Spawn(FiniteTimeAction* const* actions, size_t count) : ActionInterval(0), m_actions(actions, count) {
-    m_simpleClock = false;
-    m_composite = true;
-    m_endsAsAWhole = false;
-    // In locals: the virtual call below would make every store to a member stay.
-    float longest = 0;
-    bool even = !m_actions.empty(), plain = true;
-    const float first = even ? m_actions[0]->getDuration() : 0;
-    for (FiniteTimeAction* a : m_actions) {
+// What a spawn learns of its parts as they are taken (in a temporary of the delegating
+// constructor, so it stays in registers).
+struct Spawn::Survey {
+    float longest = 0, first = 0;
+    bool even = true, plain = true;
+    void operator()(const FiniteTimeAction* a, size_t index) {
         const float duration = a->getDuration();
+        if (index == 0) first = duration;
         longest = std::max(longest, duration);
         // A simple clock is a plain one: asked only of the others.
-        if (a->m_simpleClock) {
+        if (a->isSimpleClock()) {
             even = even && duration == first;
         } else {
             even = false;
             plain = plain && a->plainClock();
         }
     }
-    m_duration = longest;
-    m_plain = plain;
-    m_even = even;
-    m_endsAsAWhole = even;
+};
+[[gnu::always_inline]] inline Spawn::Spawn(FiniteTimeAction* const* actions, size_t count, Survey&& survey)
+    : ActionInterval(0), m_actions(actions, count, survey) {
+    m_simpleClock = false;
+    m_composite = true;
+    m_duration = survey.longest;
+    m_plain = survey.plain;
+    m_even = survey.even && !m_actions.empty();
+    m_endsAsAWhole = m_even;
 }
+Spawn::Spawn(FiniteTimeAction* const* actions, size_t count) : Spawn(actions, count, Survey{}) {}
 Spawn::~Spawn() = default;
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
     return autoreleased(new Spawn(actions.begin(), actions.size()));
@@ -722,10 +738,10 @@ void Speed::skipSteps(float dt, unsigned steps) {
 
 // --- frame animation and the orbit turn ---------------------------------------------------------
 
-Animate::Animate(const std::vector<AnimationFrame>& frames, float delay, bool restore)
-    : ActionInterval(delay * (float)frames.size()), m_frames(frames), m_delay(delay), m_restore(restore) {}
+Animate::Animate(const AnimationFrame* frames, size_t count, float delay, bool restore)
+    : ActionInterval(delay * (float)count), m_frames(frames, frames + count), m_delay(delay), m_restore(restore) {}
 Animate* Animate::create(const std::vector<AnimationFrame>& frames, float delayPerUnit, bool restoreOriginalFrame) {
-    return autoreleased(new Animate(frames, delayPerUnit, restoreOriginalFrame));
+    return autoreleased(new Animate(frames.data(), frames.size(), delayPerUnit, restoreOriginalFrame));
 }
 void Animate::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
@@ -765,7 +781,9 @@ void Animate::stop() {
     }
     ActionInterval::stop();
 }
-Animate* Animate::clone() const { return create(m_frames, m_delay, m_restore); }
+Animate* Animate::clone() const {
+    return autoreleased(new Animate(m_frames.data(), m_frames.size(), m_delay, m_restore));
+}
 
 OrbitCamera::OrbitCamera(float d, float r, float dr, float z, float dz, float x, float dx)
     : ActionInterval(d), m_radius(r), m_deltaRadius(dr), m_angleZ(z), m_deltaAngleZ(dz), m_angleX(x),

@@ -388,7 +388,10 @@ class DelayTime : public ActionInterval {
 class ActionParts {
   public:
     // Inline where the composites are made (Action.cpp), as every one is made through it.
-    [[gnu::always_inline]] inline ActionParts(FiniteTimeAction* const* parts, size_t count);
+    // `learn(part, index)` sees each part kept as it is taken, so the maker reads its parts
+    // in the same pass.
+    template <class Learn>
+    [[gnu::always_inline]] inline ActionParts(FiniteTimeAction* const* parts, size_t count, Learn&& learn);
     ~ActionParts();
     ActionParts(const ActionParts&) = delete;
     ActionParts& operator=(const ActionParts&) = delete;
@@ -403,9 +406,25 @@ class ActionParts {
     // move (no copies, no moves), so it stays good.
     FiniteTimeAction* const* data() const { return m_data; }
     FiniteTimeAction** onTheHeap(size_t count); // room for more parts than fit inline
+    // That room, from the engine's free lists (long sequences are made and let go of all the
+    // time).
+    class Room {
+      public:
+        Room() = default;
+        Room(const Room&) = delete;
+        Room& operator=(const Room&) = delete;
+        ~Room() {
+            if (m_block) detail::giveBlock(m_block, m_bytes);
+        }
+        FiniteTimeAction** take(size_t count);
+
+      private:
+        void* m_block = nullptr;
+        size_t m_bytes = 0;
+    };
     static constexpr size_t kInline = 4;
     FiniteTimeAction* m_inline[kInline] = {};
-    std::unique_ptr<FiniteTimeAction*[]> m_heap;
+    Room m_heap;
     FiniteTimeAction** m_data = m_inline;
     size_t m_size = 0;
 };
@@ -436,6 +455,8 @@ class Sequence : public ActionInterval {
     // The running part has ended: starts the next ones with what its step left over.
     void nextParts();
     Sequence(FiniteTimeAction* const* actions, size_t count); // nulls skipped
+    struct Survey;
+    Sequence(FiniteTimeAction* const* actions, size_t count, Survey&& survey);
     ActionParts m_actions;
     size_t m_current = 0;
 };
@@ -462,6 +483,8 @@ class Spawn : public ActionInterval {
 
   protected:
     Spawn(FiniteTimeAction* const* actions, size_t count); // nulls skipped
+    struct Survey;
+    Spawn(FiniteTimeAction* const* actions, size_t count, Survey&& survey);
     ActionParts m_actions;
     bool m_plain = true; // every part a plain clock
     // Every part a simple clock as long as the whole: given the same steps from the same start,
@@ -508,9 +531,10 @@ class Animate : public ActionInterval {
     Animate* clone() const override;
 
   protected:
-    Animate(const std::vector<AnimationFrame>& frames, float delay, bool restore);
+    Animate(const AnimationFrame* frames, size_t count, float delay, bool restore);
     Sprite* targetSprite() const;
-    std::vector<AnimationFrame> m_frames;
+    // A copy of the frames given, made and let go of with each animation.
+    std::vector<AnimationFrame, PoolAllocator<AnimationFrame>> m_frames;
     Sprite* m_sprite = nullptr; // m_spriteOf as a sprite, or null
     const Node* m_spriteOf = nullptr;
     float m_delay;

@@ -63,6 +63,19 @@ struct RefPools {
 
 extern constinit thread_local RefPools t_refPools;
 
+// A block of `size` bytes from the same lists (from the heap past the largest they keep), for
+// arrays the engine's objects hold and let go of with them.
+inline void* takeBlock(size_t size) {
+    if (!ENG_POOL_REFS || size == 0 || size > kLargestPooledRef) return ::operator new(size);
+    return t_refPools.take(size);
+}
+inline void giveBlock(void* p, size_t size) noexcept {
+    if (!ENG_POOL_REFS || size == 0 || size > kLargestPooledRef)
+        ::operator delete(p);
+    else
+        t_refPools.give(p, size);
+}
+
 } // namespace detail
 
 class Ref {
@@ -108,6 +121,16 @@ class AutoreleasePool {
     // Releases everything added so far (objects added while draining wait for the next drain).
     static void drain();
     static int pendingCount();
+};
+
+// Storage from the same free lists, for the small arrays the engine's objects keep.
+template <class T> struct PoolAllocator {
+    using value_type = T;
+    PoolAllocator() = default;
+    template <class U> PoolAllocator(const PoolAllocator<U>&) noexcept {}
+    T* allocate(size_t n) { return static_cast<T*>(detail::takeBlock(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) noexcept { detail::giveBlock(p, n * sizeof(T)); }
+    friend bool operator==(const PoolAllocator&, const PoolAllocator&) { return true; }
 };
 
 // Construct, init, autorelease: the body of nearly every create().

@@ -500,6 +500,70 @@ TEST_F(Actions, ASpawnMovesEachPartAsThePartAlone) {
     }
 }
 
+// What a composite learns of its parts as it takes them: its length, whether it ends as a whole
+// (parts all simple clocks of one length) and whether its own clock tells its end. Nulls are
+// left out wherever they stand, the first included.
+TEST_F(Actions, ACompositeLearnsItsLengthAndClockFromThePartsItKeeps) {
+    auto move = [](float d) { return eng::MoveTo::create(d, {3, 4}); };
+    auto delay = [](float d) { return eng::DelayTime::create(d); };
+    struct Case {
+        const char* what;
+        std::function<eng::FiniteTimeAction*()> make;
+        float duration;
+        bool whole, plain;
+    } cases[] = {
+        {"a spawn of equal parts",
+         [&] {
+             return eng::Spawn::create({move(0.4f), eng::ScaleTo::create(0.4f, 2)});
+         },
+         0.4f, true, true},
+        {"a spawn whose first entry is null",
+         [&] {
+             return eng::Spawn::create({nullptr, move(0.4f), nullptr, eng::ScaleTo::create(0.4f, 2)});
+         },
+         0.4f, true, true},
+        {"a spawn of parts that end apart",
+         [&] {
+             return eng::Spawn::create({move(0.25f), delay(0.4f)});
+         },
+         0.4f, false, true},
+        {"a spawn with a sequence in it",
+         [&] {
+             return eng::Spawn::create({move(0.4f), eng::Sequence::create({delay(0.2f), delay(0.1f)})});
+         },
+         0.4f, false, false},
+        {"a spawn with a spawn in it",
+         [&] {
+             return eng::Spawn::create({move(0.3f), eng::Spawn::create({delay(0.5f), delay(0.1f)})});
+         },
+         0.5f, false, true},
+        {"a spawn of more parts than are kept inline",
+         [&] {
+             return eng::Spawn::create(std::vector<eng::FiniteTimeAction*>{
+                 move(0.3f), delay(0.3f), nullptr, delay(0.3f), move(0.3f), delay(0.3f), move(0.3f)});
+         },
+         0.3f, true, true},
+        {"an empty spawn", [] { return eng::Spawn::create({nullptr}); }, 0, false, true},
+        {"a sequence",
+         [&] {
+             return eng::Sequence::create({nullptr, delay(0.25f), nullptr, move(0.5f)});
+         },
+         0.75f, false, false},
+        {"a long sequence",
+         [&] {
+             return eng::Sequence::create({delay(0.1f), delay(0.2f), delay(0.3f), nullptr, delay(0.4f), delay(0.5f)});
+         },
+         0.1f + 0.2f + 0.3f + 0.4f + 0.5f, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const eng::FiniteTimeAction* a = c.make();
+        EXPECT_EQ(a->getDuration(), c.duration);
+        EXPECT_EQ(a->endsAsAWhole(), c.whole);
+        EXPECT_EQ(a->plainClock() != nullptr, c.plain);
+    }
+}
+
 // A blink gives back the visibility it found when stopped: a spawn stopped early stops its parts,
 // and one that ran out has stopped each part as it ended.
 TEST_F(Actions, ASpawnStopsItsPartsWhenStoppedEarlyAndAsTheyEnd) {
