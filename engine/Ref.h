@@ -100,7 +100,8 @@ class Ref {
     // Over-aligned objects are left to the heap.
     static void* operator new(size_t size, std::align_val_t align) { return ::operator new(size, align); }
     static void operator delete(void* p, size_t size, std::align_val_t align) noexcept {
-        ::operator delete(p, size, align);
+        (void)size; // the unsized form: clang declares the sized one only with -fsized-deallocation
+        ::operator delete(p, align);
     }
 
     void retain() { ++m_refCount; }
