@@ -18,6 +18,19 @@ bool g_directorAlive = false;
 
 constexpr unsigned kManyFrames = 1u << 24;
 
+// The frames left of a bound found before, up to frame `until`: none once it is spent.
+unsigned framesLeft(uint64_t until, uint64_t now) {
+    return until > now ? (unsigned)std::min<uint64_t>(until - now, kManyFrames) : 0;
+}
+
+// A bound found before is counted down; a spent one is asked again (`ask`), and kept.
+template <class Ask> unsigned countDownOrAsk(uint64_t& until, uint64_t now, Ask&& ask) {
+    if (until > now) return framesLeft(until, now);
+    const unsigned found = ask();
+    until = now + found;
+    return found;
+}
+
 // Frames of dt that certainly stay short of `remaining` seconds, one frame of margin kept so
 // the rounding of summed steps cannot cross it unseen.
 unsigned framesBefore(double remaining, float dt) {
@@ -189,10 +202,8 @@ unsigned Scheduler::quietFrames(float dt, Ticking& ticking, uint64_t now) {
         if (t.removed || (t.node && !t.node->isActive())) continue;
         // Its time moves one step a frame, or not at all while its node is paused: a count found
         // before stays good, or falls short.
-        if (t.quietUntil <= now) {
-            t.quietUntil = now + framesBeforeDue(t.elapsed, t.due, dt);
-        }
-        quiet = std::min(quiet, (unsigned)std::min<uint64_t>(t.quietUntil - now, kManyFrames));
+        quiet =
+            std::min(quiet, countDownOrAsk(t.quietUntil, now, [&] { return framesBeforeDue(t.elapsed, t.due, dt); }));
         if (quiet == 0) break;
     }
     return quiet;
@@ -365,26 +376,15 @@ unsigned ActionManager::boundFrames(float dt, uint64_t now, unsigned* quietOut, 
             e.epoch = m_epoch;
             e.quietUntil = e.callFreeUntil = now; // both unknown
         }
-        // A bound found before is counted down; a spent one is asked again, no more than needed.
+        // Asked no more than needed.
         unsigned free = 0;
         if (bound > 0 || (quiet > 0 && alone)) {
-            if (e.callFreeUntil > now) {
-                free = (unsigned)std::min<uint64_t>(e.callFreeUntil - now, kManyFrames);
-            } else {
-                free = e.action->callFreeSteps(dt, std::max(bound, quiet));
-                e.callFreeUntil = now + free;
-            }
+            const unsigned enough = std::max(bound, quiet);
+            free = countDownOrAsk(e.callFreeUntil, now, [&] { return e.action->callFreeSteps(dt, enough); });
             bound = std::min(bound, free);
         }
         if (quiet > 0) {
-            if (!alone) {
-                if (e.quietUntil > now) {
-                    free = (unsigned)std::min<uint64_t>(e.quietUntil - now, kManyFrames);
-                } else {
-                    free = e.action->quietSteps(dt, quiet);
-                    e.quietUntil = now + free;
-                }
-            }
+            if (!alone) free = countDownOrAsk(e.quietUntil, now, [&] { return e.action->quietSteps(dt, quiet); });
             quiet = std::min(quiet, free);
         }
         if (bound == 0 && quiet == 0) break;
@@ -428,8 +428,7 @@ void ActionManager::skipFrames(float dt, unsigned frames, uint64_t now) {
             e.action->skipSteps(dt, frames);
             continue;
         }
-        const unsigned known = e.quietUntil > now ? (unsigned)std::min<uint64_t>(e.quietUntil - now, kManyFrames) : 0;
-        e.quietUntil = end + e.action->skipThroughParts(dt, frames, known);
+        e.quietUntil = end + e.action->skipThroughParts(dt, frames, framesLeft(e.quietUntil, now));
     }
     m_inUpdate = false;
     if (m_dirty) compact(true);

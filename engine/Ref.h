@@ -85,17 +85,9 @@ class Ref {
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref() = default;
 
-    static void* operator new(size_t size) {
-        if (!ENG_POOL_REFS || size == 0 || size > detail::kLargestPooledRef) return ::operator new(size);
-        return detail::t_refPools.take(size);
-    }
+    static void* operator new(size_t size) { return detail::takeBlock(size); }
     static void operator delete(void* p, size_t size) noexcept {
-        if (!p) return;
-        if (!ENG_POOL_REFS || size == 0 || size > detail::kLargestPooledRef) {
-            ::operator delete(p);
-            return;
-        }
-        detail::t_refPools.give(p, size);
+        if (p) detail::giveBlock(p, size);
     }
     // Over-aligned objects are left to the heap.
     static void* operator new(size_t size, std::align_val_t align) { return ::operator new(size, align); }

@@ -52,12 +52,11 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         recent.entry->lastUsed = m_trims;
         return recent.entry->texture.get();
     }
-    return lookUp(path, recent);
+    return lookUp(path, hash, recent);
 }
 
-Texture2D* TextureCache::lookUp(const std::string& path, Recent& recent) {
+Texture2D* TextureCache::lookUp(const std::string& path, size_t hash, Recent& recent) {
     if (path.empty()) return nullptr;
-    const size_t hash = pathHash(path);
     auto it = m_textures.find(path);
     if (it != m_textures.end()) {
         it->second.lastUsed = m_trims;

@@ -77,7 +77,7 @@ class TextureCache {
     static constexpr size_t kRecent = 256;
     Recent m_recent[kRecent];
     // Out of line: the table, the failures and loading, for what the last lookups do not answer.
-    [[gnu::noinline]] Texture2D* lookUp(const std::string& path, Recent& recent);
+    [[gnu::noinline]] Texture2D* lookUp(const std::string& path, size_t hash, Recent& recent);
     uint64_t m_trims = 0;
     // Paths (as asked) that could not be read: known before the full path is made again.
     std::unordered_set<std::string, PathHash> m_failed;
